@@ -1,0 +1,20 @@
+#include "host/headless/headless_host.h"
+
+#include <cstdio>
+
+#include "host/common/snapshot.h"
+#include "platform/runtime.h"
+
+HeadlessHost::HeadlessHost(std::vector<ScriptStep> steps) : player_(std::move(steps), this) {}
+
+void HeadlessHost::input_empty() { player_.input_empty(); }
+
+void HeadlessHost::snap(const std::string& path) {
+  std::string error;
+  if (!write_snapshot(path.c_str(), &error)) std::fprintf(stderr, "quire: snap: %s\n", error.c_str());
+}
+
+void HeadlessHost::quit() { exit_program(kExitDone); }
+
+// Nothing more will ever be typed: the run ends as by quit.
+void HeadlessHost::finished() { exit_program(kExitDone); }

@@ -1,0 +1,43 @@
+// The quire executable: picks a host from the environment, then runs the
+// reader on it.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "host/headless/headless_host.h"
+#include "host/sdl/sdl_host.h"
+#include "platform/mouse_driver.h"
+#include "platform/runtime.h"
+#include "shell/reader.h"
+
+int main(int argc, char** argv) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  if (const char* script = std::getenv("QUIRE_SCRIPT"); script && *script) {
+    if (!load_script(script, &steps, &error)) {
+      std::fprintf(stderr, "quire: %s\n", error.c_str());
+      return kExitHost;
+    }
+  }
+  const char* video = std::getenv("QUIRE_VIDEO");
+  std::unique_ptr<Host> host;
+  if (video && std::strcmp(video, "headless") == 0) {
+    host = std::make_unique<HeadlessHost>(std::move(steps));
+  } else if (!video || !*video || std::strcmp(video, "window") == 0) {
+    host = make_sdl_host(std::move(steps), &error);
+    if (!host) {
+      std::fprintf(stderr, "quire: no window: %s (QUIRE_VIDEO=headless runs without one)\n",
+                   error.c_str());
+      return kExitHost;
+    }
+  } else {
+    std::fprintf(stderr, "quire: QUIRE_VIDEO must be window or headless, not '%s'\n", video);
+    return kExitHost;
+  }
+  set_host(host.get());
+  mouse_driver_install(true);
+  install_termination_cleanup();
+  exit_program(reader_main(argc, argv));
+}

@@ -1,0 +1,47 @@
+// Drawing into video memory: colour, position, lines, pixels, rectangles,
+// planar images and the viewport. Everything is clipped to the viewport and
+// never writes outside video memory, whatever the coordinates.
+#pragma once
+
+#include <cstdint>
+
+// draw_rectangle controls.
+constexpr int kRectOutline = 2;
+constexpr int kRectFill = 3;
+
+// put_image action that replaces the screen's pixels.
+constexpr int kPutCopy = 3;
+
+void set_color(int colour);
+void move_to(int x, int y);
+void line_to(int x, int y);
+void set_pixel(int x, int y);
+void draw_rectangle(int control, int x1, int y1, int x2, int y2);
+
+// image: word n (pixels per row), word row count, then for each row four
+// planes of ceil(n / 8) bytes, plane 0 first, leftmost pixel in bit 7;
+// plane k holds bit k of each pixel's colour index.
+void put_image(int x, int y, const uint8_t* image, int action);
+
+// Clips later drawing to the rectangle (both corners included, clamped to
+// the screen) and moves the origin to its top-left corner.
+void set_viewport(int x1, int y1, int x2, int y2);
+
+// The state the operations above keep, for the text code and for tests.
+struct GraphicsState {
+  int colour = 0;
+  int x = 0, y = 0;  // current position, viewport coordinates
+  // Viewport in screen coordinates: origin (left, top) and clip rectangle
+  // after clamping to the screen (may be empty: clip_x2 < clip_x1).
+  int left = 0, top = 0;
+  int clip_x1 = 0, clip_y1 = 0, clip_x2 = -1, clip_y2 = -1;
+};
+
+extern GraphicsState graphics;
+
+// Whole screen viewport, position (0, 0), colour 0: what a mode switch leaves.
+void graphics_reset();
+
+// Sets one pixel at viewport coordinates if it lies inside the clip
+// rectangle, in the given colour. The shared primitive of text output.
+void plot_clipped(int x, int y, int colour);

@@ -1,0 +1,55 @@
+// The mouse driver reached through its software interrupt: the reader passes
+// a register block with the function number in ax and gets results back in
+// the same block. The host feeds pointer motion and buttons in and draws the
+// cursor from the driver's state.
+#pragma once
+
+#include <cstdint>
+
+struct MouseRegisters {
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  const uint16_t* es_dx = nullptr;  // the 64-byte cursor masks for function 9
+};
+
+// Function numbers in ax.
+constexpr uint16_t kMouseReset = 0;
+constexpr uint16_t kMouseShow = 1;
+constexpr uint16_t kMouseHide = 2;
+constexpr uint16_t kMouseRead = 3;
+constexpr uint16_t kMouseXRange = 7;
+constexpr uint16_t kMouseYRange = 8;
+constexpr uint16_t kMouseShape = 9;
+
+// Carries out one driver call. Without a driver nothing changes and ax keeps
+// the function number (so a reset does not answer FFFFh).
+void mouse_interrupt(MouseRegisters& regs);
+
+// The driver's state, owned here.
+struct MouseDriverState {
+  bool installed = false;
+  bool visible = false;  // cursor shown by the driver
+  int x = 0, y = 0;      // pointer position, pixels of the current mode
+  int buttons = 0;       // bit 0 left, bit 1 right, bit 2 middle
+  int min_x = 0, max_x = 639, min_y = 0, max_y = 479;
+  uint16_t screen_mask[16] = {};
+  uint16_t cursor_mask[16] = {};
+  int hot_x = 0, hot_y = 0;
+  uint64_t reads = 0;          // function 3 calls so far
+  uint64_t events_posted = 0;  // pointer events fed in by the host
+  uint64_t events_seen = 0;    // of those, how many a read has reported
+};
+
+extern MouseDriverState mouse_driver;
+
+// Host side. Positions are pixels of the current mode; they are clamped to
+// the driver's ranges. A button change is queued with its position, so each
+// read reports the next change in order and none is lost between reads.
+void mouse_driver_install(bool present);
+void mouse_driver_motion(int x, int y);
+void mouse_driver_buttons(int buttons);
+
+// Ranges and cursor as a driver reset leaves them for the current mode.
+void mouse_driver_defaults();
+
+// No driver, empty queue (tests).
+void mouse_driver_reset();

@@ -1,0 +1,63 @@
+// Run-time services: exit routines and the end of the run, the time of day,
+// temporary files, console messages and the program's own path.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Exit statuses of the run.
+constexpr int kExitDone = 1;     // Esc, the usage text, the host's quit
+constexpr int kExitFailure = 2;  // a failure the reader reports and ends on
+constexpr int kExitHost = 3;     // the host could not run
+
+// Registers a routine run at the end of the run (last registered first).
+// At most 32 routines; further ones are refused (false).
+bool register_exit_routine(void (*routine)());
+
+// Ends the run: runs the exit routines, deletes every temporary file still
+// on disk, lets the host close its window, then ends the process.
+[[noreturn]] void exit_program(int status);
+
+// What exit_program does last. The default ends the process; tests install
+// one that throws ProgramExit so a case can watch a failure end the run.
+using ExitTerminator = void (*)(int status);
+void set_exit_terminator(ExitTerminator terminator);
+
+struct ProgramExit {
+  int status;
+};
+[[noreturn]] void throw_program_exit(int status);
+
+// The time of day with a millisecond part (from the host's clock).
+struct TimeOfDay {
+  int32_t seconds = 0;       // whole seconds since the epoch
+  int16_t milliseconds = 0;  // 0..999
+};
+void time_of_day(TimeOfDay* now);
+
+// Temporary files: a fresh unique, unpredictable name in the system's
+// temporary folder, whose file is created at once, readable only by the
+// user, and deleted at the end of the run if it is still there.
+constexpr size_t kTempNameCapacity = 4096;
+bool make_temp_name(char* name, size_t capacity);
+
+// Deletes a file; a temporary file deleted here is no longer tracked.
+// Returns true when the file was removed.
+bool delete_file(const char* name);
+
+// Formatted print to standard output, flushed at once. The last lines are
+// kept so that a window can show why a run failed.
+void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string console_recent_output();
+
+// The path of the running executable as the operating system gives it,
+// falling back to argument 0.
+std::string running_executable_path(const char* argv0);
+
+// Catches SIGTERM and SIGHUP so the temporary files are deleted on them too.
+void install_termination_cleanup();
+
+// Forget exit routines, temporary names and console lines (tests). Deletes
+// tracked temporary files that still exist.
+void runtime_reset();

@@ -1,0 +1,51 @@
+// A clean emulated machine for each test case: every platform module back at
+// its start state, a headless host playing the given script, and exits that
+// throw ProgramExit instead of ending the test process.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "platform/runtime.h"
+
+// Resets the platform: video, graphics, keyboard, mouse driver, fonts, runtime.
+void reset_machine();
+
+// Resets the reader's own modules (records, mouse flags, buttons, screens...).
+void reset_reader();
+
+class MachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { start(""); }
+  void TearDown() override;
+
+  // Restarts with a script (the text of a script file).
+  void start(const std::string& script);
+
+  std::unique_ptr<HeadlessHost> host_;
+};
+
+// Runs fn and returns the status it ended the run with, or -1 if it returned.
+template <typename Fn>
+int exit_status_of(Fn&& fn) {
+  try {
+    fn();
+  } catch (const ProgramExit& e) {
+    return e.status;
+  }
+  return -1;
+}
+
+// The pixel at (x, y) of video memory.
+int pixel(int x, int y);
+
+// Video memory as text rows for small golden comparisons: one character per
+// pixel ('0'..'9', 'a'..'f' for 10..15, '#' above 15).
+std::vector<std::string> pixel_rows(int x, int y, int width, int height);
+
+// Count of pixels in the rectangle whose value differs from `value`.
+int pixels_not(int value, int x1, int y1, int x2, int y2);
