@@ -2,11 +2,12 @@
 #include "shell/reader.h"
 
 #include "platform/runtime.h"
+#include "shell/usage.h"
 
 int reader_main(int argc, char**) {
   console_print("quire: a reader for one magazine issue.\n\n");
   if (argc > 1) {
-    console_print("Usage:\n  just run the dang thing. No arguments.\n");
+    print_usage();
     return kExitDone;
   }
   console_print("You have to add data for this to work right.\n");

@@ -1,0 +1,12 @@
+#include "shell/usage.h"
+
+#include "platform/runtime.h"
+
+void print_usage() { console_print("Usage:\n  just run the dang thing. No arguments.\n"); }
+
+int16_t pick_by_clock(int16_t count) {
+  TimeOfDay now;
+  time_of_day(&now);
+  return static_cast<int16_t>((static_cast<uint16_t>(now.milliseconds) / 30u) %
+                              static_cast<uint16_t>(count));
+}
