@@ -178,25 +178,33 @@ TEST(ScriptParse, ErrorsNameTheLine) {
 }
 
 // The player delivers the next event only once the previous one was seen
-// and the reader has settled.
+// and the reader has settled: found the input empty twice since, with
+// nothing drawn in between.
 TEST_F(InputTest, ScriptWaitsUntilTheReaderHasReadAndSettled) {
-  start("key a\nkey b\n");
+  start("key a\nkey b\nkey c\n");
   set_video_mode(kMode640x480);
   EXPECT_FALSE(kbhit());  // first idle check: not known to be settled yet
   EXPECT_FALSE(kbhit());  // settled: 'a' is delivered
   EXPECT_EQ(keys_waiting(), 1u);
   EXPECT_EQ(getch(), 'a');
-  // Drawing between idle checks holds the script back.
+  EXPECT_FALSE(kbhit());
+  EXPECT_EQ(keys_waiting(), 0u);
+  EXPECT_FALSE(kbhit());
+  EXPECT_EQ(keys_waiting(), 1u);
+  // A key the reader has not read holds the script back.
+  kbhit(), kbhit();
+  EXPECT_EQ(keys_waiting(), 1u);
+  // A loop that throws away waiting keys finds the input empty once, then
+  // draws: the next key waits until the drawing is done.
+  while (kbhit()) getch();
+  EXPECT_EQ(keys_waiting(), 0u);
   set_color(1);
   set_pixel(0, 0);
   EXPECT_FALSE(kbhit());
   EXPECT_EQ(keys_waiting(), 0u);
   EXPECT_FALSE(kbhit());
   EXPECT_EQ(keys_waiting(), 1u);
-  // So does a key the reader has not read yet.
-  kbhit(), kbhit();
-  EXPECT_EQ(keys_waiting(), 1u);
-  EXPECT_EQ(getch(), 'b');
+  EXPECT_EQ(getch(), 'c');
   // At the end of the script the run ends as by quit.
   EXPECT_EQ(exit_status_of([] { for (;;) kbhit(); }), kExitDone);
 }

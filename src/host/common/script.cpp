@@ -139,11 +139,14 @@ bool ScriptPlayer::previous_seen() const {
 }
 
 void ScriptPlayer::input_empty() {
-  // Settled: nothing was drawn since the previous time the input was empty.
-  const bool settled = video.generation == last_generation_;
-  last_generation_ = video.generation;
   if (!previous_seen()) return;
+  // The reader has settled when it finds the input empty twice after the
+  // event was seen with nothing drawn in between. Once is not enough: a loop
+  // that throws away waiting keys finds the input empty before the reader
+  // goes on to draw its reaction.
+  const bool settled = !awaiting_ && video.generation == last_generation_;
   awaiting_ = false;
+  last_generation_ = video.generation;
   if (!settled) return;
   while (next_ < steps_.size()) {
     const ScriptStep& step = steps_[next_++];

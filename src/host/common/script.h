@@ -24,10 +24,10 @@ bool load_script(const char* path, std::vector<ScriptStep>* steps, std::string* 
 
 // Plays steps one at a time. The next step is delivered only when the
 // previous event has been seen (a key once all its codes were read, a
-// pointer change once a mouse read reported it) and then the reader found
-// the input empty twice with nothing drawn in between: it has finished
-// reacting and is waiting. Waits and snaps are carried out as they are
-// reached.
+// pointer change once a mouse read reported it) and since then the reader
+// found the input empty twice with nothing drawn in between: it has
+// finished reacting and is waiting. Waits and snaps are carried out as they
+// are reached.
 class ScriptPlayer {
  public:
   struct Actions {
