@@ -16,7 +16,7 @@ constexpr size_t kNameInfoBytes = 12;
 constexpr unsigned kMaxAlignShift = 24;
 
 // FNT header fields.
-constexpr size_t kVersion = 0x00, kType = 0x42, kPoints = 0x44, kAscent = 0x4A,
+constexpr size_t kVersion = 0x00, kSize = 0x02, kType = 0x42, kPoints = 0x44, kAscent = 0x4A,
                  kItalic = 0x50, kWeight = 0x53, kCharSet = 0x55, kPixWidth = 0x56,
                  kPixHeight = 0x58, kPitchAndFamily = 0x5A, kAvgWidth = 0x5B,
                  kMaxWidth = 0x5D, kFirstChar = 0x5F, kLastChar = 0x60, kDefaultChar = 0x61,
@@ -53,9 +53,13 @@ bool take_font(const uint8_t* data, size_t size, uint64_t offset, uint64_t lengt
                bool* raster) {
   *raster = false;
   if (offset >= size) return true;
-  // A last resource whose padding is cut off still counts: the checks below
-  // find out whether the font itself is complete.
-  if (length > size - offset) length = size - offset;
+  // A last resource whose padding is cut off still counts, as long as the
+  // FNT's own size (dfSize) is there: a cut through the face name would
+  // otherwise pass for a shorter name.
+  if (length > size - offset) {
+    length = size - offset;
+    if (length < kSize + 4 || dword_at(data + offset + kSize) > length) return true;
+  }
   FntFont font;
   const int result = fnt_read_header(data + offset, length, &font);
   if (result == kFonMalformed) return true;

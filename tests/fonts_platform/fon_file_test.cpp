@@ -160,6 +160,12 @@ TEST(FonFileTest, IrregularLibraries) {
          fon->resize(at + get_le(*fon, at + 2, 4));  // dfSize: up to the face's NUL
        },
        2, "One", ' '},
+      {"the file cut through the last face name", {one, two},
+       [](std::vector<uint8_t>* fon) {
+         const size_t at = font_resource_offset(*fon, 1);
+         fon->resize(at + get_le(*fon, at + 2, 4) - 2);  // "Two" loses "o" and its NUL
+       },
+       1, "One", ' '},
       {"a vector font beside a raster one", {one, two},
        [](std::vector<uint8_t>* fon) { put_le(fon, font_resource_offset(*fon, 0) + 0x42, 2, 1); },
        1, "Two", ' '},
