@@ -55,6 +55,13 @@ long read_file(const char* name, long offset, long length) {
   return result;
 }
 
+// Copies as much of text as fits with its NUL.
+void copy_cut(char* out, size_t capacity, const char* text) {
+  const size_t n = strnlen(text, capacity - 1);
+  std::memcpy(out, text, n);
+  out[n] = '\0';
+}
+
 }  // namespace
 
 int register_fonts(const char* file_name) {
@@ -112,8 +119,8 @@ void get_font_info(FontInfo* info) {
   info->pixel_width = static_cast<int16_t>(font->pixel_width);
   info->pixel_height = static_cast<int16_t>(font->pixel_height);
   info->average_width = static_cast<int16_t>(font->average_width);
-  std::snprintf(info->file_name, sizeof info->file_name, "%s", list.files[list.current_file]);
-  std::snprintf(info->face_name, sizeof info->face_name, "%s", font->face);
+  copy_cut(info->file_name, sizeof info->file_name, list.files[list.current_file]);
+  copy_cut(info->face_name, sizeof info->face_name, font->face);
 }
 
 void out_text(const char* text) { raster_font_draw(text); }
