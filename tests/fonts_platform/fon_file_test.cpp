@@ -150,7 +150,8 @@ TEST(FonFileTest, IrregularLibraries) {
     std::vector<fonwriter::FontDescription> fonts;
     void (*change)(std::vector<uint8_t>* fon);
     int result;
-    const char* first_face;
+    const char* first_face;  // font 0 as read, when there is one
+    int first_height;
     int first_default;
   };
   const Case cases[] = {
@@ -159,42 +160,51 @@ TEST(FonFileTest, IrregularLibraries) {
          const size_t at = font_resource_offset(*fon, 1);
          fon->resize(at + get_le(*fon, at + 2, 4));  // dfSize: up to the face's NUL
        },
-       2, "One", ' '},
+       2, "One", 10, ' '},
       {"the file cut through the last face name", {one, two},
        [](std::vector<uint8_t>* fon) {
          const size_t at = font_resource_offset(*fon, 1);
          fon->resize(at + get_le(*fon, at + 2, 4) - 2);  // "Two" loses "o" and its NUL
        },
-       1, "One", ' '},
+       1, "One", 10, ' '},
       {"a vector font beside a raster one", {one, two},
        [](std::vector<uint8_t>* fon) { put_le(fon, font_resource_offset(*fon, 0) + 0x42, 2, 1); },
-       1, "Two", ' '},
+       1, "Two", 12, ' '},
       {"vector fonts only", {one},
        [](std::vector<uint8_t>* fon) { put_le(fon, font_resource_offset(*fon, 0) + 0x42, 2, 1); },
-       kFonNoFonts, nullptr, 0},
+       kFonNoFonts, nullptr, 0, 0},
       {"no bits in the file", {one},
        [](std::vector<uint8_t>* fon) { put_le(fon, font_resource_offset(*fon, 0) + 0x42, 2, 4); },
-       kFonNoFonts, nullptr, 0},
-      {"default char relative to the first char", {abc}, [](std::vector<uint8_t>*) {}, 1, "Abc",
-       'C'},
+       kFonNoFonts, nullptr, 0, 0},
+      {"default char relative to the first char", {abc}, [](std::vector<uint8_t>*) {}, 1, "Abc", 1, 'C'},
       {"default char past the last char falls back to the first", {abc},
        [](std::vector<uint8_t>* fon) { (*fon)[font_resource_offset(*fon, 0) + 0x61] = 5; },
-       1, "Abc", 'A'},
+       1, "Abc", 1, 'A'},
+      {"FONTDIR metrics disagreeing with the FONT resource", {one, two},
+       [](std::vector<uint8_t>* fon) {
+         // FONTDIR is the first resource: count, ordinal, then the header copy.
+         const size_t ne = get_le(*fon, 0x3C, 4);
+         const size_t table = ne + get_le(*fon, ne + 0x24, 2);
+         const size_t dir = get_le(*fon, table + 2 + 8, 2) << get_le(*fon, table, 2);
+         put_le(fon, dir + 2 + 2 + 0x58, 2, 99);  // dfPixHeight of font 0
+         put_le(fon, dir + 2 + 2 + 0x4A, 2, 98);  // dfAscent
+       },
+       2, "One", 10, ' '},
       {"a resource type given by name is passed over", {one, two},
        [](std::vector<uint8_t>* fon) {
          const size_t ne = get_le(*fon, 0x3C, 4);
          put_le(fon, ne + get_le(*fon, ne + 0x24, 2) + 2, 2, 0x0010);  // FONTDIR's type
        },
-       2, "One", ' '},
+       2, "One", 10, ' '},
       {"face names are cut to 31 bytes", {long_face}, [](std::vector<uint8_t>*) {}, 1,
-       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", ' '},
+       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 10, ' '},
       {"FNT version 1", {one},
        [](std::vector<uint8_t>* fon) { put_le(fon, font_resource_offset(*fon, 0), 2, 0x100); },
-       kFonMalformed, nullptr, 0},
+       kFonMalformed, nullptr, 0, 0},
       {"not a font library", {one}, [](std::vector<uint8_t>* fon) { fon->assign(300, 'G'); },
-       kFonMalformed, nullptr, 0},
-      {"empty file", {one}, [](std::vector<uint8_t>* fon) { fon->clear(); }, kFonMalformed, nullptr,
-       0},
+       kFonMalformed, nullptr, 0, 0},
+      {"empty file", {one}, [](std::vector<uint8_t>* fon) { fon->clear(); }, kFonMalformed,
+       nullptr, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,6 +215,7 @@ TEST(FonFileTest, IrregularLibraries) {
     ASSERT_EQ(result, c.result);
     if (c.first_face) {
       EXPECT_STREQ(fonts[0].face, c.first_face);
+      EXPECT_EQ(fonts[0].pixel_height, c.first_height);
       EXPECT_EQ(fonts[0].default_char, c.first_default);
     }
   }

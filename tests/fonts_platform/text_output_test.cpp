@@ -31,6 +31,14 @@ class TextOutputTest : public MachineTest {
     set_color(colour);
     draw_rectangle(kRectFill, 0, 0, 639, 479);
   }
+
+  // Draws text in `colour` at (0, 0) of a black screen.
+  static void draw_alone(int colour, const char* text) {
+    paint(0);
+    set_color(colour);
+    move_to(0, 0);
+    out_text(text);
+  }
 };
 
 // Three letters, 4 rows high, with ascent 3. 'C' is the default character.
@@ -111,19 +119,13 @@ TEST_F(TextOutputTest, CodesOutsideTheFontUseTheDefaultChar) {
   high.default_char = 0xE2;
   use({letters(), high});
 
-  paint(0);
-  set_color(2);
-  move_to(0, 0);
-  out_text("C\x01Z\xFF");
+  draw_alone(2, "C\x01Z\xFF");
   const std::vector<std::string> four_c = pixel_rows(0, 0, 16, 4);
   EXPECT_EQ(four_c[1], "2002200220022002");
   EXPECT_EQ(text_width("\x01Z\xFF"), 12);
 
   ASSERT_EQ(set_font("n2"), 2);
-  paint(0);
-  set_color(2);
-  move_to(0, 0);
-  out_text("\xE0\xE1\x41");  // A, B, then 'A' (0x41), which this font lacks
+  draw_alone(2, "\xE0\xE1\x41");  // A, B, then 'A' (0x41), which this font lacks
   EXPECT_EQ(pixel_rows(0, 0, 9, 1)[0], "202222222");
   EXPECT_EQ(text_width("\xE0\xE1\x41"), 9);
 }
@@ -162,10 +164,7 @@ TEST_F(TextOutputTest, InkPastTheAdvanceWidthIsMasked) {
   for (int row = 0; row < 4; ++row) fon[fnt + glyph_b + static_cast<size_t>(row)] = 0xFF;
   ASSERT_EQ(register_fonts(temp_file(fon).c_str()), 1);
   ASSERT_EQ(set_font("n1"), 1);
-  paint(0);
-  set_color(5);
-  move_to(0, 0);
-  out_text("BA");
+  draw_alone(5, "BA");
   EXPECT_EQ(pixel_rows(0, 0, 6, 1)[0], "555050");
 }
 
@@ -202,10 +201,7 @@ TEST_F(TextOutputTest, DeletedFontFileIsNoticedBySetFont) {
   get_font_info(&info);
   EXPECT_STREQ(info.face_name, "Letters");
   EXPECT_EQ(text_width("AB"), 5);
-  paint(0);
-  set_color(1);
-  move_to(0, 0);
-  out_text("A");
+  draw_alone(1, "A");
   EXPECT_EQ(pixel_rows(0, 0, 3, 1)[0], "101");
 
   EXPECT_EQ(set_font("t'kept'"), 2);
@@ -221,11 +217,8 @@ TEST_F(TextOutputTest, WineGlyphsDrawAsTheIndependentReaderSaw) {
     unregister_fonts();
     ASSERT_GT(register_fonts(wine_font_path(g.file).c_str()), g.index);
     ASSERT_EQ(set_font(("n" + std::to_string(g.index + 1)).c_str()), g.index + 1);
-    paint(0);
-    set_color(15);
-    move_to(0, 0);
     const char text[] = {g.character, 0};
-    out_text(text);
+    draw_alone(15, text);
     const int width = static_cast<int>(g.rows[0].size());
     EXPECT_EQ(graphics.x, width);
     for (size_t r = 0; r < g.rows.size(); ++r) {
