@@ -1,6 +1,7 @@
 #include "platform/fon_file.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -23,6 +24,8 @@ constexpr size_t kVersion = 0x00, kSize = 0x02, kType = 0x42, kPoints = 0x44, kA
                  kBreakChar = 0x62, kFace = 0x69;
 constexpr size_t kTableV2 = 118, kEntryV2 = 4;
 constexpr size_t kTableV3 = 148, kEntryV3 = 6;
+
+constexpr uint16_t kMaxMetric = 0x7FFF;
 
 constexpr uint16_t kTypeVector = 0x01;
 constexpr uint16_t kTypeBitsInMemory = 0x04;  // dfBitsOffset is an address, no bits in the file
@@ -99,6 +102,9 @@ int fnt_read_header(const uint8_t* fnt, size_t size, FntFont* font) {
   f.first_char = fnt[kFirstChar];
   f.last_char = fnt[kLastChar];
   if (f.pixel_height == 0 || f.last_char < f.first_char) return kFonMalformed;
+  // Callers keep metrics in signed 16-bit words; larger ones are nonsense.
+  for (uint16_t metric : {f.ascent, f.pixel_width, f.pixel_height, f.average_width})
+    if (metric > kMaxMetric) return kFonMalformed;
   f.default_char = absolute_char(fnt[kDefaultChar], f.first_char, f.last_char);
   f.break_char = absolute_char(fnt[kBreakChar], f.first_char, f.last_char);
 

@@ -91,7 +91,8 @@ int fon_find_fonts(const uint8_t* data, size_t size, FntFont* fonts, int capacit
 // for a vector font or one whose bits are not in the file, or kFonMalformed
 // when any part of it (header, char table, a glyph, the face name) lies
 // outside the resource or makes no sense (height 0, last char before first,
-// glyph rows beyond kFntMaxGlyphBytes).
+// an ascent, height or width above 32767, glyph rows beyond
+// kFntMaxGlyphBytes).
 int fnt_read_header(const uint8_t* fnt, size_t size, FntFont* font);
 
 // Glyph `index` (0 for first_char) of a resource that fnt_read_header has

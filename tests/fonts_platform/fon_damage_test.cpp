@@ -207,6 +207,8 @@ TEST_F(FonDamageTest, WildOffsetsGiveAnErrorOrTheIntactFonts) {
        1},
       {"dfPixHeight 0xFFFF",
        [](std::vector<uint8_t>* f, const Places& p) { put_le(f, p.fnt[0] + 0x58, 2, 0xFFFF); }, 1},
+      {"dfAscent 0x8000 (no 16-bit metric)",
+       [](std::vector<uint8_t>* f, const Places& p) { put_le(f, p.fnt[0] + 0x4A, 2, 0x8000); }, 1},
       {"dfPixHeight 0", [](std::vector<uint8_t>* f, const Places& p) { put_le(f, p.fnt[0] + 0x58, 2, 0); },
        1},
       {"last char before first",
