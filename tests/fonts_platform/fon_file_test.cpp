@@ -220,3 +220,41 @@ TEST(FonFileTest, IrregularLibraries) {
     }
   }
 }
+
+// The writer refuses what it cannot write faithfully, saying why.
+TEST(FonFileTest, WriterRefusesBadDescriptions) {
+  using fonwriter::FontDescription;
+  struct Case {
+    const char* name;
+    void (*change)(FontDescription* f);
+    const char* message_part;
+  };
+  const Case cases[] = {
+      {"version 4", [](FontDescription* f) { f->version = 4; }, "version"},
+      {"no rows", [](FontDescription* f) { f->pixel_height = 0; }, "pixel height"},
+      {"ascent below the cell", [](FontDescription* f) { f->ascent = 9; }, "ascent"},
+      {"glyph count", [](FontDescription* f) { f->last_char = 'B'; }, "glyph count"},
+      {"pixels", [](FontDescription* f) { f->glyphs[0].pixels.pop_back(); }, "pixels"},
+      {"fixed width", [](FontDescription* f) { f->pixel_width = 3; }, "pixel width"},
+      {"default char", [](FontDescription* f) { f->default_char = 'Z'; }, "default"},
+      {"version 2 over 64 KiB",
+       [](FontDescription* f) {
+         f->version = 2;
+         f->pixel_height = 20;  // 3750 strips of 20 bytes
+         f->glyphs[0] = {30000, std::vector<uint8_t>(30000 * 20, 1)};
+       },
+       "64 KiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FontDescription f = metric_font("Bad", 8, 5, false);
+    c.change(&f);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_FALSE(fonwriter::build_fon({"", {f}}, &bytes, &error));
+    EXPECT_NE(error.find(c.message_part), std::string::npos) << error;
+  }
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_FALSE(fonwriter::build_fon({"", {}}, &bytes, &error));
+}
