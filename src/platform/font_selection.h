@@ -1,0 +1,53 @@
+// Font option strings and the choice of a font from the list.
+//
+// An option string is a run of options, letters in either case. Blanks
+// (spaces and tabs) between options and after an option's letter are
+// ignored; inside a quoted name they count:
+//   t'name'  typeface; compared ignoring case. A name without its closing
+//            quote runs to the end of the string.
+//   hN       pixel height
+//   wN       width: the pixel width of a fixed font, the average width of a
+//            proportional one
+//   nN       the N-th font of the list, counted from 1
+//   b        take the best fit when no font matches exactly
+//   f, p     fixed or proportional fonts only
+//   r, v     raster or vector fonts only (every registered font is raster)
+// Numbers above 32767 count as 32767. A letter without its number, and any
+// other character, is skipped. When an option is given twice the last one
+// counts.
+//
+// The choice:
+// - f, p, r, v and n are filters: a font they exclude is never chosen.
+// - The faces "Helv" and "MS Sans Serif" are the same face, and so are
+//   "Tms Rmn" and "MS Serif": option strings written for the old screen fonts
+//   find the newer fonts that replaced them.
+// - Without b, the first font in list order that passes the filters and
+//   matches the face, height and width given is chosen; when none does,
+//   nothing is.
+// - With b, a font that matches exactly still wins. Otherwise, among the
+//   fonts that pass the filters: first those with the face asked for, then
+//   the closest height, then the closest width; ties go to the font earlier
+//   in the list. Options not given do not count.
+#pragma once
+
+#include "platform/fon_file.h"
+
+struct FontRequest {
+  bool has_face = false;
+  char face[kFntFaceCapacity] = {};
+  bool face_too_long = false;  // longer than any face a font can have
+  int height = -1;             // -1: not asked
+  int width = -1;
+  int position = -1;           // nN: from 1; -1 not asked
+  bool best_fit = false;
+  bool fixed_only = false, proportional_only = false;
+  bool raster_only = false, vector_only = false;
+};
+
+FontRequest parse_font_options(const char* options);
+
+// Index in fonts[0..count-1] of the font chosen for the request, or -1.
+int choose_font(const FontRequest& request, const FntFont* fonts, int count);
+
+// Whether two face names name the same face (case and the aliases above).
+bool same_face(const char* a, const char* b);
