@@ -1,7 +1,397 @@
-// Placeholder until the window lands.
 #include "host/sdl/sdl_host.h"
 
-std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep>, std::string* error) {
-  *error = "the window is not built yet";
-  return nullptr;
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/common/snapshot.h"
+#include "host/sdl/frame.h"
+#include "host/sdl/key_assembler.h"
+#include "host/sdl/key_mapping.h"
+#include "host/sdl/screen_geometry.h"
+#include "host/sdl/screenshots.h"
+#include "host/sdl/window.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/runtime.h"
+#include "platform/video.h"
+
+namespace {
+
+constexpr int kDefaultHoldMs = 1500;
+constexpr int kMaxHoldMs = 600000;
+constexpr int kMaxScale = 16;
+// How long a reader that found no input sleeps before it looks again. Any
+// event ends the sleep at once, but the reader's polling loops look at the
+// mouse only every so many rounds, so right after input or drawing the
+// rounds are short; a reader left alone sleeps longer, since every look at
+// the display connection costs system calls and a thousand looks a second
+// would cost a few percent of a core.
+constexpr int kInputWaitMs = 1;
+constexpr int kIdleWaitMs = 10;
+constexpr uint64_t kIdleAfterMs = 500;
+// Longest single sleep while holding a picture or playing a script's wait.
+constexpr int kLongWaitSliceMs = 50;
+
+struct Settings {
+  int scale = 0;  // 0: the default
+  bool full_screen = false;
+  int hold_ms = kDefaultHoldMs;
+  bool dialog = true;
+};
+
+bool env_is_one(const char* name) {
+  const char* value = std::getenv(name);
+  return value && std::strcmp(value, "1") == 0;
+}
+
+std::string executable_name() {
+  const std::string path = running_executable_path(nullptr);
+  const size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return name.empty() ? "quire" : name;
+}
+
+uint64_t ticks_ms() { return SDL_GetTicks64(); }
+
+int button_bit(uint8_t button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+  }
+}
+
+// The lines a failed run printed, without blank lines around them.
+std::string trimmed(const char* text) {
+  std::string s = text ? text : "";
+  const size_t first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+class SdlHost final : public Host, private ScriptPlayer::Actions {
+ public:
+  SdlHost(std::vector<ScriptStep> steps, const Settings& settings)
+      : settings_(settings),
+        script_done_(steps.empty()),
+        player_(std::move(steps), this),
+        keys_([](const KeyEvent& event) { keyboard_interrupt(event); }),
+        name_(executable_name()) {}
+
+  void video_changed() override;
+  void mode_switching(int from, int to) override;
+  void pump_input() override;
+  void input_empty() override;
+  int64_t clock_ms() override;
+  void shutdown(int status, const char* messages) override;
+
+ private:
+  // Script actions.
+  void wait(int64_t ms) override;
+  void snap(const std::string& path) override;
+  void quit() override { exit_program(kExitDone); }
+  void finished() override { script_done_ = true; }
+
+  void open_window();
+  void close_window();
+  void handle_events();
+  void wait_for_event(int timeout_ms);
+  void handle(const SDL_Event& event);
+  void present(bool force);
+  void hold_picture();
+  void sleep_until(uint64_t until_ms);
+  void take_screenshot();
+  void move_pointer(int wx, int wy);
+  bool real_input() const { return script_done_; }
+
+  Settings settings_;
+  bool script_done_;
+  ScriptPlayer player_;
+  KeyAssembler keys_;
+  std::string name_;
+  Window window_;
+  bool in_events_ = false;
+  uint64_t last_pump_ms_ = 0;
+  uint64_t last_activity_ms_ = 0;  // last event or drawing seen while waiting
+  uint64_t active_generation_ = 0;
+
+  // Presenting.
+  uint32_t frame_[kVideoMaxWidth * kVideoMaxHeight] = {};  // video memory as shown
+  uint32_t shown_[kVideoMaxWidth * kVideoMaxHeight] = {};  // with the cursor
+  uint64_t frame_generation_ = ~0ull;
+  CursorLook shown_look_;
+  bool exposed_ = true;  // the window needs drawing again whatever changed
+  uint64_t next_frame_ms_ = 0;
+  int frame_interval_ms_ = 17;
+
+  // The hold of a full-screen picture that is left at once.
+  bool picture_waited_ = false;
+  uint64_t picture_changed_ms_ = 0;
+
+  // The host pointer, in window points, and the mode size it was mapped for.
+  bool pointer_known_ = false;
+  int pointer_x_ = 0, pointer_y_ = 0;
+  int mapped_w_ = 0, mapped_h_ = 0;
+};
+
+void SdlHost::video_changed() {
+  if (!window_.is_open()) return;
+  const uint64_t now = ticks_ms();
+  if (video.mode == kMode320x200) picture_changed_ms_ = now;
+  // Drawing calls this all the time; between frames it costs one clock read.
+  if (now < next_frame_ms_ || in_events_) return;
+  handle_events();
+  present(false);
+  next_frame_ms_ = std::max(next_frame_ms_, now + 1);
+}
+
+void SdlHost::mode_switching(int from, int to) {
+  if (from == kMode320x200 && !picture_waited_ && settings_.hold_ms > 0 && window_.is_open())
+    hold_picture();
+  if (to == kMode320x200) {
+    picture_waited_ = false;
+    picture_changed_ms_ = ticks_ms();
+  }
+  if ((to == kMode640x480 || to == kMode320x200) && !window_.is_open()) open_window();
+  if (to == kModeStartup) close_window();
+}
+
+void SdlHost::pump_input() {
+  if (!window_.is_open()) return;
+  handle_events();
+  keys_.tick(ticks_ms());
+  // After a mode switch the pointer stays over the same spot of the window.
+  if (real_input() && pointer_known_ && video.width > 0 &&
+      (video.width != mapped_w_ || video.height != mapped_h_))
+    move_pointer(pointer_x_, pointer_y_);
+}
+
+void SdlHost::input_empty() {
+  if (!script_done_) player_.input_empty();
+  if (video.mode == kMode320x200) picture_waited_ = true;
+  if (!window_.is_open()) {
+    SDL_Delay(kInputWaitMs);
+    return;
+  }
+  present(false);
+  if (video.generation != active_generation_) {
+    active_generation_ = video.generation;
+    last_activity_ms_ = ticks_ms();
+  }
+  if (keys_waiting() > 0) return;
+  const bool idle = ticks_ms() - last_activity_ms_ >= kIdleAfterMs;
+  wait_for_event(idle ? kIdleWaitMs : kInputWaitMs);
+}
+
+int64_t SdlHost::clock_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void SdlHost::shutdown(int status, const char* messages) {
+  close_window();
+  // A window run may have been started from a file manager, with nobody
+  // watching standard output: say why it ended.
+  if (status == kExitFailure && settings_.dialog) {
+    const std::string text = trimmed(messages);
+    if (!text.empty())
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, name_.c_str(), text.c_str(), nullptr);
+  }
+  SDL_Quit();
+}
+
+void SdlHost::wait(int64_t ms) { sleep_until(ticks_ms() + static_cast<uint64_t>(std::max<int64_t>(ms, 0))); }
+
+void SdlHost::snap(const std::string& path) {
+  std::string error;
+  if (!write_snapshot(path.c_str(), &error)) std::fprintf(stderr, "quire: snap: %s\n", error.c_str());
+}
+
+void SdlHost::open_window() {
+  std::string error;
+  if (!window_.open(name_, settings_.scale, settings_.full_screen, &error)) {
+    std::fprintf(stderr, "quire: no window: %s (QUIRE_VIDEO=headless runs without one)\n",
+                 error.c_str());
+    exit_program(kExitHost);
+  }
+  frame_interval_ms_ = window_.frame_interval_ms();
+  exposed_ = true;
+  next_frame_ms_ = 0;
+}
+
+void SdlHost::close_window() {
+  window_.close();
+  pointer_known_ = false;
+}
+
+// Reading the display connection costs a few system calls, and a polling
+// reader asks for input a thousand times a second: the connection is read
+// at most once a millisecond (waiting for input reads it too), SDL's queue
+// every time.
+void SdlHost::handle_events() {
+  if (in_events_ || !window_.is_open()) return;
+  in_events_ = true;
+  const uint64_t now = ticks_ms();
+  if (now != last_pump_ms_) {
+    SDL_PumpEvents();
+    last_pump_ms_ = now;
+  }
+  SDL_Event event;
+  while (window_.is_open() &&
+         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    last_activity_ms_ = now;
+    handle(event);
+  }
+  in_events_ = false;
+}
+
+void SdlHost::wait_for_event(int timeout_ms) {
+  SDL_WaitEventTimeout(nullptr, timeout_ms);
+  last_pump_ms_ = ticks_ms();
+}
+
+void SdlHost::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: quit(); break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit();
+      exposed_ = true;  // shown, exposed, resized: draw again
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& key = event.key.keysym;
+      switch (window_key(key.sym, key.mod)) {
+        case WindowKey::kToggleFullScreen:
+          if (!event.key.repeat) window_.toggle_full_screen();
+          break;
+        case WindowKey::kScreenshot:
+          if (!event.key.repeat) take_screenshot();
+          break;
+        case WindowKey::kNone:
+          if (real_input()) keys_.key_down(key.sym, key.scancode, key.mod, ticks_ms());
+          break;
+      }
+      break;
+    }
+    case SDL_KEYUP:
+      if (real_input()) keys_.key_up(event.key.keysym.scancode);
+      break;
+    case SDL_TEXTINPUT:
+      if (real_input()) keys_.text(event.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      pointer_known_ = true;
+      pointer_x_ = event.motion.x, pointer_y_ = event.motion.y;
+      if (real_input()) move_pointer(pointer_x_, pointer_y_);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int bit = button_bit(event.button.button);
+      pointer_known_ = true;
+      pointer_x_ = event.button.x, pointer_y_ = event.button.y;
+      if (!real_input() || !bit) break;
+      // Each change goes to the driver with the position it happened at.
+      move_pointer(pointer_x_, pointer_y_);
+      mouse_driver_buttons(event.type == SDL_MOUSEBUTTONDOWN ? mouse_driver.buttons | bit
+                                                             : mouse_driver.buttons & ~bit);
+      break;
+    }
+    default: break;
+  }
+}
+
+void SdlHost::move_pointer(int wx, int wy) {
+  if (video.width <= 0 || video.height <= 0) return;
+  const ModePixel pixel = window_.to_mode_pixel(wx, wy, video.width, video.height);
+  mapped_w_ = video.width, mapped_h_ = video.height;
+  mouse_driver_motion(pixel.x, pixel.y);
+}
+
+void SdlHost::present(bool force) {
+  if (!window_.is_open() || video_colour_count() == 0) return;
+  const uint64_t now = ticks_ms();
+  const CursorLook look = cursor_look(mouse_driver);
+  const bool frame_changed = video.generation != frame_generation_;
+  if (!force && !frame_changed && !exposed_ && look == shown_look_) return;
+  if (!force && now < next_frame_ms_) return;
+  const int count = video.width * video.height;
+  if (frame_changed) {
+    render_video(frame_);
+    frame_generation_ = video.generation;
+  }
+  std::copy_n(frame_, count, shown_);
+  draw_cursor(shown_, video.width, video.height, look);
+  window_.present(shown_, video.width, video.height);
+  shown_look_ = look;
+  exposed_ = false;
+  next_frame_ms_ = now + static_cast<uint64_t>(frame_interval_ms_);
+}
+
+// A picture shown full screen and left at once (the start-up and farewell
+// pictures) would flash past; it stays until it has been visible for the
+// hold time since it was last drawn. The window stays alive meanwhile.
+void SdlHost::hold_picture() {
+  present(true);
+  sleep_until(picture_changed_ms_ + static_cast<uint64_t>(settings_.hold_ms));
+}
+
+void SdlHost::sleep_until(uint64_t until_ms) {
+  for (uint64_t now = ticks_ms(); now < until_ms; now = ticks_ms()) {
+    const int slice = static_cast<int>(std::min<uint64_t>(until_ms - now, kLongWaitSliceMs));
+    if (!window_.is_open()) {
+      SDL_Delay(static_cast<Uint32>(slice));
+      continue;
+    }
+    wait_for_event(slice);
+    handle_events();
+    keys_.tick(ticks_ms());
+    present(false);
+  }
+}
+
+void SdlHost::take_screenshot() {
+  if (video_colour_count() == 0) return;
+  std::string folder, path, error;
+  if (!screenshot_folder(&folder, &error) ||
+      !reserve_screenshot_name(folder, name_, &path, &error)) {
+    std::fprintf(stderr, "quire: screenshot: %s\n", error.c_str());
+    return;
+  }
+  if (!write_snapshot(path.c_str(), &error)) {
+    std::remove(path.c_str());
+    std::fprintf(stderr, "quire: screenshot: %s\n", error.c_str());
+    return;
+  }
+  std::fprintf(stderr, "quire: screenshot %s\n", path.c_str());
+}
+
+void warn(const std::string& warning) {
+  if (!warning.empty()) std::fprintf(stderr, "quire: %s\n", warning.c_str());
+}
+
+}  // namespace
+
+std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, std::string*) {
+  // The reader ignores the interrupt signal itself, and the platform cleans
+  // up on termination signals: SDL must not turn them into a quit.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A reader left open on a page should not keep the screen awake.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  Settings settings;
+  std::string warning;
+  settings.scale = whole_number_setting("QUIRE_SCALE", std::getenv("QUIRE_SCALE"), 1, kMaxScale, 0,
+                                        &warning);
+  warn(warning);
+  warning.clear();
+  settings.hold_ms = whole_number_setting("QUIRE_HOLD_MS", std::getenv("QUIRE_HOLD_MS"), 0,
+                                          kMaxHoldMs, kDefaultHoldMs, &warning);
+  warn(warning);
+  settings.full_screen = env_is_one("QUIRE_FULLSCREEN");
+  settings.dialog = !env_is_one("QUIRE_NO_DIALOG");
+  return std::make_unique<SdlHost>(std::move(steps), settings);
 }

@@ -1,0 +1,24 @@
+// Where F12 screenshots go and what they are called.
+//
+// The folder is QUIRE_SHOTDIR when set. Otherwise it is "quire Screenshots"
+// in the user's pictures folder (XDG_PICTURES_DIR, from the environment or
+// from user-dirs.dirs in the configuration folder), else in ~/Pictures,
+// else the current folder: the first of these that exists or can be made.
+// Files are named <executable name>-NNNNN.png with the first number not yet
+// taken; an existing file is never overwritten.
+#pragma once
+
+#include <string>
+
+// XDG_PICTURES_DIR as a user-dirs.dirs file sets it ("$HOME/..." or an
+// absolute path, in double quotes); empty when the file does not set it.
+std::string pictures_dir_from_user_dirs(const std::string& text, const std::string& home);
+
+// The folder for screenshots, made if missing. False with a reason when
+// QUIRE_SHOTDIR names a folder that cannot be made.
+bool screenshot_folder(std::string* folder, std::string* error);
+
+// Creates the first free <folder>/<stem>-NNNNN.png (00001 to 99999) empty
+// and returns its path. False with a reason when none can be created.
+bool reserve_screenshot_name(const std::string& folder, const std::string& stem,
+                             std::string* path, std::string* error);

@@ -1,0 +1,98 @@
+// Where screenshots go and how they are named.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "host/sdl/screenshots.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Screenshots, PicturesFolderFromUserDirs) {
+  struct Case { const char* text; const char* want; } cases[] = {
+      {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/u/Bilder"},
+      {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_PICTURES_DIR=\"/data/pics\"\n",
+       "/data/pics"},
+      {"XDG_PICTURES_DIR=\"$HOME\"\n", "/home/u"},
+      {"XDG_PICTURES_DIR=\"relative\"\n", ""},     // not a valid setting
+      {"XDG_PICTURES_DIR=\"$HOME/unterminated\n", ""},
+      {"#XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", ""},
+      {"XDG_PICTURES_DIR=\"/a\"\nXDG_PICTURES_DIR=\"/b\"\n", "/b"},  // the last one wins
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(pictures_dir_from_user_dirs(c.text, "/home/u"), c.want) << c.text;
+  EXPECT_EQ(pictures_dir_from_user_dirs("XDG_PICTURES_DIR=\"$HOME/P\"\n", ""), "");
+}
+
+class ScreenshotFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quire-shots-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    for (const char* name : {"QUIRE_SHOTDIR", "XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(name);
+    }
+  }
+  void TearDown() override {
+    for (auto& [name, value] : saved_)
+      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    fs::remove_all(root_);
+  }
+  std::string folder() {
+    std::string folder, error;
+    EXPECT_TRUE(screenshot_folder(&folder, &error)) << error;
+    return folder;
+  }
+
+  fs::path root_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(ScreenshotFolder, ChosenInOrderAndMade) {
+  // Nothing known: the current folder.
+  EXPECT_EQ(folder(), ".");
+  // A home: ~/Pictures/quire Screenshots, made with its parent.
+  setenv("HOME", root_.c_str(), 1);
+  EXPECT_EQ(folder(), (root_ / "Pictures/quire Screenshots").string());
+  EXPECT_TRUE(fs::is_directory(root_ / "Pictures/quire Screenshots"));
+  // The pictures folder the user configured.
+  fs::create_directories(root_ / ".config");
+  std::ofstream(root_ / ".config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  EXPECT_EQ(folder(), (root_ / "Bilder/quire Screenshots").string());
+  // One that cannot be made is passed over.
+  std::ofstream(root_ / "file") << "x";
+  setenv("XDG_PICTURES_DIR", (root_ / "file").c_str(), 1);
+  EXPECT_EQ(folder(), (root_ / "Pictures/quire Screenshots").string());
+  // QUIRE_SHOTDIR over everything, made if missing; refused if it cannot be.
+  setenv("QUIRE_SHOTDIR", (root_ / "shots/deep").c_str(), 1);
+  EXPECT_EQ(folder(), (root_ / "shots/deep").string());
+  setenv("QUIRE_SHOTDIR", (root_ / "file/below").c_str(), 1);
+  std::string f, error;
+  EXPECT_FALSE(screenshot_folder(&f, &error));
+  EXPECT_NE(error.find("file/below"), std::string::npos) << error;
+}
+
+TEST_F(ScreenshotFolder, NamesNeverOverwrite) {
+  const std::string dir = root_.string();
+  std::ofstream(root_ / "reader-00001.png") << "keep";
+  std::ofstream(root_ / "reader-00003.png") << "keep";
+  std::string path, error;
+  ASSERT_TRUE(reserve_screenshot_name(dir, "reader", &path, &error)) << error;
+  EXPECT_EQ(path, dir + "/reader-00002.png");
+  ASSERT_TRUE(reserve_screenshot_name(dir, "reader", &path, &error)) << error;
+  EXPECT_EQ(path, dir + "/reader-00004.png");
+  EXPECT_EQ(fs::file_size(root_ / "reader-00001.png"), 4u);
+  EXPECT_FALSE(reserve_screenshot_name(dir + "/missing", "reader", &path, &error));
+  EXPECT_NE(error.find("missing"), std::string::npos);
+}
+
+}  // namespace
