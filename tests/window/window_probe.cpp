@@ -10,6 +10,9 @@
 //   viewer    a 320x200 picture that waits for a key first (never held)
 //   fail      opens the window, prints a message and fails (status 2)
 //   tempfile  prints a temporary file's name, then opens the window
+//   busy      draws a colour 2 block at (0,0)-(99,99), prints "busy" and
+//             goes on drawing forever without ever asking for input
+// In the key loop "r" narrows the x range to 0..99 and "R" widens it again.
 // Lines: "ready" once the 640x480 screen is drawn; "picture" once a 320x200
 // picture is drawn; "leaving" just before the program switches away from it.
 #include <cstdio>
@@ -114,6 +117,14 @@ int main(int argc, char** argv) {
     console_print("The issue could not be read.\n");
     exit_program(kExitFailure);
   }
+  if (start == "busy") {
+    fill(2, 0, 0, 99, 99);
+    say("busy");
+    for (int colour = 0;; colour = (colour + 1) % 16) {
+      set_color(colour);
+      set_pixel(600, 10);
+    }
+  }
   say("ready");
 
   int16_t last_b = -1, last_x = -1, last_y = -1;
@@ -131,6 +142,8 @@ int main(int argc, char** argv) {
     const int key = getch();
     std::printf("key %d\n", key);
     std::fflush(stdout);
+    if (key == 'r') mouse(kMouseXRange, 0, 99);
+    if (key == 'R') mouse(kMouseXRange, 0, 639);
     if (key == 27) exit_program(kExitDone);
   }
 }

@@ -246,6 +246,13 @@ TEST_F(WindowTest, KeysClicksCursorAndScreenshots) {
   EXPECT_EQ(x_.pixel(w, 300, 200), kBlue);
   EXPECT_EQ(x_.pixel(w, 639, 479), kRed);
 
+  // The position is the pixel under the pointer within the program's
+  // ranges, whenever they change.
+  xdotool({"key", "r"});
+  EXPECT_TRUE(probe.expect_line("mouse 0 99 300")) << probe.output();
+  xdotool({"key", "R"});
+  EXPECT_TRUE(probe.expect_line("mouse 0 400 300")) << probe.output();
+
   // Keys as the key buffer delivers them. Ctrl-C and Ctrl-Alt-Del stop at
   // the program's guard: the next key read is the one typed after them.
   struct Step { const char* keys; std::vector<std::string> lines; } steps[] = {
@@ -336,6 +343,43 @@ TEST_F(WindowTest, FailureWithoutDialogEndsWithStatus2) {
   Probe probe("fail", env_);
   EXPECT_EQ(probe.wait_exit(), 2);
   EXPECT_NE(probe.output().find("The issue could not be read."), std::string::npos);
+}
+
+// A wide window shows the screen 4:3 between black bars, and pointer
+// positions count from the picture, not the window. The full-screen keys
+// stay with the window.
+TEST_F(WindowTest, ResizedWindowIsLetterboxed) {
+  Probe probe("plain", env_);
+  const XWindow w = start(probe, "ready");
+  ASSERT_NE(w, 0u);
+  xdotool({"windowmove", "--sync", hex(w), "0", "0"});
+  xdotool({"windowsize", "--sync", hex(w), "1280", "600"});
+  // The picture is 800x600 at x 240: 1.25 window pixels to a screen pixel.
+  EXPECT_EQ(x_.await_pixel(w, 100, 300, kBlack), kBlack);
+  EXPECT_EQ(x_.pixel(w, 1200, 300), kBlack);
+  EXPECT_EQ(x_.await_pixel(w, 250, 5, kBlue), kBlue);
+  EXPECT_EQ(x_.pixel(w, 240 + 250, 150), kYellow);  // screen (200, 120)
+  EXPECT_EQ(x_.pixel(w, 1030, 595), kRed);          // screen (632, 476)
+  xdotool({"mousemove", "--window", hex(w), "640", "300", "click", "1"});
+  EXPECT_TRUE(probe.expect_line("mouse 1 320 240")) << probe.output();
+  xdotool({"mousemove", "--window", hex(w), "20", "599", "click", "1"});
+  EXPECT_TRUE(probe.expect_line("mouse 1 0 479")) << probe.output();
+  xdotool({"key", "--delay", "30", "F11", "F11", "alt+Return", "alt+Return", "e"});
+  EXPECT_EQ(probe.next("key "), "key 101");
+  xdotool({"key", "Escape"});
+  EXPECT_EQ(probe.wait_exit(), 1);
+}
+
+// A program that draws on and never asks for input still has its frames
+// shown, and its window still closes.
+TEST_F(WindowTest, BusyDrawingIsShownAndTheWindowStaysAlive) {
+  Probe probe("busy", env_);
+  const XWindow w = start(probe, "busy");
+  ASSERT_NE(w, 0u);
+  constexpr Rgb kGreen = {0, 0xAA, 0};
+  EXPECT_EQ(x_.await_pixel(w, 50, 50, kGreen), kGreen);
+  x_.request_close(w);
+  EXPECT_EQ(probe.wait_exit(), 1);
 }
 
 // A 320x200 picture left at once stays on screen for the hold time while

@@ -13,9 +13,13 @@ using Clock = std::chrono::steady_clock;
 
 Display* as_display(void* d) { return static_cast<Display*>(d); }
 
+// A failed request (a pixel outside the screen) must not end the test
+// program; the call reports it instead.
+int ignore_error(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
-XServer::XServer() : display_(XOpenDisplay(nullptr)) {}
+XServer::XServer() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(ignore_error); }
 
 XServer::~XServer() {
   if (display_) XCloseDisplay(as_display(display_));
@@ -32,7 +36,7 @@ XWindow XServer::window_of(pid_t pid) {
 
 Rgb XServer::pixel(XWindow w, int x, int y) {
   XImage* image = XGetImage(as_display(display_), w, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (!image) return {0, 0, 0};
+  if (!image) return kNoPixel;
   const unsigned long p = XGetPixel(image, 0, 0);
   auto channel = [p](unsigned long mask) {
     int shift = 0;

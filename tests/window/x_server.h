@@ -15,6 +15,9 @@ using XWindow = unsigned long;
 // only bounds a hang.
 constexpr int kPatienceSeconds = 20;
 
+// What pixel() gives for a pixel it cannot read.
+constexpr Rgb kNoPixel = {1, 2, 3};
+
 class XServer {
  public:
   XServer();  // the server DISPLAY names
@@ -27,7 +30,7 @@ class XServer {
   // appears in time.
   XWindow window_of(pid_t pid);
 
-  // The colour the window shows at (x, y).
+  // The colour the window shows at (x, y), kNoPixel if it cannot be read.
   Rgb pixel(XWindow w, int x, int y);
   // Waits until the window shows `want` at (x, y); what it showed last.
   Rgb await_pixel(XWindow w, int x, int y, Rgb want);

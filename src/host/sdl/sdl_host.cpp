@@ -134,10 +134,16 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   bool picture_waited_ = false;
   uint64_t picture_changed_ms_ = 0;
 
-  // The host pointer, in window points, and the mode size it was mapped for.
+  // The host pointer, in window points, and the mode size and driver ranges
+  // it was last mapped with.
+  struct PointerBasis {
+    int width, height, min_x, max_x, min_y, max_y;
+    bool operator==(const PointerBasis&) const = default;
+  };
+  static PointerBasis pointer_basis();
   bool pointer_known_ = false;
   int pointer_x_ = 0, pointer_y_ = 0;
-  int mapped_w_ = 0, mapped_h_ = 0;
+  PointerBasis mapped_basis_ = {};
 };
 
 void SdlHost::video_changed() {
@@ -166,9 +172,10 @@ void SdlHost::pump_input() {
   if (!window_.is_open()) return;
   handle_events();
   keys_.tick(ticks_ms());
-  // After a mode switch the pointer stays over the same spot of the window.
-  if (real_input() && pointer_known_ && video.width > 0 &&
-      (video.width != mapped_w_ || video.height != mapped_h_))
+  // The position is the pixel under the host pointer within the ranges the
+  // reader set: after a mode switch, a driver reset or new ranges it is
+  // taken from the host pointer again.
+  if (real_input() && pointer_known_ && video.width > 0 && !(pointer_basis() == mapped_basis_))
     move_pointer(pointer_x_, pointer_y_);
 }
 
@@ -305,11 +312,16 @@ void SdlHost::handle(const SDL_Event& event) {
   }
 }
 
+SdlHost::PointerBasis SdlHost::pointer_basis() {
+  return {video.width,        video.height,       mouse_driver.min_x,
+          mouse_driver.max_x, mouse_driver.min_y, mouse_driver.max_y};
+}
+
 void SdlHost::move_pointer(int wx, int wy) {
   if (video.width <= 0 || video.height <= 0) return;
   const ModePixel pixel = window_.to_mode_pixel(wx, wy, video.width, video.height);
-  mapped_w_ = video.width, mapped_h_ = video.height;
   mouse_driver_motion(pixel.x, pixel.y);
+  mapped_basis_ = pointer_basis();
 }
 
 void SdlHost::present(bool force) {
