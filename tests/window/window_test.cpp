@@ -48,10 +48,17 @@ int run(const std::vector<std::string>& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// xdotool opens a connection each time; one refused by a busy server is
+// tried again (it fails before it sends anything).
 void xdotool(const std::vector<std::string>& args) {
   std::vector<std::string> all = {"xdotool"};
   all.insert(all.end(), args.begin(), args.end());
-  ASSERT_EQ(run(all), 0) << "xdotool " << args[0];
+  int status = run(all);
+  for (int attempt = 0; status != 0 && attempt < 20; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    status = run(all);
+  }
+  ASSERT_EQ(status, 0) << "xdotool " << args[0];
 }
 
 // A running probe with its standard output and error read line by line.
@@ -190,7 +197,10 @@ std::string hex(XWindow w) { return std::to_string(w); }
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!x_.ok()) GTEST_SKIP() << "no X server";
+    if (!x_.ok()) {
+      if (std::getenv("DISPLAY")) FAIL() << "cannot reach the X server " << std::getenv("DISPLAY");
+      GTEST_SKIP() << "no X server (run through run_under_xvfb.sh)";
+    }
     char pattern[] = "/tmp/quire-window-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
@@ -214,7 +224,12 @@ class WindowTest : public ::testing::Test {
     return w;
   }
 
-  XServer x_;
+  static XServer& server() {
+    static XServer x;
+    return x;
+  }
+
+  XServer& x_ = server();
   fs::path dir_;
   std::map<std::string, std::optional<std::string>> env_;
 };
@@ -355,11 +370,11 @@ TEST_F(WindowTest, ResizedWindowIsLetterboxed) {
   xdotool({"windowmove", "--sync", hex(w), "0", "0"});
   xdotool({"windowsize", "--sync", hex(w), "1280", "600"});
   // The picture is 800x600 at x 240: 1.25 window pixels to a screen pixel.
-  EXPECT_EQ(x_.await_pixel(w, 100, 300, kBlack), kBlack);
+  EXPECT_EQ(x_.await_pixel(w, 1030, 595, kRed), kRed);  // screen (632, 476)
+  EXPECT_EQ(x_.pixel(w, 240 + 250, 150), kYellow);      // screen (200, 120)
+  EXPECT_EQ(x_.pixel(w, 250, 5), kBlue);
+  EXPECT_EQ(x_.pixel(w, 100, 300), kBlack);
   EXPECT_EQ(x_.pixel(w, 1200, 300), kBlack);
-  EXPECT_EQ(x_.await_pixel(w, 250, 5, kBlue), kBlue);
-  EXPECT_EQ(x_.pixel(w, 240 + 250, 150), kYellow);  // screen (200, 120)
-  EXPECT_EQ(x_.pixel(w, 1030, 595), kRed);          // screen (632, 476)
   xdotool({"mousemove", "--window", hex(w), "640", "300", "click", "1"});
   EXPECT_TRUE(probe.expect_line("mouse 1 320 240")) << probe.output();
   xdotool({"mousemove", "--window", hex(w), "20", "599", "click", "1"});

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -19,7 +20,15 @@ int ignore_error(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-XServer::XServer() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(ignore_error); }
+// A server that has just seen many connections come and go may refuse the
+// next one for a moment (EAGAIN): try again for a while.
+XServer::XServer() : display_(nullptr) {
+  XSetErrorHandler(ignore_error);
+  if (!std::getenv("DISPLAY")) return;
+  const auto deadline = Clock::now() + std::chrono::seconds(kPatienceSeconds);
+  while (!(display_ = XOpenDisplay(nullptr)) && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
 
 XServer::~XServer() {
   if (display_) XCloseDisplay(as_display(display_));

@@ -4,14 +4,22 @@ namespace {
 
 constexpr int kBaseWidth = 640, kBaseHeight = 480;
 constexpr int kDefaultRefreshHz = 60;
+constexpr int kVideoAttempts = 3;
+constexpr int kVideoRetryMs = 100;
 
 }  // namespace
 
 bool Window::open(const std::string& title, int requested_scale, bool full_screen,
                   std::string* error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    *error = SDL_GetError();
-    return false;
+  // A display server that is busy accepting other clients may refuse a
+  // connection for a moment; only a refusal that lasts ends the run.
+  int attempts = 1;
+  while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (attempts++ == kVideoAttempts) {
+      *error = SDL_GetError();
+      return false;
+    }
+    SDL_Delay(kVideoRetryMs);
   }
   video_started_ = true;
   SDL_Rect desktop{0, 0, 0, 0};
