@@ -418,7 +418,7 @@ TEST_F(WindowTest, PictureLeftAtOnceIsHeld) {
   EXPECT_EQ(image.index(10, 10), 40);
   EXPECT_EQ(image.index(300, 190), 200);
   // 320x200 fills the 640x480 window at 4:3: columns doubled, rows 2.4 high.
-  EXPECT_EQ(x_.pixel(w, 100, 240), image.rgb(10, 10));
+  EXPECT_EQ(x_.await_pixel(w, 100, 240, image.rgb(10, 10)), image.rgb(10, 10));
   EXPECT_EQ(x_.pixel(w, 540, 240), image.rgb(300, 190));
   EXPECT_EQ(x_.pixel(w, 540, 475), image.rgb(300, 190));
   EXPECT_EQ(probe.output().find("ready"), std::string::npos);

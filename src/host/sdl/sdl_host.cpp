@@ -171,7 +171,6 @@ void SdlHost::mode_switching(int from, int to) {
 void SdlHost::pump_input() {
   if (!window_.is_open()) return;
   handle_events();
-  keys_.tick(ticks_ms());
   // The position is the pixel under the host pointer within the ranges the
   // reader set: after a mode switch, a driver reset or new ranges it is
   // taken from the host pointer again.
@@ -255,6 +254,7 @@ void SdlHost::handle_events() {
     last_activity_ms_ = now;
     handle(event);
   }
+  keys_.tick(now);
   in_events_ = false;
 }
 
@@ -361,7 +361,6 @@ void SdlHost::sleep_until(uint64_t until_ms) {
     }
     wait_for_event(slice);
     handle_events();
-    keys_.tick(ticks_ms());
     present(false);
   }
 }
