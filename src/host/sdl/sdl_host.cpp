@@ -212,7 +212,9 @@ void SdlHost::shutdown(int status, const char* messages) {
   SDL_Quit();
 }
 
-void SdlHost::wait(int64_t ms) { sleep_until(ticks_ms() + static_cast<uint64_t>(std::max<int64_t>(ms, 0))); }
+void SdlHost::wait(int64_t ms) {
+  sleep_until(ticks_ms() + static_cast<uint64_t>(std::max<int64_t>(ms, 0)));
+}
 
 void SdlHost::snap(const std::string& path) {
   std::string error;
