@@ -64,7 +64,9 @@ bool named_key(SDL_Keycode key, uint16_t mod, NamedKey* named) {
   }
   switch (key) {
     case SDLK_ESCAPE: *named = {scan::kEsc, 27}; return true;
-    case SDLK_RETURN: case SDLK_RETURN2: case SDLK_KP_ENTER: *named = {scan::kEnter, 13}; return true;
+    case SDLK_RETURN: case SDLK_RETURN2: case SDLK_KP_ENTER:
+      *named = {scan::kEnter, 13};
+      return true;
     case SDLK_BACKSPACE: *named = {scan::kBackspace, 8}; return true;
     case SDLK_TAB: *named = {scan::kTab, 9}; return true;
     case SDLK_HOME: *named = {scan::kHome, 0}; return true;
@@ -160,7 +162,8 @@ PressKind classify_press(SDL_Keycode key, SDL_Scancode scancode, uint16_t mod) {
   if (is_modifier_or_lock(key)) return PressKind::kIgnored;
   NamedKey named;
   if (named_key(key, mod, &named)) return PressKind::kImmediate;
-  const bool types = key < SDLK_SCANCODE_MASK ? key >= ' ' && key != 127 : keypad_character(key, mod) != 0;
+  const bool types =
+      key < SDLK_SCANCODE_MASK ? key >= ' ' && key != 127 : keypad_character(key, mod) != 0;
   if (!types) return PressKind::kIgnored;
   if (!ctrl_or_alt(mod)) return PressKind::kText;
   return letter_of(key, scancode) || physical_scan_code(scancode) ? PressKind::kImmediate

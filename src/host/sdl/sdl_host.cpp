@@ -218,7 +218,8 @@ void SdlHost::wait(int64_t ms) {
 
 void SdlHost::snap(const std::string& path) {
   std::string error;
-  if (!write_snapshot(path.c_str(), &error)) std::fprintf(stderr, "quire: snap: %s\n", error.c_str());
+  if (!write_snapshot(path.c_str(), &error))
+    std::fprintf(stderr, "quire: snap: %s\n", error.c_str());
 }
 
 void SdlHost::open_window() {
