@@ -2,8 +2,12 @@
 // file: packed, little-endian, words signed unless noted.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+
+// The records are read and written as they stand in memory.
+static_assert(std::endian::native == std::endian::little);
 
 constexpr int kMaxSections = 16;
 constexpr int kShownSections = 7;  // sections 0..6 can be loaded
@@ -30,6 +34,13 @@ struct StampBlock {
   char ident[20];      // identification text and NUL
   uint8_t stamp[4];    // not interpreted; part of the checksum
   uint32_t header_offset;
+};
+
+// The StampBlock as it stands in the reader's initialised data, with the
+// checksum directly behind it; 0 in stamp_crc means no issue is attached.
+struct StampedBlock {
+  StampBlock block;
+  uint32_t stamp_crc;
 };
 
 struct ItemRecord {
@@ -92,6 +103,8 @@ struct ItemTable {
 
 static_assert(sizeof(StampBlock) == 30);
 static_assert(offsetof(StampBlock, header_offset) == 26);
+static_assert(sizeof(StampedBlock) == 34);
+static_assert(offsetof(StampedBlock, stamp_crc) == 30);
 static_assert(sizeof(ItemRecord) == 17);
 static_assert(offsetof(ItemRecord, kind) == 16);
 static_assert(sizeof(SectionRecord) == 438);
@@ -112,8 +125,17 @@ static_assert(sizeof(PageTable) == 6656);
 static_assert(sizeof(ItemTable) == 272);
 
 // The identification the StampBlock starts with: marker and ident, 22 bytes.
+// Tools find the block in a reader by them, so the reader's own code keeps
+// these 22 bytes nowhere but in the block itself.
 constexpr uint8_t kStampMarker[2] = {0xEF, 0xFE};
 constexpr char kStampIdent[20] = "Talven Orb: kesdyne";
+constexpr size_t kStampIdLength = sizeof kStampMarker + sizeof kStampIdent;
+
+// A word written into IssueHeader::reserved.
+constexpr int16_t kHeaderReserved = 1;
+
+// Item kinds that name a GIF picture as their object.
+constexpr bool kind_is_picture(uint8_t kind) { return (kind & 3) != kItemText; }
 
 // The stamp checksum: a CRC-32 variant whose register shifts right
 // arithmetically and is not inverted at the end ("abc" gives 0x3524413D).

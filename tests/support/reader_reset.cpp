@@ -1,10 +1,19 @@
 // Each reader module's clean state; a module adds its reset here.
 #include "container/issue_data.h"
+#include "container/stamp_block.h"
 #include "devices/mouse.h"
 #include "screens/activation.h"
 #include "screens/buttons.h"
 #include "screens/page_screen.h"
+#include "shell/reader.h"
 #include "support/machine.h"
+
+namespace {
+
+// The block as built, taken before any test writes into it.
+const StampedBlock unbound_stamp = reader_stamp;
+
+}  // namespace
 
 void reset_reader() {
   issue_data_reset();
@@ -12,4 +21,6 @@ void reset_reader() {
   buttons_reset();
   page_screen_reset();
   activation_reset();
+  reader_stamp = unbound_stamp;
+  shell_reset();
 }

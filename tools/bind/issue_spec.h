@@ -1,0 +1,61 @@
+// An issue as an author describes it: font slots, start-up and farewell
+// pictures, and sections with their items and pages, each object a file's
+// bytes. The manifest reader fills it, the layout turns it into issue data,
+// and unbind recovers it from a bound reader.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "container/records.h"
+
+// One embedded object: its bytes, and the path the manifest names it by
+// (relative to the manifest's folder).
+struct ObjectFile {
+  std::string path;
+  std::vector<uint8_t> bytes;
+};
+
+struct ItemSpec {
+  uint8_t kind = kItemImage;  // kItemNone .. kItemText
+  int16_t x = 0, y = 0, width = 0, height = 0;
+  // Without an object the item's offset and size are 0.
+  std::optional<ObjectFile> object;
+};
+
+// A rectangle and its colour: 0..15 fills it, 16 or more leaves it.
+struct Background {
+  int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int16_t colour = 16;
+};
+
+struct PageSpec {
+  Background background;
+  std::vector<ItemSpec> items;
+};
+
+struct SectionSpec {
+  std::string label;
+  Background background;
+  std::vector<ItemSpec> items;  // drawn under every page of the section
+  std::vector<PageSpec> pages;
+};
+
+struct FontSlotSpec {
+  std::optional<ObjectFile> file;  // a slot may supply only its options
+  std::string options;
+};
+
+using StampBytes = std::array<uint8_t, 4>;
+
+struct IssueSpec {
+  std::string reader;               // the reader to bind onto, "" for the default
+  std::optional<StampBytes> stamp;  // default: the date of the build
+  std::vector<FontSlotSpec> fonts;
+  std::vector<ObjectFile> startup_pictures;
+  std::vector<ObjectFile> farewell_pictures;
+  std::vector<SectionSpec> sections;
+};

@@ -1,0 +1,426 @@
+#include "manifest.h"
+
+#include <toml++/toml.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+#include "objects.h"
+
+namespace {
+
+struct ManifestError {
+  int line;
+  std::string field;
+  std::string message;
+};
+
+int line_of(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
+
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+std::string indexed(const std::string& where, const char* key, size_t index) {
+  return (where.empty() ? "" : where + ".") + key + "[" + std::to_string(index) + "]";
+}
+
+std::string field_name(const std::string& where, std::string_view key) {
+  return where.empty() ? std::string(key) : where + "." + std::string(key);
+}
+
+constexpr const char* kKindNames[] = {"none", "void", "image", "text"};
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The reader's strings are bytes in the fonts' one-byte character set, whose
+// first 256 characters are those of Unicode. A manifest string (UTF-8) is
+// turned into one byte per character; false when a character lies beyond.
+bool one_byte_characters(const std::string& utf8, std::string* bytes) {
+  bytes->clear();
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      bytes->push_back(static_cast<char>(c));
+      ++i;
+    } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
+      const auto next = static_cast<unsigned char>(utf8[i + 1]);
+      bytes->push_back(static_cast<char>(((c & 0x03) << 6) | (next & 0x3F)));
+      i += 2;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+class Reader {
+ public:
+  Reader(std::string path, std::vector<std::string>* warnings)
+      : path_(std::move(path)), dir_(folder_of(path_)), warnings_(warnings) {}
+
+  void read(const toml::table& root, IssueSpec* spec) {
+    allow_only(root, "", {"reader", "stamp", "startup_pictures", "farewell_pictures", "fonts",
+                          "sections"});
+    if (auto reader = optional_string(root, "", "reader")) spec->reader = *reader;
+    spec->stamp = stamp(root);
+    spec->startup_pictures = pictures(root, "startup_pictures");
+    spec->farewell_pictures = pictures(root, "farewell_pictures");
+    for_each_table(root, "", "fonts", kMaxFonts, [&](const toml::table& t, const std::string& at) {
+      spec->fonts.push_back(font_slot(t, at));
+    });
+    for_each_table(root, "", "sections", kMaxSections,
+                   [&](const toml::table& t, const std::string& at) {
+                     spec->sections.push_back(section(t, at));
+                   });
+    if (spec->sections.size() > kShownSections)
+      warn(line_of(*root.get("sections")), "sections",
+           "the reader shows sections 0 to 6; sections from 7 on cannot be opened");
+  }
+
+ private:
+  [[noreturn]] void fail(int line, const std::string& field, const std::string& message) {
+    throw ManifestError{line, field, message};
+  }
+
+  void warn(int line, const std::string& field, const std::string& message) {
+    if (warnings_)
+      warnings_->push_back(path_ + ":" + std::to_string(line) + ": " + field + ": " + message);
+  }
+
+  void allow_only(const toml::table& table, const std::string& where,
+                  std::initializer_list<std::string_view> keys) {
+    for (auto&& [key, node] : table) {
+      bool known = false;
+      for (std::string_view k : keys) known = known || key.str() == k;
+      if (!known) fail(line_of(node), field_name(where, key.str()), "unknown field");
+    }
+  }
+
+  int64_t integer(const toml::table& table, const std::string& where, const char* key,
+                  int64_t min, int64_t max, std::optional<int64_t> fallback) {
+    const toml::node* node = table.get(key);
+    if (!node) {
+      if (fallback) return *fallback;
+      fail(line_of(table), field_name(where, key), "missing");
+    }
+    return integer_value(*node, field_name(where, key), min, max);
+  }
+
+  int64_t integer_value(const toml::node& node, const std::string& field, int64_t min,
+                        int64_t max) {
+    const auto* value = node.as_integer();
+    if (!value || value->get() < min || value->get() > max)
+      fail(line_of(node), field,
+           "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+    return value->get();
+  }
+
+  std::optional<std::string> optional_string(const toml::table& table, const std::string& where,
+                                             const char* key) {
+    const toml::node* node = table.get(key);
+    if (!node) return std::nullopt;
+    const auto* value = node->as_string();
+    if (!value) fail(line_of(*node), field_name(where, key), "expected a string");
+    return value->get();
+  }
+
+  std::string bounded_string(const toml::table& table, const std::string& where, const char* key,
+                             size_t capacity, bool required) {
+    std::optional<std::string> text = optional_string(table, where, key);
+    if (!text) {
+      if (required) fail(line_of(table), field_name(where, key), "missing");
+      return "";
+    }
+    const int line = line_of(*table.get(key));
+    std::string bytes;
+    if (!one_byte_characters(*text, &bytes))
+      fail(line, field_name(where, key), "only the characters U+0000 to U+00FF can be shown");
+    text = bytes;
+    if (text->size() > capacity - 1)
+      fail(line, field_name(where, key),
+           "at most " + std::to_string(capacity - 1) + " characters, not " +
+               std::to_string(text->size()));
+    if (text->find('\0') != std::string::npos)
+      fail(line, field_name(where, key), "contains a NUL character");
+    return *text;
+  }
+
+  ObjectFile object(const toml::node& node, const std::string& field, ObjectKind kind) {
+    const auto* path = node.as_string();
+    if (!path || path->get().empty()) fail(line_of(node), field, "expected a file name");
+    ObjectFile file;
+    std::string why;
+    if (!load_object(kind, dir_, path->get(), &file, &why)) fail(line_of(node), field, why);
+    std::string problem = object_signature_problem(kind, file.bytes);
+    if (!problem.empty()) warn(line_of(node), field, "'" + path->get() + "' is " + problem);
+    return file;
+  }
+
+  std::optional<ObjectFile> optional_object(const toml::table& table, const std::string& where,
+                                            ObjectKind kind) {
+    const toml::node* node = table.get("file");
+    if (!node) return std::nullopt;
+    return object(*node, field_name(where, "file"), kind);
+  }
+
+  std::optional<StampBytes> stamp(const toml::table& root) {
+    const toml::node* node = root.get("stamp");
+    if (!node) return std::nullopt;
+    if (const auto* date = node->as_date()) {
+      const toml::date d = date->get();
+      StampBytes bytes{static_cast<uint8_t>(d.year & 0xFF), static_cast<uint8_t>(d.year >> 8),
+                       d.month, d.day};
+      return bytes;
+    }
+    const auto* text = node->as_string();
+    StampBytes bytes{};
+    if (text && text->get().size() == 2 * bytes.size()) {
+      bool ok = true;
+      for (size_t i = 0; i < bytes.size(); ++i) {
+        const int high = hex_digit(text->get()[2 * i]), low = hex_digit(text->get()[2 * i + 1]);
+        ok = ok && high >= 0 && low >= 0;
+        bytes[i] = static_cast<uint8_t>(high << 4 | low);
+      }
+      if (ok) return bytes;
+    }
+    fail(line_of(*node), "stamp", "expected a date (2026-01-31) or 8 hex digits in quotes");
+  }
+
+  std::vector<ObjectFile> pictures(const toml::table& root, const char* key) {
+    std::vector<ObjectFile> files;
+    const toml::node* node = root.get(key);
+    if (!node) return files;
+    const auto* list = node->as_array();
+    if (!list) fail(line_of(*node), key, "expected a list of GIF file names");
+    if (list->size() > kMaxPictures)
+      fail(line_of(*node), key,
+           "at most " + std::to_string(kMaxPictures) + " pictures, not " +
+               std::to_string(list->size()));
+    for (size_t i = 0; i < list->size(); ++i)
+      files.push_back(object(*list->get(i), indexed("", key, i), ObjectKind::kPicture));
+    return files;
+  }
+
+  template <typename Fn>
+  void for_each_table(const toml::table& parent, const std::string& where, const char* key,
+                      size_t limit, Fn&& fn) {
+    const toml::node* node = parent.get(key);
+    if (!node) return;
+    const auto* list = node->as_array();
+    if (!list) fail(line_of(*node), field_name(where, key), "expected a list of tables");
+    if (list->size() > limit)
+      fail(line_of(*node), field_name(where, key),
+           "at most " + std::to_string(limit) + " entries, not " + std::to_string(list->size()));
+    for (size_t i = 0; i < list->size(); ++i) {
+      const std::string at = indexed(where, key, i);
+      const auto* table = list->get(i)->as_table();
+      if (!table) fail(line_of(*list->get(i)), at, "expected a table");
+      fn(*table, at);
+    }
+  }
+
+  FontSlotSpec font_slot(const toml::table& t, const std::string& at) {
+    allow_only(t, at, {"file", "options"});
+    FontSlotSpec slot;
+    slot.file = optional_object(t, at, ObjectKind::kFont);
+    slot.options = bounded_string(t, at, "options", kFontOptionsLength, false);
+    return slot;
+  }
+
+  int16_t word(const toml::table& t, const std::string& at, const char* key,
+               std::optional<int64_t> fallback) {
+    return static_cast<int16_t>(integer(t, at, key, std::numeric_limits<int16_t>::min(),
+                                        std::numeric_limits<int16_t>::max(), fallback));
+  }
+
+  Background background(const toml::table& t, const std::string& at) {
+    Background b;
+    if (const toml::node* node = t.get("rect")) {
+      const auto* list = node->as_array();
+      if (!list || list->size() != 4)
+        fail(line_of(*node), field_name(at, "rect"), "expected [x1, y1, x2, y2]");
+      int16_t* corners[] = {&b.x1, &b.y1, &b.x2, &b.y2};
+      for (size_t i = 0; i < 4; ++i)
+        *corners[i] = static_cast<int16_t>(integer_value(*list->get(i), indexed(at, "rect", i),
+                                                         std::numeric_limits<int16_t>::min(),
+                                                         std::numeric_limits<int16_t>::max()));
+    }
+    b.colour = static_cast<int16_t>(
+        integer(t, at, "colour", 0, std::numeric_limits<int16_t>::max(), int64_t{16}));
+    return b;
+  }
+
+  ItemSpec item(const toml::table& t, const std::string& at) {
+    allow_only(t, at, {"kind", "file", "x", "y", "width", "height"});
+    ItemSpec spec;
+    std::optional<std::string> kind = optional_string(t, at, "kind");
+    if (!kind) fail(line_of(t), field_name(at, "kind"), "missing");
+    bool known = false;
+    for (uint8_t k = 0; k < 4; ++k) {
+      if (*kind == kKindNames[k]) spec.kind = k, known = true;
+    }
+    if (!known)
+      fail(line_of(*t.get("kind")), field_name(at, "kind"),
+           "expected none, void, image or text, not '" + *kind + "'");
+    spec.x = word(t, at, "x", std::nullopt);
+    spec.y = word(t, at, "y", std::nullopt);
+    spec.width = word(t, at, "width", std::nullopt);
+    spec.height = word(t, at, "height", std::nullopt);
+    spec.object = optional_object(t, at, object_kind_of_item(spec.kind));
+    return spec;
+  }
+
+  std::vector<ItemSpec> items(const toml::table& t, const std::string& at) {
+    std::vector<ItemSpec> list;
+    for_each_table(t, at, "items", kMaxItems, [&](const toml::table& i, const std::string& w) {
+      list.push_back(item(i, w));
+    });
+    return list;
+  }
+
+  PageSpec page(const toml::table& t, const std::string& at) {
+    allow_only(t, at, {"rect", "colour", "items"});
+    PageSpec spec;
+    spec.background = background(t, at);
+    spec.items = items(t, at);
+    if (spec.items.empty())
+      warn(line_of(t), at, "a page without items; the reader stops when it loads this section");
+    return spec;
+  }
+
+  SectionSpec section(const toml::table& t, const std::string& at) {
+    allow_only(t, at, {"label", "rect", "colour", "items", "pages"});
+    SectionSpec spec;
+    spec.label = bounded_string(t, at, "label", kLabelLength, true);
+    spec.background = background(t, at);
+    spec.items = items(t, at);
+    for_each_table(t, at, "pages", kMaxPages, [&](const toml::table& p, const std::string& w) {
+      spec.pages.push_back(page(p, w));
+    });
+    return spec;
+  }
+
+  std::string path_;
+  std::string dir_;
+  std::vector<std::string>* warnings_;
+};
+
+bool is_date(int year, int month, int day) {
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1])
+    return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return !(month == 2 && day == 29 && !leap);
+}
+
+// TOML basic string with the escapes it needs.
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04X", c);
+      out += escape;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+void write_background(std::ostringstream& out, const Background& b) {
+  out << "rect = [" << b.x1 << ", " << b.y1 << ", " << b.x2 << ", " << b.y2 << "]\n";
+  out << "colour = " << b.colour << "\n";
+}
+
+void write_items(std::ostringstream& out, const std::vector<ItemSpec>& items,
+                 const std::string& table) {
+  for (const ItemSpec& item : items) {
+    out << "\n[[" << table << "]]\n";
+    out << "kind = \"" << kKindNames[item.kind & 3] << "\"\n";
+    if (item.object) out << "file = " << quoted(item.object->path) << "\n";
+    out << "x = " << item.x << "\ny = " << item.y << "\nwidth = " << item.width
+        << "\nheight = " << item.height << "\n";
+  }
+}
+
+void write_picture_list(std::ostringstream& out, const char* key,
+                        const std::vector<ObjectFile>& pictures) {
+  if (pictures.empty()) return;
+  out << key << " = [";
+  for (size_t i = 0; i < pictures.size(); ++i) out << (i ? ", " : "") << quoted(pictures[i].path);
+  out << "]\n";
+}
+
+}  // namespace
+
+bool parse_manifest(const std::string& text, const std::string& path, IssueSpec* spec,
+                    std::string* error, std::vector<std::string>* warnings) {
+  *spec = IssueSpec{};
+  try {
+    toml::table root = toml::parse(text, path);
+    Reader(path, warnings).read(root, spec);
+    return true;
+  } catch (const toml::parse_error& e) {
+    *error = path + ":" + std::to_string(e.source().begin.line) + ": " +
+             std::string(e.description());
+  } catch (const ManifestError& e) {
+    *error = path + ":" + std::to_string(e.line) + ": " + e.field + ": " + e.message;
+  }
+  return false;
+}
+
+bool read_manifest(const std::string& path, IssueSpec* spec, std::string* error,
+                   std::vector<std::string>* warnings) {
+  std::vector<uint8_t> bytes;
+  if (!read_whole_file(path, &bytes, error)) return false;
+  return parse_manifest(std::string(bytes.begin(), bytes.end()), path, spec, error, warnings);
+}
+
+std::string write_manifest(const IssueSpec& spec) {
+  std::ostringstream out;
+  out << "# quire issue manifest\n";
+  if (!spec.reader.empty()) out << "reader = " << quoted(spec.reader) << "\n";
+  if (spec.stamp) {
+    const StampBytes& b = *spec.stamp;
+    const int year = b[0] | b[1] << 8, month = b[2], day = b[3];
+    char text[16];
+    if (is_date(year, month, day))
+      std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    else
+      std::snprintf(text, sizeof text, "\"%02x%02x%02x%02x\"", b[0], b[1], b[2], b[3]);
+    out << "stamp = " << text << "\n";
+  }
+  write_picture_list(out, "startup_pictures", spec.startup_pictures);
+  write_picture_list(out, "farewell_pictures", spec.farewell_pictures);
+  for (const FontSlotSpec& slot : spec.fonts) {
+    out << "\n[[fonts]]\n";
+    if (slot.file) out << "file = " << quoted(slot.file->path) << "\n";
+    out << "options = " << quoted(slot.options) << "\n";
+  }
+  for (const SectionSpec& section : spec.sections) {
+    out << "\n[[sections]]\n";
+    out << "label = " << quoted(section.label) << "\n";
+    write_background(out, section.background);
+    write_items(out, section.items, "sections.items");
+    for (const PageSpec& page : section.pages) {
+      out << "\n[[sections.pages]]\n";
+      write_background(out, page.background);
+      write_items(out, page.items, "sections.pages.items");
+    }
+  }
+  return out.str();
+}
