@@ -1,0 +1,171 @@
+// Reading manifests: what a good one gives, and the message of a bad one.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "manifest.h"
+#include "support/e2e.h"
+
+namespace {
+
+class ManifestTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.copy(testdata_path("gif/giflib/pic/treescap.gif"), "a.gif");
+    folder_.copy(std::string(QUIRE_WINE_FONTS_DIR) + "/cvgasys.fon", "f.fon");
+    folder_.write("t.qtext", "words");
+  }
+
+  bool parse(const std::string& text, IssueSpec* spec, std::string* error,
+             std::vector<std::string>* warnings = nullptr) {
+    return parse_manifest(text, folder_.path("issue.toml"), spec, error, warnings);
+  }
+
+  E2eFolder folder_;
+};
+
+TEST_F(ManifestTest, AFullManifest) {
+  IssueSpec spec;
+  std::string error;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(parse(R"(stamp = 2026-01-15
+startup_pictures = ["a.gif"]
+farewell_pictures = ["a.gif", "a.gif"]
+[[fonts]]
+file = "f.fon"
+options = "t'helv' b h12"
+[[fonts]]
+options = "n1"
+[[sections]]
+label = "0=CAF\u00C9"
+rect = [1, 2, 3, 4]
+colour = 5
+items = [{kind = "text", file = "t.qtext", x = 1, y = 2, width = 3, height = 4}]
+[[sections.pages]]
+[[sections.pages.items]]
+kind = "void"
+file = "a.gif"
+x = -7
+y = 8
+width = 9
+height = 10
+[[sections.pages.items]]
+kind = "none"
+x = 0
+y = 0
+width = 1
+height = 1
+)",
+                    &spec, &error, &warnings))
+      << error;
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(*spec.stamp, (StampBytes{0xEA, 0x07, 1, 15}));
+  ASSERT_EQ(spec.fonts.size(), 2u);
+  EXPECT_EQ(spec.fonts[0].file->bytes.size(), 12704u);
+  EXPECT_FALSE(spec.fonts[1].file);
+  EXPECT_EQ(spec.fonts[1].options, "n1");
+  EXPECT_EQ(spec.farewell_pictures.size(), 2u);
+  const SectionSpec& s = spec.sections.at(0);
+  EXPECT_EQ(s.label, "0=CAF\xC9");  // one byte a character
+  EXPECT_EQ(s.background.x2, 3);
+  EXPECT_EQ(s.background.colour, 5);
+  EXPECT_EQ(s.items.at(0).kind, kItemText);
+  EXPECT_EQ(std::string(s.items[0].object->bytes.begin(), s.items[0].object->bytes.end()), "words");
+  const PageSpec& page = s.pages.at(0);
+  EXPECT_EQ(page.background.colour, 16);  // leaves the background by default
+  EXPECT_EQ(page.items.at(0).kind, kItemVoid);
+  EXPECT_EQ(page.items[0].x, -7);
+  EXPECT_FALSE(page.items.at(1).object);
+}
+
+TEST_F(ManifestTest, BadManifestsNameFileLineAndField) {
+  const std::string section = "[[sections]]\nlabel = \"0\"\n";
+  const std::string item = "[[sections.pages]]\n[[sections.pages.items]]\n";
+  auto repeat = [](const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+  };
+  struct Case {
+    std::string text;
+    std::string message;  // after "<path>:"
+  } cases[] = {
+      {"stamp = = 3\n", "1: "},
+      {section + "colur = 3\n", "3: sections[0].colur: unknown field"},
+      {section + "colour = -1\n", "3: sections[0].colour: expected a whole number from 0 to 32767"},
+      {section + "colour = \"red\"\n", "3: sections[0].colour: expected a whole number"},
+      {section + "rect = [1, 2, 3]\n", "3: sections[0].rect: expected [x1, y1, x2, y2]"},
+      {section + "rect = [1, 2, 3, 40000]\n", "3: sections[0].rect[3]: expected a whole number from -32768 to 32767"},
+      {"[[sections]]\ncolour = 1\n", "1: sections[0].label: missing"},
+      {"[[sections]]\nlabel = \"" + std::string(146, 'x') + "\"\n",
+       "2: sections[0].label: at most 145 characters, not 146"},
+      {"[[sections]]\nlabel = \"\u0100\"\n",
+       "2: sections[0].label: only the characters U+0000 to U+00FF can be shown"},
+      {section + item + "kind = \"photo\"\nx = 0\ny = 0\nwidth = 1\nheight = 1\n",
+       "5: sections[0].pages[0].items[0].kind: expected none, void, image or text, not 'photo'"},
+      {section + item + "kind = \"void\"\nx = 0\ny = 0\nwidth = 1\n",
+       "4: sections[0].pages[0].items[0].height: missing"},
+      {section + item + "kind = \"void\"\nx = 0\ny = 0\nwidth = 1\nheight = 1\nfile = \"nope.gif\"\n",
+       "10: sections[0].pages[0].items[0].file: cannot read"},
+      {"[[fonts]]\noptions = \"" + std::string(32, 'o') + "\"\n",
+       "2: fonts[0].options: at most 31 characters, not 32"},
+      {"startup_pictures = \"a.gif\"\n", "1: startup_pictures: expected a list of GIF file names"},
+      {"farewell_pictures = [" + repeat("\"a.gif\", ", 16) + "\"a.gif\"]\n",
+       "1: farewell_pictures: at most 16 pictures, not 17"},
+      {repeat(section, 17), "1: sections: at most 16 entries, not 17"},
+      {repeat("[[fonts]]\n", 17), "1: fonts: at most 16 entries, not 17"},
+      {section + repeat("[[sections.pages]]\n", 27), "3: sections[0].pages: at most 26 entries, not 27"},
+      {section + "[[sections.pages]]\n" +
+           repeat("[[sections.pages.items]]\nkind = \"none\"\nx = 0\ny = 0\nwidth = 1\nheight = 1\n", 17),
+       "4: sections[0].pages[0].items: at most 16 entries, not 17"},
+      {"stamp = \"12345\"\n", "1: stamp: expected a date (2026-01-31) or 8 hex digits in quotes"},
+      {"stamp = \"1234567g\"\n", "1: stamp: expected a date"},
+      {"sections = 3\n", "1: sections: expected a list of tables"},
+      {"wat = 1\n", "1: wat: unknown field"},
+  };
+  for (const Case& c : cases) {
+    IssueSpec spec;
+    std::string error;
+    EXPECT_FALSE(parse(c.text, &spec, &error)) << c.text;
+    const std::string expected = folder_.path("issue.toml") + ":" + c.message;
+    EXPECT_EQ(error.substr(0, expected.size()), expected) << c.text;
+  }
+}
+
+TEST_F(ManifestTest, Warnings) {
+  IssueSpec spec;
+  std::string error;
+  std::vector<std::string> warnings;
+  std::string text = "[[sections]]\nlabel = \"0\"\n[[sections.pages]]\n"
+                     "[[sections.pages.items]]\nkind = \"image\"\nfile = \"t.qtext\"\n"
+                     "x = 0\ny = 0\nwidth = 1\nheight = 1\n[[sections.pages]]\n";
+  for (int s = 1; s < 8; ++s) text += "[[sections]]\nlabel = \"" + std::to_string(s) + "\"\n";
+  ASSERT_TRUE(parse(text, &spec, &error, &warnings)) << error;
+  const std::string at = folder_.path("issue.toml") + ":";
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings[0], at + "6: sections[0].pages[0].items[0].file: 't.qtext' is not a GIF "
+                              "picture (no GIF87a or GIF89a signature)");
+  EXPECT_EQ(warnings[1].substr(0, at.size() + 3), at + "11:");
+  EXPECT_NE(warnings[1].find("a page without items"), std::string::npos);
+  EXPECT_NE(warnings[2].find("sections from 7 on cannot be opened"), std::string::npos);
+}
+
+TEST_F(ManifestTest, WrittenManifestsReadBack) {
+  IssueSpec spec;
+  std::string error;
+  ASSERT_TRUE(parse("stamp = \"00ff10ab\"\nstartup_pictures = [\"a.gif\"]\n[[fonts]]\n"
+                    "options = \"q\\\"\\\\\"\n[[sections]]\nlabel = \"\\u00e9\\t\"\nrect = [1, 2, 3, 4]\n"
+                    "[[sections.items]]\nkind = \"text\"\nfile = \"t.qtext\"\nx = 1\ny = 2\n"
+                    "width = 3\nheight = 4\n",
+                    &spec, &error))
+      << error;
+  IssueSpec again;
+  ASSERT_TRUE(parse(write_manifest(spec), &again, &error)) << error << "\n" << write_manifest(spec);
+  EXPECT_EQ(write_manifest(again), write_manifest(spec));
+  EXPECT_EQ(*again.stamp, (StampBytes{0x00, 0xFF, 0x10, 0xAB}));
+  EXPECT_EQ(again.sections[0].label, "\xE9\t");
+  EXPECT_EQ(again.fonts[0].options, "q\"\\");
+  EXPECT_EQ(again.sections[0].items[0].object->bytes, spec.sections[0].items[0].object->bytes);
+}
+
+}  // namespace

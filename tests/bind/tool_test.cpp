@@ -1,0 +1,234 @@
+// quire-bind as authors run it: build, inspect and unbind on real files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "objects.h"
+#include "support/e2e.h"
+
+namespace {
+
+const char* kManifest = R"(stamp = 2026-01-15
+startup_pictures = ["a.gif"]
+farewell_pictures = ["a.gif"]
+
+[[fonts]]
+file = "f.fon"
+options = "t'helv' b h12"
+
+[[fonts]]
+options = "n1"
+
+[[sections]]
+label = "0=COVER"
+rect = [0, 0, 622, 462]
+colour = 3
+items = [{ kind = "image", file = "a.gif", x = 1, y = 2, width = 30, height = 40 }]
+
+[[sections.pages]]
+colour = 1
+rect = [10, 10, 100, 100]
+items = [{ kind = "void", file = "a.gif", x = 5, y = 5, width = 10, height = 10 },
+         { kind = "text", file = "t.qtext", x = 5, y = 50, width = 100, height = 10 },
+         { kind = "none", x = 0, y = 0, width = 1, height = 1 }]
+
+[[sections]]
+label = "1=\u00C9T\u00C9"
+[[sections.pages]]
+items = [{ kind = "image", file = "a.gif", x = 0, y = 0, width = 622, height = 462 }]
+)";
+
+class ToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.copy(testdata_path("gif/giflib/pic/treescap.gif"), "a.gif");
+    folder_.copy(std::string(QUIRE_WINE_FONTS_DIR) + "/cvgasys.fon", "f.fon");
+    folder_.write("t.qtext", "a text object");
+  }
+
+  ProcessResult bind_tool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {quire_bind_path()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_process(argv);
+  }
+
+  std::vector<uint8_t> bytes_of(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(read_whole_file(path, &bytes, &error)) << error;
+    return bytes;
+  }
+
+  E2eFolder folder_;
+};
+
+TEST_F(ToolTest, BuildThenInspectIsSound) {
+  const std::string bound = folder_.bind_or_fail(kManifest);
+  EXPECT_NE(std::filesystem::status(bound).permissions() & std::filesystem::perms::owner_exec,
+            std::filesystem::perms::none);
+  ProcessResult r = bind_tool({"inspect", bound});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\nsound\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("section 1 \"1=\\xC9T\\xC9\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("font slot 1: no file, options \"n1\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("item 2: none at (0, 0) 1x1, 0 bytes at 0"), std::string::npos) << r.out;
+
+  r = bind_tool({"inspect", bound, "--json"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\"sound\":true"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"label\":\"1=\\u00c9T\\u00c9\""), std::string::npos) << r.out;
+  if (std::filesystem::exists("/usr/bin/python3")) {
+    folder_.write("report.json", r.out);
+    const ProcessResult check = run_process(
+        {"/usr/bin/python3", "-c", "import json,sys; json.load(open(sys.argv[1]))",
+         folder_.path("report.json")});
+    EXPECT_EQ(check.status, 0) << check.err;
+  }
+}
+
+TEST_F(ToolTest, TheDefaultReaderIsTheQuireBesideTheTool) {
+  folder_.write("issue.toml", kManifest);
+  const ProcessResult r = bind_tool({"build", folder_.path("issue.toml"), "-o", folder_.path("x")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<uint8_t> reader = bytes_of(quire_path()), bound = bytes_of(folder_.path("x"));
+  ASSERT_GT(bound.size(), reader.size());
+  BoundReaderFile file(folder_.path("x"));
+  EXPECT_LT(file.stamp_at(), reader.size());
+  // Everything but the stamp block is the reader as built.
+  EXPECT_TRUE(std::equal(reader.begin(), reader.begin() + file.stamp_at() + 22, bound.begin()));
+  EXPECT_TRUE(std::equal(reader.begin() + file.stamp_at() + 34, reader.end(),
+                         bound.begin() + file.stamp_at() + 34));
+}
+
+TEST_F(ToolTest, ARefusedBuildLeavesTheOutputAlone) {
+  folder_.write("out", "previous");
+  folder_.write("issue.toml", std::string(kManifest) + "colur = 4\n");
+  const ProcessResult r = bind_tool({"build", folder_.path("issue.toml"), "-o", folder_.path("out"),
+                                     "--reader", quire_path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "quire-bind: " + folder_.path("issue.toml") +
+                       ":29: sections[1].pages[0].colur: unknown field\n");
+  EXPECT_EQ(bytes_of(folder_.path("out")), std::vector<uint8_t>({'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
+  // Nor does a reader that is no reader, or one that carries an issue.
+  const std::string bound = folder_.bind_or_fail(kManifest, "bound");
+  folder_.write("issue.toml", kManifest);
+  for (const std::string& reader : {folder_.path("a.gif"), bound, folder_.path("missing")}) {
+    const ProcessResult bad = bind_tool({"build", folder_.path("issue.toml"), "-o",
+                                         folder_.path("out"), "--reader", reader});
+    EXPECT_EQ(bad.status, 1) << reader;
+    EXPECT_EQ(bad.err.rfind("quire-bind: ", 0), 0u) << bad.err;
+  }
+  EXPECT_EQ(bytes_of(folder_.path("out")).size(), 8u);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 6) << "a.gif f.fon t.qtext issue.toml out bound: no temporary files left";
+}
+
+TEST_F(ToolTest, Usage) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"build"}, {"build", "m.toml"}, {"inspect"},
+        {"unbind", "x"}, {"inspect", "a", "b"}, {"frobnicate", "x"}, {"inspect", "x", "--yaml"}}) {
+    const ProcessResult r = bind_tool(args);
+    EXPECT_EQ(r.status, 2) << testing::PrintToString(args);
+    EXPECT_EQ(r.err.rfind("usage: quire-bind build", 0), 0u);
+  }
+}
+
+TEST_F(ToolTest, InspectFindsEachProblem) {
+  struct Case {
+    const char* name;
+    std::function<void(BoundReaderFile&)> damage;
+    bool restamp;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"checksum", [](BoundReaderFile& f) { f.put_byte(f.stamp_at() + 22, 0x55); }, false,
+       "stamp_crc is 0x"},
+      {"no issue", [](BoundReaderFile& f) { f.put_dword(f.stamp_at() + 30, 0); }, false,
+       "no issue attached (stamp_crc is 0)"},
+      {"header outside", [](BoundReaderFile& f) { f.put_dword(f.stamp_at() + 26, 0x7FFFFFF0); },
+       true, "the IssueHeader at 2147483632 lies outside the file"},
+      {"section_count", [](BoundReaderFile& f) { f.put_header_word(2, 17); }, true,
+       "section_count is 17, not 0 to 16"},
+      {"page_count", [](BoundReaderFile& f) { f.put_word(f.section_at(1, 432), 27); }, true,
+       "section 1 page_count is 27, not 0 to 26"},
+      {"empty page", [](BoundReaderFile& f) { f.put_word(f.page_at(1, 0, 10), 0); }, true,
+       "section 1 page A has no items"},
+      {"not a GIF",
+       [](BoundReaderFile& f) { f.put_byte(f.header().startup_picture_offset[0], 'X'); }, true,
+       "start-up picture 0: not a GIF picture"},
+      {"not a font", [](BoundReaderFile& f) { f.put_byte(f.header().font_offset[0] + 1, 'X'); },
+       true, "font slot 0: not a .FON font library"},
+      {"no 0xFF",
+       [](BoundReaderFile& f) { f.put_byte(f.header().farewell_picture_offset[0] - 1, 0); }, true,
+       "farewell picture 0: no 0xFF in front of the object"},
+      {"past the end", [](BoundReaderFile& f) { f.put_header_dword(720, 1u << 24); }, true,
+       "start-up picture 0: 16777216 bytes at"},
+      {"item table outside",
+       [](BoundReaderFile& f) { f.put_dword(f.page_at(0, 0, 12), static_cast<uint32_t>(f.size() - 20)); },
+       true, "section 0 page A: its ItemTable (51 bytes at"},
+      {"kind bits",
+       [](BoundReaderFile& f) { f.put_byte(f.section_at(0, 158 + 16), 0x86); }, true,
+       "section 0 item 0: kind 134 has bits above 0..1 set"},
+      {"label", [](BoundReaderFile& f) {
+         for (int i = 0; i < 146; ++i) f.put_byte(f.section_at(0, 12 + i), 'L');
+       }, true, "section 0 label has no terminating NUL"},
+  };
+  const std::string bound = folder_.bind_or_fail(kManifest);
+  for (const Case& c : cases) {
+    folder_.copy(bound, "damaged");
+    BoundReaderFile file(folder_.path("damaged"));
+    c.damage(file);
+    file.save(c.restamp);
+    const ProcessResult r = bind_tool({"inspect", folder_.path("damaged")});
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_NE(r.out.find(c.problem), std::string::npos) << c.name << ":\n" << r.out;
+    const ProcessResult j = bind_tool({"inspect", folder_.path("damaged"), "--json"});
+    EXPECT_EQ(j.status, 1) << c.name;
+    EXPECT_NE(j.out.find("\"sound\":false"), std::string::npos) << c.name;
+  }
+  // A reader without an issue, and a file that is no reader.
+  for (const std::string& path : {quire_path(), folder_.path("a.gif")}) {
+    const ProcessResult r = bind_tool({"inspect", path});
+    EXPECT_EQ(r.status, 1) << path;
+    EXPECT_NE(r.out.find("1 problem:"), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(ToolTest, UnbindGivesBackWhatBuildsTheSameBytes) {
+  const std::string bound = folder_.bind_or_fail(kManifest);
+  ProcessResult r = bind_tool({"unbind", bound, "-o", folder_.path("parts")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  for (const char* name : {"issue.toml", "reader", "fonts/slot-00.fon", "pictures/startup-00.gif",
+                           "pictures/farewell-00.gif", "section-0/item-00.gif",
+                           "section-0/page-A/item-00.gif", "section-0/page-A/item-01.qtext",
+                           "section-1/page-A/item-00.gif"})
+    EXPECT_TRUE(std::filesystem::exists(folder_.path("parts/") + name)) << name;
+  EXPECT_EQ(bytes_of(folder_.path("parts/reader")), bytes_of(quire_path()));
+  EXPECT_EQ(bytes_of(folder_.path("parts/fonts/slot-00.fon")), bytes_of(folder_.path("f.fon")));
+
+  // The manifest names its reader, so no --reader is needed.
+  r = bind_tool({"build", folder_.path("parts/issue.toml"), "-o", folder_.path("again")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(bytes_of(folder_.path("again")), bytes_of(bound));
+}
+
+TEST_F(ToolTest, UnbindSaysWhenTheBytesWouldDiffer) {
+  const std::string bound = folder_.bind_or_fail(kManifest);
+  BoundReaderFile file(bound);
+  file.put_header_word(0, 7);  // reserved: build always writes 1
+  file.save();
+  const ProcessResult r = bind_tool({"unbind", bound, "-o", folder_.path("parts")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("warning: " + bound + " is not laid out as build lays issues out"),
+            std::string::npos)
+      << r.err;
+}
+
+}  // namespace

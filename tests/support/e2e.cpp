@@ -1,0 +1,217 @@
+#include "support/e2e.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "objects.h"
+#include "stamp_patch.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRunLimitMs = 60000;
+
+std::vector<std::string> environment_for(const Environment& changes) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "QUIRE_", 6) != 0) env.emplace_back(*e);
+  for (const auto& [name, value] : changes) {
+    std::erase_if(env, [&](const std::string& v) { return v.rfind(name + "=", 0) == 0; });
+    if (!value.empty()) env.push_back(name + "=" + value);
+  }
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (std::string& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+ProcessResult run_process(const std::vector<std::string>& argv, const Environment& env,
+                          const std::string& cwd) {
+  ProcessResult result;
+  std::vector<std::string> args = argv, vars = environment_for(env);
+  std::vector<char*> arg_ptrs = pointers(args), env_ptrs = pointers(vars);
+  int out_pipe[2], err_pipe[2];
+  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return result;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+    execve(arg_ptrs[0], arg_ptrs.data(), env_ptrs.data());
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRunLimitMs);
+  int open_pipes = 2;
+  bool killed = false;
+  while (open_pipes > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 && !killed) {
+      kill(pid, SIGKILL);
+      killed = true;
+    }
+    if (poll(fds, 2, killed ? 1000 : static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_pipes;
+      }
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (killed) ADD_FAILURE() << argv[0] << " did not end and was killed";
+  return result;
+}
+
+std::string quire_path() { return QUIRE_BIN; }
+std::string quire_bind_path() { return QUIRE_BIND_BIN; }
+std::string testdata_path(const std::string& relative) {
+  return std::string(QUIRE_TESTDATA_DIR) + "/" + relative;
+}
+
+E2eFolder::E2eFolder() {
+  std::string name = (fs::temp_directory_path() / "quire-e2e-XXXXXX").string();
+  if (!mkdtemp(name.data())) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+  root_ = name;
+}
+
+E2eFolder::~E2eFolder() {
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+std::string E2eFolder::path(const std::string& name) const {
+  return name.empty() ? root_ : root_ + "/" + name;
+}
+
+void E2eFolder::write(const std::string& name, const std::string& bytes) const {
+  const fs::path file = path(name);
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  EXPECT_TRUE(out.good()) << "cannot write " << file;
+}
+
+void E2eFolder::copy(const std::string& source, const std::string& name) const {
+  const fs::path file = path(name);
+  fs::create_directories(file.parent_path());
+  std::error_code ec;
+  fs::copy_file(source, file, fs::copy_options::overwrite_existing, ec);
+  EXPECT_FALSE(ec) << "cannot copy " << source << ": " << ec.message();
+}
+
+ProcessResult E2eFolder::bind(const std::string& manifest, const std::string& reader) const {
+  write("issue.toml", manifest);
+  return run_process({quire_bind_path(), "build", path("issue.toml"), "-o", path(reader),
+                      "--reader", quire_path()});
+}
+
+std::string E2eFolder::bind_or_fail(const std::string& manifest, const std::string& reader) const {
+  const ProcessResult r = bind(manifest, reader);
+  EXPECT_EQ(r.status, 0) << "quire-bind build: " << r.err;
+  return path(reader);
+}
+
+ProcessResult E2eFolder::run_reader(const std::string& reader, const std::string& script,
+                                    const std::vector<std::string>& args,
+                                    const Environment& env) const {
+  Environment all = {{"QUIRE_VIDEO", "headless"}};
+  if (!script.empty()) {
+    write("script.txt", script);
+    all.emplace_back("QUIRE_SCRIPT", path("script.txt"));
+  }
+  all.insert(all.end(), env.begin(), env.end());
+  std::vector<std::string> argv = {reader};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_process(argv, all, root_);
+}
+
+PngImage E2eFolder::snapshot(const std::string& name) const {
+  PngImage image;
+  EXPECT_TRUE(read_png(path(name), &image)) << "no snapshot " << name;
+  return image;
+}
+
+BoundReaderFile::BoundReaderFile(const std::string& path) : path_(path) {
+  std::string error;
+  EXPECT_TRUE(read_whole_file(path, &bytes_, &error)) << error;
+  EXPECT_TRUE(find_stamp_block(bytes_, &stamp_at_, &error)) << error;
+}
+
+uint32_t BoundReaderFile::header_offset() const {
+  return read_stamped_block(bytes_, stamp_at_).block.header_offset;
+}
+
+IssueHeader BoundReaderFile::header() const {
+  IssueHeader h{};
+  if (header_offset() + sizeof h <= bytes_.size())
+    std::memcpy(&h, bytes_.data() + header_offset(), sizeof h);
+  return h;
+}
+
+uint64_t BoundReaderFile::section_at(int s, size_t field_offset) const {
+  return uint64_t{header().section_table_offset} + sizeof(SectionRecord) * s + field_offset;
+}
+
+uint64_t BoundReaderFile::page_at(int s, int p, size_t field_offset) const {
+  return uint64_t{header().page_table_offset} + sizeof(PageRecord) * (s * kMaxPages + p) +
+         field_offset;
+}
+
+void BoundReaderFile::put_byte(uint64_t at, uint8_t value) { bytes_.at(at) = value; }
+
+void BoundReaderFile::put_word(uint64_t at, int16_t value) {
+  for (int i = 0; i < 2; ++i) put_byte(at + i, static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void BoundReaderFile::put_dword(uint64_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) put_byte(at + i, static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void BoundReaderFile::put_header_word(size_t field_offset, int16_t value) {
+  put_word(header_offset() + field_offset, value);
+}
+
+void BoundReaderFile::put_header_dword(size_t field_offset, uint32_t value) {
+  put_dword(header_offset() + field_offset, value);
+}
+
+void BoundReaderFile::save(bool restamp_block) {
+  if (restamp_block) restamp(&bytes_, stamp_at_);
+  std::string error;
+  EXPECT_TRUE(write_file_atomically(path_, bytes_, true, &error)) << error;
+}

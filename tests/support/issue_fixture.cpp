@@ -1,0 +1,67 @@
+#include "support/issue_fixture.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "container/issue_data.h"
+#include "container/stamp_block.h"
+
+AttachedIssue::AttachedIssue(const IssueSpec& spec) {
+  std::string error;
+  EXPECT_TRUE(lay_out_issue(spec, kImageSize, &layout, &error)) << error;
+  bytes.assign(kImageSize, 0);
+  bytes.insert(bytes.end(), layout.data.begin(), layout.data.end());
+  char name[] = "/tmp/quire-issue-XXXXXX";
+  const int fd = mkstemp(name);
+  EXPECT_GE(fd, 0);
+  if (fd >= 0) close(fd);
+  path_ = name;
+  rewrite();
+  program_path = path_;
+  stamp(layout.header_offset);
+}
+
+AttachedIssue::~AttachedIssue() { unlink(path_.c_str()); }
+
+void AttachedIssue::put_word(uint64_t at, int16_t value) {
+  std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+void AttachedIssue::put_dword(uint64_t at, uint32_t value) {
+  std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+void AttachedIssue::rewrite() const {
+  std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void AttachedIssue::stamp(uint32_t header_offset) const {
+  reader_stamp.block.header_offset = header_offset;
+  reader_stamp.stamp_crc =
+      stamp_checksum(reinterpret_cast<const uint8_t*>(&reader_stamp.block), sizeof(StampBlock));
+}
+
+ItemSpec test_item(uint8_t kind, int16_t x, int16_t y, int16_t width, int16_t height) {
+  ItemSpec item;
+  item.kind = kind;
+  item.x = x, item.y = y, item.width = width, item.height = height;
+  return item;
+}
+
+PageSpec test_page(int items, int16_t colour) {
+  PageSpec page;
+  page.background = {0, 0, 622, 462, colour};
+  for (int i = 0; i < items; ++i) page.items.push_back(test_item(kItemNone));
+  return page;
+}
+
+SectionSpec test_section(const std::string& label, int pages, int items_per_page) {
+  SectionSpec section;
+  section.label = label;
+  for (int p = 0; p < pages; ++p) section.pages.push_back(test_page(items_per_page));
+  return section;
+}
