@@ -72,8 +72,8 @@ TEST(Layout, EverythingInItsOrderAndPlace) {
     for (uint32_t i = 0; i < o.size; ++i) EXPECT_EQ(at(o.offset + i), o.fill);
     next = o.offset + o.size;
   }
-  EXPECT_EQ(h.font_size[1], 0u);
-  EXPECT_EQ(h.font_offset[1], 0u);
+  EXPECT_EQ(+h.font_size[1], 0u);
+  EXPECT_EQ(+h.font_offset[1], 0u);
   EXPECT_STREQ(h.font_options[1], "n1");
 
   // The page items' objects follow the section's (V then T), then one 0xFF
@@ -87,41 +87,41 @@ TEST(Layout, EverythingInItsOrderAndPlace) {
   const uint64_t tables = next + 9;
   EXPECT_EQ(at(tables), 0xFF);
   const PageTable& pt = layout.page_table;
-  EXPECT_EQ(pt.pages[0][0].items_offset, tables + 1);
-  EXPECT_EQ(pt.pages[0][0].item_count, 2);
-  EXPECT_EQ(pt.pages[0][1].items_offset, tables + 1 + 34);
-  EXPECT_EQ(pt.pages[0][1].item_count, 0);
-  EXPECT_EQ(pt.pages[1][0].items_offset, tables + 1 + 34);
+  EXPECT_EQ(+pt.pages[0][0].items_offset, tables + 1);
+  EXPECT_EQ(+pt.pages[0][0].item_count, 2);
+  EXPECT_EQ(+pt.pages[0][1].items_offset, tables + 1 + 34);
+  EXPECT_EQ(+pt.pages[0][1].item_count, 0);
+  EXPECT_EQ(+pt.pages[1][0].items_offset, tables + 1 + 34);
   ItemRecord first, last;
   std::memcpy(&first, &d[tables + 1 - kImage], sizeof first);
   std::memcpy(&last, &d[tables + 1 + 34 - kImage], sizeof last);
-  EXPECT_EQ(first.offset, next + 1);
-  EXPECT_EQ(first.size, 6u);
-  EXPECT_EQ(first.kind, kItemVoid);
-  EXPECT_EQ(first.height, 4);
-  EXPECT_EQ(last.offset, 0u);
-  EXPECT_EQ(last.size, 0u);
+  EXPECT_EQ(+first.offset, next + 1);
+  EXPECT_EQ(+first.size, 6u);
+  EXPECT_EQ(+first.kind, kItemVoid);
+  EXPECT_EQ(+first.height, 4);
+  EXPECT_EQ(+last.offset, 0u);
+  EXPECT_EQ(+last.size, 0u);
 
   // PageTable, SectionTable and the header, back to back to the end.
-  EXPECT_EQ(h.page_table_offset, tables + 1 + 51);
-  EXPECT_EQ(h.section_table_offset, h.page_table_offset + sizeof(PageTable));
-  EXPECT_EQ(layout.header_offset, h.section_table_offset + sizeof(SectionTable));
+  EXPECT_EQ(+h.page_table_offset, tables + 1 + 51);
+  EXPECT_EQ(+h.section_table_offset, h.page_table_offset + sizeof(PageTable));
+  EXPECT_EQ(layout.header_offset, +h.section_table_offset + sizeof(SectionTable));
   EXPECT_EQ(kImage + d.size(), layout.header_offset + sizeof(IssueHeader));
   EXPECT_EQ(std::memcmp(&d[layout.header_offset - kImage], &h, sizeof h), 0);
   EXPECT_EQ(std::memcmp(&d[h.section_table_offset - kImage], &layout.section_table,
                         sizeof(SectionTable)),
             0);
 
-  EXPECT_EQ(h.reserved, 1);
-  EXPECT_EQ(h.section_count, 2);
-  EXPECT_EQ(h.font_count, 2);
-  EXPECT_EQ(layout.section_table.sections[0].page_count, 2);
-  EXPECT_EQ(layout.section_table.sections[0].item_count, 1);
+  EXPECT_EQ(+h.reserved, 1);
+  EXPECT_EQ(+h.section_count, 2);
+  EXPECT_EQ(+h.font_count, 2);
+  EXPECT_EQ(+layout.section_table.sections[0].page_count, 2);
+  EXPECT_EQ(+layout.section_table.sections[0].item_count, 1);
   EXPECT_STREQ(layout.section_table.sections[1].label, "1");
   // Records beyond the counts stay zero.
   const SectionRecord zero{};
   EXPECT_EQ(std::memcmp(&layout.section_table.sections[2], &zero, sizeof zero), 0);
-  EXPECT_EQ(pt.pages[1][1].items_offset, 0u);
+  EXPECT_EQ(+pt.pages[1][1].items_offset, 0u);
 }
 
 TEST(Layout, BindingStampsTheReadersBlock) {
@@ -139,9 +139,9 @@ TEST(Layout, BindingStampsTheReadersBlock) {
   ASSERT_TRUE(bind_issue(reader, small_issue(), stamp, &bound, &error)) << error;
   EXPECT_TRUE(std::equal(reader.begin(), reader.begin() + 40, bound.begin()));
   const StampedBlock written = read_stamped_block(bound, 40);
-  EXPECT_EQ(written.block.header_offset, bound.size() - sizeof(IssueHeader));
+  EXPECT_EQ(+written.block.header_offset, bound.size() - sizeof(IssueHeader));
   EXPECT_EQ(std::memcmp(written.block.stamp, stamp.data(), 4), 0);
-  EXPECT_EQ(written.stamp_crc,
+  EXPECT_EQ(+written.stamp_crc,
             stamp_checksum(reinterpret_cast<const uint8_t*>(&written.block), sizeof(StampBlock)));
 
   // Bound once, a reader takes no second issue; nor does a file without a

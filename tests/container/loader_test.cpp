@@ -36,9 +36,9 @@ TEST_F(LoaderTest, ReadsTheRecordsAndDrawsTheFrame) {
   EXPECT_EQ(std::memcmp(&section_table, &issue.layout.section_table, sizeof section_table), 0);
   EXPECT_EQ(std::memcmp(&page_table, &issue.layout.page_table, sizeof page_table), 0);
   const ItemRecord& text = item_tables[1].items[2];
-  EXPECT_EQ(text.kind, kItemText);
-  EXPECT_EQ(text.x, 100);
-  EXPECT_EQ(text.height, 50);
+  EXPECT_EQ(+text.kind, kItemText);
+  EXPECT_EQ(+text.x, 100);
+  EXPECT_EQ(+text.height, 50);
   EXPECT_EQ(current_section, 0);
 
   EXPECT_EQ(video.mode, kMode640x480);
@@ -182,7 +182,7 @@ TEST_F(LoaderTest, SectionLoading) {
   issue.put_word(issue.layout.page_table.pages[1][0].items_offset + offsetof(ItemRecord, x), 333);
   issue.rewrite();
   load_section(1);
-  EXPECT_EQ(item_tables[0].items[0].x, 333);
+  EXPECT_EQ(+item_tables[0].items[0].x, 333);
 
   // A section without pages reads nothing and becomes current.
   section_table.sections[2].page_count = 0;

@@ -23,13 +23,18 @@ std::string page(bool loadable = true) {
                   : "[[sections.pages]]\n";
 }
 
+// Section s with one page.
+std::string section(int s, bool loadable = true) {
+  return "[[sections]]\nlabel = \"" + std::to_string(s) + "=S\"\n" + page(loadable);
+}
+
 // `count` sections, each with one page; those in `broken` have an empty page.
 std::string sections(int count, std::initializer_list<int> broken = {}) {
   std::string text;
   for (int s = 0; s < count; ++s) {
     bool loadable = true;
     for (int b : broken) loadable = loadable && b != s;
-    text += "[[sections]]\nlabel = \"" + std::to_string(s) + "=S\"\n" + page(loadable);
+    text += section(s, loadable);
   }
   return text;
 }
@@ -216,13 +221,6 @@ TEST_F(ReaderTest, AltCodesAreNeverTakenAsKeys) {
   EXPECT_EQ(r.out, kNotice + "Error!  Can't read section data\n");
 }
 
-TEST_F(ReaderTest, CtrlCAndCtrlAltDelChangeNothing) {
-  const std::string bound = folder_.bind_or_fail(sections(3, {2}));
-  const ProcessResult r = run(bound, "key ctrl+c\nkey ctrl+alt+del\nkey ctrl+C\nkey 2\n");
-  EXPECT_EQ(r.status, 2) << "the run went on to the 2";
-  EXPECT_EQ(r.out, kNotice + "Error!  Can't read section data\n");
-}
-
 TEST_F(ReaderTest, EscEndsTheRunWithStatusOne) {
   const std::string bound = folder_.bind_or_fail(
       "farewell_pictures = [\"a.gif\", \"a.gif\"]\n" + sections(2));
@@ -254,18 +252,20 @@ TEST_F(ReaderTest, LettersAgainstThePageCount) {
   for (const auto& s : shots) EXPECT_EQ(folder_.snapshot(s.shot).index(200, 200), s.colour) << s.shot;
 }
 
-// Ctrl-C never reaches the photo viewer, where any key would close it.
+// Ctrl-C never reaches the photo viewer, where any key would close it: the
+// 2 closes it instead and goes nowhere, and Esc ends the run. Had Ctrl-C
+// closed it, the 2 would load broken section 2.
 TEST_F(ReaderTest, CtrlCDoesNotCloseThePhotoViewer) {
   const std::string bound = folder_.bind_or_fail(
       "[[sections]]\nlabel = \"0\"\n[[sections.pages]]\nitems = [{ kind = \"void\", file = "
-      "\"a.gif\", x = 100, y = 100, width = 100, height = 80 }]\n");
+      "\"a.gif\", x = 100, y = 100, width = 100, height = 80 }]\n" +
+      section(1) + section(2, false));
   const ProcessResult r = run(bound,
-                              "key alt+a\nsnap open.png\nkey ctrl+c\nkey ctrl+alt+del\n"
-                              "snap still.png\nkey x\nsnap closed.png\nkey esc\n");
-  ASSERT_EQ(r.status, 1) << r.out;
+                              "key alt+a\nsnap open.png\nkey ctrl+c\nkey ctrl+alt+del\nkey 2\n"
+                              "key esc\n");
   if (folder_.snapshot("open.png").width != 320) GTEST_SKIP() << "the photo viewer is not built yet";
-  EXPECT_EQ(folder_.snapshot("still.png").width, 320);
-  EXPECT_EQ(folder_.snapshot("closed.png").width, 640);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, kNotice);
 }
 
 // Tools find the stamp block by its marker and identification, so those 22

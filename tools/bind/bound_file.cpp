@@ -15,6 +15,22 @@ int shown_page_count(const BoundIssue& issue, int section) {
 
 int shown_item_count(int16_t item_count) { return std::clamp<int>(item_count, 0, kMaxItems); }
 
+PictureSlots startup_pictures(const IssueHeader& header) {
+  PictureSlots slots;
+  slots.count = header.startup_picture_count;
+  for (int n = 0; n < kMaxPictures; ++n)
+    slots.offset[n] = header.startup_picture_offset[n], slots.size[n] = header.startup_picture_size[n];
+  return slots;
+}
+
+PictureSlots farewell_pictures(const IssueHeader& header) {
+  PictureSlots slots;
+  slots.count = header.farewell_picture_count;
+  for (int n = 0; n < kMaxPictures; ++n)
+    slots.offset[n] = header.farewell_picture_offset[n], slots.size[n] = header.farewell_picture_size[n];
+  return slots;
+}
+
 bool inside_file(uint64_t offset, uint64_t size, uint64_t file_size) {
   return offset <= file_size && size <= file_size - offset;
 }

@@ -28,6 +28,14 @@ int reached_section_count(const BoundIssue& issue);
 int shown_page_count(const BoundIssue& issue, int section);
 int shown_item_count(int16_t item_count);
 
+// A header's start-up or farewell pictures, copied out of the packed record.
+struct PictureSlots {
+  int16_t count = 0;
+  uint32_t offset[kMaxPictures] = {}, size[kMaxPictures] = {};
+};
+PictureSlots startup_pictures(const IssueHeader& header);
+PictureSlots farewell_pictures(const IssueHeader& header);
+
 // Whether [offset, offset + size) lies inside a file of file_size bytes.
 bool inside_file(uint64_t offset, uint64_t size, uint64_t file_size);
 

@@ -78,19 +78,17 @@ class Checker {
       if (h.font_size[n] != 0 && object(h.font_offset[n], h.font_size[n], what))
         signature(ObjectKind::kFont, h.font_offset[n], h.font_size[n], what);
     }
-    pictures(h.startup_picture_count, h.startup_picture_offset, h.startup_picture_size,
-             "start-up picture ");
-    pictures(h.farewell_picture_count, h.farewell_picture_offset, h.farewell_picture_size,
-             "farewell picture ");
+    pictures(startup_pictures(h), "start-up picture ");
+    pictures(farewell_pictures(h), "farewell picture ");
     for (int s = 0; s < reached_section_count(is); ++s) section(s);
   }
 
  private:
-  void pictures(int16_t count, const uint32_t* offsets, const uint32_t* sizes, const char* what) {
-    for (int n = 0; n < std::clamp<int>(count, 0, kMaxPictures); ++n) {
+  void pictures(const PictureSlots& slots, const char* what) {
+    for (int n = 0; n < std::clamp<int>(slots.count, 0, kMaxPictures); ++n) {
       const std::string name = what + std::to_string(n);
-      if (object(offsets[n], sizes[n], name))
-        signature(ObjectKind::kPicture, offsets[n], sizes[n], name);
+      if (object(slots.offset[n], slots.size[n], name))
+        signature(ObjectKind::kPicture, slots.offset[n], slots.size[n], name);
     }
   }
 
@@ -225,11 +223,10 @@ void json_background(Json& j, int16_t x1, int16_t y1, int16_t x2, int16_t y2, in
   j.number(nullptr, y2).close(']').number("colour", colour);
 }
 
-void json_objects(Json& j, const char* key, int16_t count, const uint32_t* offsets,
-                  const uint32_t* sizes) {
+void json_pictures(Json& j, const char* key, const PictureSlots& slots) {
   j.open('[', key);
-  for (int n = 0; n < std::clamp<int>(count, 0, kMaxPictures); ++n)
-    j.open('{').number("offset", offsets[n]).number("size", sizes[n]).close('}');
+  for (int n = 0; n < std::clamp<int>(slots.count, 0, kMaxPictures); ++n)
+    j.open('{').number("offset", slots.offset[n]).number("size", slots.size[n]).close('}');
   j.close(']');
 }
 
@@ -273,16 +270,13 @@ std::string inspection_text(const Inspection& in, const std::string& name) {
       out << ", options \"" << printable(stored_text(h.font_options[n], kFontOptionsLength))
           << "\"\n";
     }
-    auto pictures = [&](const char* what, int16_t count, const uint32_t* offsets,
-                        const uint32_t* sizes) {
-      out << what << " pictures: " << count << "\n";
-      for (int n = 0; n < std::clamp<int>(count, 0, kMaxPictures); ++n)
-        out << "  " << n << ": " << sizes[n] << " bytes at " << offsets[n] << "\n";
+    auto pictures = [&](const char* what, const PictureSlots& slots) {
+      out << what << " pictures: " << slots.count << "\n";
+      for (int n = 0; n < std::clamp<int>(slots.count, 0, kMaxPictures); ++n)
+        out << "  " << n << ": " << slots.size[n] << " bytes at " << slots.offset[n] << "\n";
     };
-    pictures("start-up", h.startup_picture_count, h.startup_picture_offset,
-             h.startup_picture_size);
-    pictures("farewell", h.farewell_picture_count, h.farewell_picture_offset,
-             h.farewell_picture_size);
+    pictures("start-up", startup_pictures(h));
+    pictures("farewell", farewell_pictures(h));
     for (int s = 0; s < reached_section_count(is); ++s) {
       const SectionRecord& r = is.section_table.sections[s];
       out << "section " << s << " \"" << printable(stored_text(r.label, kLabelLength)) << "\": "
@@ -331,10 +325,8 @@ std::string inspection_json(const Inspection& in, const std::string& name) {
       j.text("options", stored_text(h.font_options[n], kFontOptionsLength)).close('}');
     }
     j.close(']');
-    json_objects(j, "startup_pictures", h.startup_picture_count, h.startup_picture_offset,
-                 h.startup_picture_size);
-    json_objects(j, "farewell_pictures", h.farewell_picture_count, h.farewell_picture_offset,
-                 h.farewell_picture_size);
+    json_pictures(j, "startup_pictures", startup_pictures(h));
+    json_pictures(j, "farewell_pictures", farewell_pictures(h));
     j.open('[', "sections");
     for (int s = 0; s < reached_section_count(is); ++s) {
       const SectionRecord& r = is.section_table.sections[s];

@@ -20,17 +20,23 @@ class Writer {
 
   void mark() { out_->push_back(kObjectMark); }
 
-  // 0xFF, then the object; its offset and size as stored.
-  void object(const ObjectFile& file, uint32_t* offset, uint32_t* size) {
+  struct Placed {
+    uint32_t offset = 0, size = 0;
+  };
+
+  // 0xFF, then the object; its offset and size as stored. (Returned, since
+  // the packed records' fields cannot be written through pointers.)
+  Placed object(const ObjectFile& file) {
     mark();
-    *offset = static_cast<uint32_t>(position());
-    *size = static_cast<uint32_t>(file.bytes.size());
+    const Placed placed{static_cast<uint32_t>(position()), static_cast<uint32_t>(file.bytes.size())};
     bytes(file.bytes.data(), file.bytes.size());
+    return placed;
   }
 
   void item_object(const ItemSpec& spec, ItemRecord* record) {
-    record->offset = record->size = 0;
-    if (spec.object) object(*spec.object, &record->offset, &record->size);
+    const Placed placed = spec.object ? object(*spec.object) : Placed{};
+    record->offset = placed.offset;
+    record->size = placed.size;
   }
 
  private:
@@ -45,9 +51,9 @@ ItemRecord item_record(const ItemSpec& spec) {
   return r;
 }
 
-void set_background(const Background& b, int16_t* x1, int16_t* y1, int16_t* x2, int16_t* y2,
-                    int16_t* colour) {
-  *x1 = b.x1, *y1 = b.y1, *x2 = b.x2, *y2 = b.y2, *colour = b.colour;
+template <typename Record>
+void set_background(const Background& b, Record* r) {
+  r->x1 = b.x1, r->y1 = b.y1, r->x2 = b.x2, r->y2 = b.y2, r->colour = b.colour;
 }
 
 }  // namespace
@@ -64,15 +70,21 @@ bool lay_out_issue(const IssueSpec& spec, uint64_t image_size, IssueLayout* layo
   for (size_t n = 0; n < spec.fonts.size(); ++n) {
     const FontSlotSpec& slot = spec.fonts[n];
     std::strncpy(h.font_options[n], slot.options.c_str(), kFontOptionsLength - 1);
-    if (slot.file) out.object(*slot.file, &h.font_offset[n], &h.font_size[n]);
+    if (slot.file) {
+      const auto placed = out.object(*slot.file);
+      h.font_offset[n] = placed.offset, h.font_size[n] = placed.size;
+    }
   }
   h.startup_picture_count = static_cast<int16_t>(spec.startup_pictures.size());
-  for (size_t n = 0; n < spec.startup_pictures.size(); ++n)
-    out.object(spec.startup_pictures[n], &h.startup_picture_offset[n], &h.startup_picture_size[n]);
+  for (size_t n = 0; n < spec.startup_pictures.size(); ++n) {
+    const auto placed = out.object(spec.startup_pictures[n]);
+    h.startup_picture_offset[n] = placed.offset, h.startup_picture_size[n] = placed.size;
+  }
   h.farewell_picture_count = static_cast<int16_t>(spec.farewell_pictures.size());
-  for (size_t n = 0; n < spec.farewell_pictures.size(); ++n)
-    out.object(spec.farewell_pictures[n], &h.farewell_picture_offset[n],
-               &h.farewell_picture_size[n]);
+  for (size_t n = 0; n < spec.farewell_pictures.size(); ++n) {
+    const auto placed = out.object(spec.farewell_pictures[n]);
+    h.farewell_picture_offset[n] = placed.offset, h.farewell_picture_size[n] = placed.size;
+  }
 
   // Objects of every section's items, then of its pages' items; the page
   // items' records are kept for the ItemTables written after them.
@@ -81,8 +93,7 @@ bool lay_out_issue(const IssueSpec& spec, uint64_t image_size, IssueLayout* layo
     const SectionSpec& section = spec.sections[s];
     SectionRecord& record = layout->section_table.sections[s];
     std::strncpy(record.label, section.label.c_str(), kLabelLength - 1);
-    set_background(section.background, &record.x1, &record.y1, &record.x2, &record.y2,
-                   &record.colour);
+    set_background(section.background, &record);
     record.item_count = static_cast<int16_t>(section.items.size());
     record.page_count = static_cast<int16_t>(section.pages.size());
     for (size_t i = 0; i < section.items.size(); ++i) {
@@ -104,7 +115,7 @@ bool lay_out_issue(const IssueSpec& spec, uint64_t image_size, IssueLayout* layo
     for (size_t p = 0; p < spec.sections[s].pages.size(); ++p) {
       PageRecord& page = layout->page_table.pages[s][p];
       const PageSpec& page_spec = spec.sections[s].pages[p];
-      set_background(page_spec.background, &page.x1, &page.y1, &page.x2, &page.y2, &page.colour);
+      set_background(page_spec.background, &page);
       page.item_count = static_cast<int16_t>(page_items[s][p].size());
       page.items_offset = static_cast<uint32_t>(out.position());
       for (const ItemRecord& r : page_items[s][p]) out.bytes(&r, sizeof r);

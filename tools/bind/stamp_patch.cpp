@@ -1,6 +1,5 @@
 #include "stamp_patch.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -19,17 +18,22 @@ bool find_stamp_block(const std::vector<uint8_t>& file, size_t* at, std::string*
   uint8_t id[kStampIdLength];
   std::memcpy(id, kStampMarker, sizeof kStampMarker);
   std::memcpy(id + sizeof kStampMarker, kStampIdent, sizeof kStampIdent);
-  auto found = std::search(file.begin(), file.end(), std::begin(id), std::end(id));
-  if (found == file.end()) {
+  auto find_from = [&](size_t from) -> size_t {
+    if (from >= file.size()) return std::string::npos;
+    const void* hit = memmem(file.data() + from, file.size() - from, id, sizeof id);
+    return hit ? static_cast<size_t>(static_cast<const uint8_t*>(hit) - file.data())
+               : std::string::npos;
+  };
+  const size_t first = find_from(0);
+  if (first == std::string::npos) {
     *error = "no stamp block (not a quire reader)";
     return false;
   }
-  const size_t first = static_cast<size_t>(found - file.begin());
   if (file.size() - first < sizeof(StampedBlock)) {
     *error = "the stamp block is cut short";
     return false;
   }
-  if (std::search(found + 1, file.end(), std::begin(id), std::end(id)) != file.end()) {
+  if (find_from(first + 1) != std::string::npos) {
     *error = "the stamp block's identification occurs more than once";
     return false;
   }
