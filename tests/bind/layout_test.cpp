@@ -15,8 +15,8 @@ ObjectFile object(const std::string& name, size_t size, char fill) {
   return ObjectFile{name, std::vector<uint8_t>(size, static_cast<uint8_t>(fill))};
 }
 
-ItemSpec item(uint8_t kind, std::optional<ObjectFile> file) {
-  ItemSpec i;
+ItemOutline item(uint8_t kind, std::optional<ObjectFile> file) {
+  ItemOutline i;
   i.kind = kind;
   i.x = 1, i.y = 2, i.width = 3, i.height = 4;
   i.object = std::move(file);
@@ -26,24 +26,24 @@ ItemSpec item(uint8_t kind, std::optional<ObjectFile> file) {
 // Two font slots (one without a file), one start-up and one farewell
 // picture, section 0 with one item and two pages (items 2 and 0), section 1
 // with one page of one item.
-IssueSpec small_issue() {
-  IssueSpec spec;
-  spec.fonts = {{object("f", 5, 'F'), "t'helv'"}, {std::nullopt, "n1"}};
-  spec.startup_pictures = {object("s", 3, 'S')};
-  spec.farewell_pictures = {object("w", 2, 'W')};
-  SectionSpec zero;
+IssueOutline small_issue() {
+  IssueOutline outline;
+  outline.fonts = {{object("f", 5, 'F'), "t'helv'"}, {std::nullopt, "n1"}};
+  outline.startup_pictures = {object("s", 3, 'S')};
+  outline.farewell_pictures = {object("w", 2, 'W')};
+  SectionOutline zero;
   zero.label = "0=ZERO";
   zero.items = {item(kItemImage, object("i", 4, 'I'))};
-  PageSpec a, b;
+  PageOutline a, b;
   a.items = {item(kItemVoid, object("v", 6, 'V')), item(kItemText, object("t", 1, 'T'))};
   zero.pages = {a, b};
-  SectionSpec one;
+  SectionOutline one;
   one.label = "1";
-  PageSpec c;
+  PageOutline c;
   c.items = {item(kItemNone, std::nullopt)};
   one.pages = {c};
-  spec.sections = {zero, one};
-  return spec;
+  outline.sections = {zero, one};
+  return outline;
 }
 
 TEST(Layout, EverythingInItsOrderAndPlace) {

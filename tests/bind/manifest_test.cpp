@@ -16,16 +16,16 @@ class ManifestTest : public ::testing::Test {
     folder_.write("t.qtext", "words");
   }
 
-  bool parse(const std::string& text, IssueSpec* spec, std::string* error,
+  bool parse(const std::string& text, IssueOutline* outline, std::string* error,
              std::vector<std::string>* warnings = nullptr) {
-    return parse_manifest(text, folder_.path("issue.toml"), spec, error, warnings);
+    return parse_manifest(text, folder_.path("issue.toml"), outline, error, warnings);
   }
 
   E2eFolder folder_;
 };
 
 TEST_F(ManifestTest, AFullManifest) {
-  IssueSpec spec;
+  IssueOutline outline;
   std::string error;
   std::vector<std::string> warnings;
   ASSERT_TRUE(parse(R"(stamp = 2026-01-15
@@ -56,22 +56,22 @@ y = 0
 width = 1
 height = 1
 )",
-                    &spec, &error, &warnings))
+                    &outline, &error, &warnings))
       << error;
   EXPECT_TRUE(warnings.empty());
-  EXPECT_EQ(*spec.stamp, (StampBytes{0xEA, 0x07, 1, 15}));
-  ASSERT_EQ(spec.fonts.size(), 2u);
-  EXPECT_EQ(spec.fonts[0].file->bytes.size(), 12704u);
-  EXPECT_FALSE(spec.fonts[1].file);
-  EXPECT_EQ(spec.fonts[1].options, "n1");
-  EXPECT_EQ(spec.farewell_pictures.size(), 2u);
-  const SectionSpec& s = spec.sections.at(0);
+  EXPECT_EQ(*outline.stamp, (StampBytes{0xEA, 0x07, 1, 15}));
+  ASSERT_EQ(outline.fonts.size(), 2u);
+  EXPECT_EQ(outline.fonts[0].file->bytes.size(), 12704u);
+  EXPECT_FALSE(outline.fonts[1].file);
+  EXPECT_EQ(outline.fonts[1].options, "n1");
+  EXPECT_EQ(outline.farewell_pictures.size(), 2u);
+  const SectionOutline& s = outline.sections.at(0);
   EXPECT_EQ(s.label, "0=CAF\xC9");  // one byte a character
   EXPECT_EQ(s.background.x2, 3);
   EXPECT_EQ(s.background.colour, 5);
   EXPECT_EQ(s.items.at(0).kind, kItemText);
   EXPECT_EQ(std::string(s.items[0].object->bytes.begin(), s.items[0].object->bytes.end()), "words");
-  const PageSpec& page = s.pages.at(0);
+  const PageOutline& page = s.pages.at(0);
   EXPECT_EQ(page.background.colour, 16);  // leaves the background by default
   EXPECT_EQ(page.items.at(0).kind, kItemVoid);
   EXPECT_EQ(page.items[0].x, -7);
@@ -124,23 +124,23 @@ TEST_F(ManifestTest, BadManifestsNameFileLineAndField) {
       {"wat = 1\n", "1: wat: unknown field"},
   };
   for (const Case& c : cases) {
-    IssueSpec spec;
+    IssueOutline outline;
     std::string error;
-    EXPECT_FALSE(parse(c.text, &spec, &error)) << c.text;
+    EXPECT_FALSE(parse(c.text, &outline, &error)) << c.text;
     const std::string expected = folder_.path("issue.toml") + ":" + c.message;
     EXPECT_EQ(error.substr(0, expected.size()), expected) << c.text;
   }
 }
 
 TEST_F(ManifestTest, Warnings) {
-  IssueSpec spec;
+  IssueOutline outline;
   std::string error;
   std::vector<std::string> warnings;
   std::string text = "[[sections]]\nlabel = \"0\"\n[[sections.pages]]\n"
                      "[[sections.pages.items]]\nkind = \"image\"\nfile = \"t.qtext\"\n"
                      "x = 0\ny = 0\nwidth = 1\nheight = 1\n[[sections.pages]]\n";
   for (int s = 1; s < 8; ++s) text += "[[sections]]\nlabel = \"" + std::to_string(s) + "\"\n";
-  ASSERT_TRUE(parse(text, &spec, &error, &warnings)) << error;
+  ASSERT_TRUE(parse(text, &outline, &error, &warnings)) << error;
   const std::string at = folder_.path("issue.toml") + ":";
   ASSERT_EQ(warnings.size(), 3u);
   EXPECT_EQ(warnings[0], at + "6: sections[0].pages[0].items[0].file: 't.qtext' is not a GIF "
@@ -151,21 +151,21 @@ TEST_F(ManifestTest, Warnings) {
 }
 
 TEST_F(ManifestTest, WrittenManifestsReadBack) {
-  IssueSpec spec;
+  IssueOutline outline;
   std::string error;
   ASSERT_TRUE(parse("stamp = \"00ff10ab\"\nstartup_pictures = [\"a.gif\"]\n[[fonts]]\n"
                     "options = \"q\\\"\\\\\"\n[[sections]]\nlabel = \"\\u00e9\\t\"\nrect = [1, 2, 3, 4]\n"
                     "[[sections.items]]\nkind = \"text\"\nfile = \"t.qtext\"\nx = 1\ny = 2\n"
                     "width = 3\nheight = 4\n",
-                    &spec, &error))
+                    &outline, &error))
       << error;
-  IssueSpec again;
-  ASSERT_TRUE(parse(write_manifest(spec), &again, &error)) << error << "\n" << write_manifest(spec);
-  EXPECT_EQ(write_manifest(again), write_manifest(spec));
+  IssueOutline again;
+  ASSERT_TRUE(parse(write_manifest(outline), &again, &error)) << error << "\n" << write_manifest(outline);
+  EXPECT_EQ(write_manifest(again), write_manifest(outline));
   EXPECT_EQ(*again.stamp, (StampBytes{0x00, 0xFF, 0x10, 0xAB}));
   EXPECT_EQ(again.sections[0].label, "\xE9\t");
   EXPECT_EQ(again.fonts[0].options, "q\"\\");
-  EXPECT_EQ(again.sections[0].items[0].object->bytes, spec.sections[0].items[0].object->bytes);
+  EXPECT_EQ(again.sections[0].items[0].object->bytes, outline.sections[0].items[0].object->bytes);
 }
 
 }  // namespace

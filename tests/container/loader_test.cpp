@@ -18,13 +18,13 @@ namespace {
 class LoaderTest : public MachineTest {};
 
 // Section 0: pages A (one item) and B (three); section 1: one page of two.
-IssueSpec two_sections() {
-  IssueSpec spec;
-  spec.sections.push_back(test_section("0=ONE", 2, 1));
-  spec.sections[0].pages[1] = test_page(3);
-  spec.sections[0].pages[1].items[2] = test_item(kItemText, 100, 200, 300, 50);
-  spec.sections.push_back(test_section("1=TWO", 1, 2));
-  return spec;
+IssueOutline two_sections() {
+  IssueOutline outline;
+  outline.sections.push_back(test_section("0=ONE", 2, 1));
+  outline.sections[0].pages[1] = test_page(3);
+  outline.sections[0].pages[1].items[2] = test_item(kItemText, 100, 200, 300, 50);
+  outline.sections.push_back(test_section("1=TWO", 1, 2));
+  return outline;
 }
 
 uint32_t header_at(const AttachedIssue& issue) { return issue.layout.header_offset; }

@@ -69,8 +69,8 @@ TEST(KeyDecoding, TheAltTable) {
 class KeyCommandTest : public MachineTest {
  protected:
   // Three sections; section 1 has two pages and section 2 four.
-  IssueSpec spec() {
-    IssueSpec s;
+  IssueOutline outline() {
+    IssueOutline s;
     s.sections.push_back(test_section("0", 1));
     s.sections.push_back(test_section("1", 2));
     s.sections.push_back(test_section("2", 4));
@@ -79,7 +79,7 @@ class KeyCommandTest : public MachineTest {
 };
 
 TEST_F(KeyCommandTest, SectionsBelowTheCountAreLoaded) {
-  AttachedIssue issue(spec());
+  AttachedIssue issue(outline());
   ASSERT_EQ(load_issue(), 1);
   run_key_command({KeyCommand::kSection, 3});  // section_count is 3
   EXPECT_EQ(current_section, 0);
@@ -90,7 +90,7 @@ TEST_F(KeyCommandTest, SectionsBelowTheCountAreLoaded) {
 }
 
 TEST_F(KeyCommandTest, PagesBelowTheCurrentSectionsCountAreSelected) {
-  AttachedIssue issue(spec());
+  AttachedIssue issue(outline());
   ASSERT_EQ(load_issue(), 1);
   // The page screen keeps the current page of each section; until it is
   // built nothing draws page A's tab into the right bar.
@@ -106,7 +106,7 @@ TEST_F(KeyCommandTest, PagesBelowTheCurrentSectionsCountAreSelected) {
 }
 
 TEST_F(KeyCommandTest, EscEndsTheRunWithTheScreenAndVectorRestored) {
-  AttachedIssue issue(spec());
+  AttachedIssue issue(outline());
   saved_keyboard_vector = get_keyboard_vector();
   set_keyboard_vector(keyboard_guard);
   ASSERT_EQ(load_issue(), 1);
@@ -119,14 +119,14 @@ TEST_F(KeyCommandTest, TheLoopReadsTheScanCodeAfterAZero) {
   // Alt-N arrives as 0, 31h: not the digit 1.
   start("key alt+n\nkey esc\n");
   {
-    AttachedIssue issue(spec());
+    AttachedIssue issue(outline());
     ASSERT_EQ(load_issue(), 1);
     EXPECT_EQ(exit_status_of([] { main_loop(); }), kExitDone);
     EXPECT_EQ(current_section, 0);
   }
   // Alt-] arrives as 0, 1Bh: not Esc, so the 2 after it still loads section 2.
   start("key alt+]\nkey 2\nkey esc\n");
-  AttachedIssue issue(spec());
+  AttachedIssue issue(outline());
   ASSERT_EQ(load_issue(), 1);
   EXPECT_EQ(exit_status_of([] { main_loop(); }), kExitDone);
   EXPECT_EQ(current_section, 2);

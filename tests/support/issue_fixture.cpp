@@ -9,9 +9,9 @@
 #include "container/issue_data.h"
 #include "container/stamp_block.h"
 
-AttachedIssue::AttachedIssue(const IssueSpec& spec) {
+AttachedIssue::AttachedIssue(const IssueOutline& outline) {
   std::string error;
-  EXPECT_TRUE(lay_out_issue(spec, kImageSize, &layout, &error)) << error;
+  EXPECT_TRUE(lay_out_issue(outline, kImageSize, &layout, &error)) << error;
   bytes.assign(kImageSize, 0);
   bytes.insert(bytes.end(), layout.data.begin(), layout.data.end());
   char name[] = "/tmp/quire-issue-XXXXXX";
@@ -45,22 +45,22 @@ void AttachedIssue::stamp(uint32_t header_offset) const {
       stamp_checksum(reinterpret_cast<const uint8_t*>(&reader_stamp.block), sizeof(StampBlock));
 }
 
-ItemSpec test_item(uint8_t kind, int16_t x, int16_t y, int16_t width, int16_t height) {
-  ItemSpec item;
+ItemOutline test_item(uint8_t kind, int16_t x, int16_t y, int16_t width, int16_t height) {
+  ItemOutline item;
   item.kind = kind;
   item.x = x, item.y = y, item.width = width, item.height = height;
   return item;
 }
 
-PageSpec test_page(int items, int16_t colour) {
-  PageSpec page;
+PageOutline test_page(int items, int16_t colour) {
+  PageOutline page;
   page.background = {0, 0, 622, 462, colour};
   for (int i = 0; i < items; ++i) page.items.push_back(test_item(kItemNone));
   return page;
 }
 
-SectionSpec test_section(const std::string& label, int pages, int items_per_page) {
-  SectionSpec section;
+SectionOutline test_section(const std::string& label, int pages, int items_per_page) {
+  SectionOutline section;
   section.label = label;
   for (int p = 0; p < pages; ++p) section.pages.push_back(test_page(items_per_page));
   return section;

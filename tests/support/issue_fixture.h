@@ -1,4 +1,4 @@
-// Issues for tests inside the reader's own process: a spec laid out as
+// Issues for tests inside the reader's own process: an outline laid out as
 // quire-bind lays it out, behind a stand-in image, written to a temporary
 // file that becomes the program file, with the in-memory StampBlock pointing
 // at its header as the binder would have stamped it.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "issue_spec.h"
+#include "issue_outline.h"
 #include "layout.h"
 
 class AttachedIssue {
@@ -16,7 +16,7 @@ class AttachedIssue {
   // Zero bytes standing for the reader's image in front of the issue data.
   static constexpr size_t kImageSize = 64;
 
-  explicit AttachedIssue(const IssueSpec& spec);
+  explicit AttachedIssue(const IssueOutline& outline);
   ~AttachedIssue();
   AttachedIssue(const AttachedIssue&) = delete;
   AttachedIssue& operator=(const AttachedIssue&) = delete;
@@ -38,8 +38,8 @@ class AttachedIssue {
   std::string path_;
 };
 
-// Small pieces of specs.
-ItemSpec test_item(uint8_t kind, int16_t x = 10, int16_t y = 10, int16_t width = 40,
+// Small pieces of outlines.
+ItemOutline test_item(uint8_t kind, int16_t x = 10, int16_t y = 10, int16_t width = 40,
                    int16_t height = 30);
-PageSpec test_page(int items = 1, int16_t colour = 16);
-SectionSpec test_section(const std::string& label, int pages = 1, int items_per_page = 1);
+PageOutline test_page(int items = 1, int16_t colour = 16);
+SectionOutline test_section(const std::string& label, int pages = 1, int items_per_page = 1);

@@ -9,7 +9,7 @@
 #include "objects.h"
 #include "stamp_patch.h"
 
-bool bind_issue(const std::vector<uint8_t>& reader, const IssueSpec& spec,
+bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
                 const StampBytes& stamp, std::vector<uint8_t>* bound, std::string* error) {
   size_t at = 0;
   if (!find_stamp_block(reader, &at, error)) return false;
@@ -18,7 +18,7 @@ bool bind_issue(const std::vector<uint8_t>& reader, const IssueSpec& spec,
     return false;
   }
   IssueLayout layout;
-  if (!lay_out_issue(spec, reader.size(), &layout, error)) return false;
+  if (!lay_out_issue(outline, reader.size(), &layout, error)) return false;
   *bound = reader;
   bound->insert(bound->end(), layout.data.begin(), layout.data.end());
   write_stamp(bound, at, stamp, layout.header_offset);
@@ -35,19 +35,19 @@ std::string default_reader_path() {
 bool build_command(const std::string& manifest, const std::string& out,
                    const std::string& reader_override, std::string* error,
                    std::vector<std::string>* warnings) {
-  IssueSpec spec;
-  if (!read_manifest(manifest, &spec, error, warnings)) return false;
+  IssueOutline outline;
+  if (!read_manifest(manifest, &outline, error, warnings)) return false;
   std::string reader_path = reader_override;
-  if (reader_path.empty() && !spec.reader.empty()) {
-    const std::filesystem::path named(spec.reader);
-    reader_path = named.is_absolute() ? spec.reader
+  if (reader_path.empty() && !outline.reader.empty()) {
+    const std::filesystem::path named(outline.reader);
+    reader_path = named.is_absolute() ? outline.reader
                                       : (std::filesystem::path(manifest).parent_path() / named)
                                             .string();
   }
   if (reader_path.empty()) reader_path = default_reader_path();
   std::vector<uint8_t> reader, bound;
   if (!read_whole_file(reader_path, &reader, error)) return false;
-  if (!bind_issue(reader, spec, spec.stamp.value_or(build_date_stamp()), &bound, error)) {
+  if (!bind_issue(reader, outline, outline.stamp.value_or(build_date_stamp()), &bound, error)) {
     *error = reader_path + ": " + *error;
     return false;
   }

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "issue_spec.h"
+#include "issue_outline.h"
 
 // The reader's bytes followed by the issue data, with header_offset, stamp
 // and stamp_crc written into the reader's StampBlock. The reader must carry
 // no issue yet. False with a reason otherwise.
-bool bind_issue(const std::vector<uint8_t>& reader, const IssueSpec& spec,
+bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
                 const StampBytes& stamp, std::vector<uint8_t>* bound, std::string* error);
 
 // The reader used when neither --reader nor the manifest names one: the quire

@@ -33,8 +33,8 @@ class Writer {
     return placed;
   }
 
-  void item_object(const ItemSpec& spec, ItemRecord* record) {
-    const Placed placed = spec.object ? object(*spec.object) : Placed{};
+  void item_object(const ItemOutline& outline, ItemRecord* record) {
+    const Placed placed = outline.object ? object(*outline.object) : Placed{};
     record->offset = placed.offset;
     record->size = placed.size;
   }
@@ -44,10 +44,10 @@ class Writer {
   std::vector<uint8_t>* out_;
 };
 
-ItemRecord item_record(const ItemSpec& spec) {
+ItemRecord item_record(const ItemOutline& outline) {
   ItemRecord r{};
-  r.x = spec.x, r.y = spec.y, r.width = spec.width, r.height = spec.height;
-  r.kind = spec.kind & 3;
+  r.x = outline.x, r.y = outline.y, r.width = outline.width, r.height = outline.height;
+  r.kind = outline.kind & 3;
   return r;
 }
 
@@ -58,39 +58,39 @@ void set_background(const Background& b, Record* r) {
 
 }  // namespace
 
-bool lay_out_issue(const IssueSpec& spec, uint64_t image_size, IssueLayout* layout,
+bool lay_out_issue(const IssueOutline& outline, uint64_t image_size, IssueLayout* layout,
                    std::string* error) {
   *layout = IssueLayout{};
   IssueHeader& h = layout->header;
   Writer out(image_size, &layout->data);
 
   h.reserved = kHeaderReserved;
-  h.section_count = static_cast<int16_t>(spec.sections.size());
-  h.font_count = static_cast<int16_t>(spec.fonts.size());
-  for (size_t n = 0; n < spec.fonts.size(); ++n) {
-    const FontSlotSpec& slot = spec.fonts[n];
+  h.section_count = static_cast<int16_t>(outline.sections.size());
+  h.font_count = static_cast<int16_t>(outline.fonts.size());
+  for (size_t n = 0; n < outline.fonts.size(); ++n) {
+    const FontSlotOutline& slot = outline.fonts[n];
     std::strncpy(h.font_options[n], slot.options.c_str(), kFontOptionsLength - 1);
     if (slot.file) {
       const auto placed = out.object(*slot.file);
       h.font_offset[n] = placed.offset, h.font_size[n] = placed.size;
     }
   }
-  h.startup_picture_count = static_cast<int16_t>(spec.startup_pictures.size());
-  for (size_t n = 0; n < spec.startup_pictures.size(); ++n) {
-    const auto placed = out.object(spec.startup_pictures[n]);
+  h.startup_picture_count = static_cast<int16_t>(outline.startup_pictures.size());
+  for (size_t n = 0; n < outline.startup_pictures.size(); ++n) {
+    const auto placed = out.object(outline.startup_pictures[n]);
     h.startup_picture_offset[n] = placed.offset, h.startup_picture_size[n] = placed.size;
   }
-  h.farewell_picture_count = static_cast<int16_t>(spec.farewell_pictures.size());
-  for (size_t n = 0; n < spec.farewell_pictures.size(); ++n) {
-    const auto placed = out.object(spec.farewell_pictures[n]);
+  h.farewell_picture_count = static_cast<int16_t>(outline.farewell_pictures.size());
+  for (size_t n = 0; n < outline.farewell_pictures.size(); ++n) {
+    const auto placed = out.object(outline.farewell_pictures[n]);
     h.farewell_picture_offset[n] = placed.offset, h.farewell_picture_size[n] = placed.size;
   }
 
   // Objects of every section's items, then of its pages' items; the page
   // items' records are kept for the ItemTables written after them.
-  std::vector<std::vector<std::vector<ItemRecord>>> page_items(spec.sections.size());
-  for (size_t s = 0; s < spec.sections.size(); ++s) {
-    const SectionSpec& section = spec.sections[s];
+  std::vector<std::vector<std::vector<ItemRecord>>> page_items(outline.sections.size());
+  for (size_t s = 0; s < outline.sections.size(); ++s) {
+    const SectionOutline& section = outline.sections[s];
     SectionRecord& record = layout->section_table.sections[s];
     std::strncpy(record.label, section.label.c_str(), kLabelLength - 1);
     set_background(section.background, &record);
@@ -102,7 +102,7 @@ bool lay_out_issue(const IssueSpec& spec, uint64_t image_size, IssueLayout* layo
     }
     page_items[s].resize(section.pages.size());
     for (size_t p = 0; p < section.pages.size(); ++p) {
-      for (const ItemSpec& item : section.pages[p].items) {
+      for (const ItemOutline& item : section.pages[p].items) {
         ItemRecord r = item_record(item);
         out.item_object(item, &r);
         page_items[s][p].push_back(r);
@@ -111,11 +111,11 @@ bool lay_out_issue(const IssueSpec& spec, uint64_t image_size, IssueLayout* layo
   }
 
   out.mark();
-  for (size_t s = 0; s < spec.sections.size(); ++s) {
-    for (size_t p = 0; p < spec.sections[s].pages.size(); ++p) {
+  for (size_t s = 0; s < outline.sections.size(); ++s) {
+    for (size_t p = 0; p < outline.sections[s].pages.size(); ++p) {
       PageRecord& page = layout->page_table.pages[s][p];
-      const PageSpec& page_spec = spec.sections[s].pages[p];
-      set_background(page_spec.background, &page);
+      const PageOutline& page_outline = outline.sections[s].pages[p];
+      set_background(page_outline.background, &page);
       page.item_count = static_cast<int16_t>(page_items[s][p].size());
       page.items_offset = static_cast<uint32_t>(out.position());
       for (const ItemRecord& r : page_items[s][p]) out.bytes(&r, sizeof r);

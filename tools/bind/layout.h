@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "container/records.h"
-#include "issue_spec.h"
+#include "issue_outline.h"
 
 struct IssueLayout {
   std::vector<uint8_t> data;   // to append to the image
@@ -20,8 +20,8 @@ struct IssueLayout {
   PageTable page_table{};
 };
 
-// The spec must be within the capacities (the manifest reader sees to that).
+// The outline must be within the capacities (the manifest reader sees to that).
 // False with a reason when the bound file would reach 2^31 bytes, beyond
 // which the reader cannot seek.
-bool lay_out_issue(const IssueSpec& spec, uint64_t image_size, IssueLayout* layout,
+bool lay_out_issue(const IssueOutline& outline, uint64_t image_size, IssueLayout* layout,
                    std::string* error);

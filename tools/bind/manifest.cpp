@@ -68,21 +68,21 @@ class Reader {
   Reader(std::string path, std::vector<std::string>* warnings)
       : path_(std::move(path)), dir_(folder_of(path_)), warnings_(warnings) {}
 
-  void read(const toml::table& root, IssueSpec* spec) {
+  void read(const toml::table& root, IssueOutline* outline) {
     allow_only(root, "", {"reader", "stamp", "startup_pictures", "farewell_pictures", "fonts",
                           "sections"});
-    if (auto reader = optional_string(root, "", "reader")) spec->reader = *reader;
-    spec->stamp = stamp(root);
-    spec->startup_pictures = pictures(root, "startup_pictures");
-    spec->farewell_pictures = pictures(root, "farewell_pictures");
+    if (auto reader = optional_string(root, "", "reader")) outline->reader = *reader;
+    outline->stamp = stamp(root);
+    outline->startup_pictures = pictures(root, "startup_pictures");
+    outline->farewell_pictures = pictures(root, "farewell_pictures");
     for_each_table(root, "", "fonts", kMaxFonts, [&](const toml::table& t, const std::string& at) {
-      spec->fonts.push_back(font_slot(t, at));
+      outline->fonts.push_back(font_slot(t, at));
     });
     for_each_table(root, "", "sections", kMaxSections,
                    [&](const toml::table& t, const std::string& at) {
-                     spec->sections.push_back(section(t, at));
+                     outline->sections.push_back(section(t, at));
                    });
-    if (spec->sections.size() > kShownSections)
+    if (outline->sections.size() > kShownSections)
       warn(line_of(*root.get("sections")), "sections",
            "the reader shows sections 0 to 6; sections from 7 on cannot be opened");
   }
@@ -229,9 +229,9 @@ class Reader {
     }
   }
 
-  FontSlotSpec font_slot(const toml::table& t, const std::string& at) {
+  FontSlotOutline font_slot(const toml::table& t, const std::string& at) {
     allow_only(t, at, {"file", "options"});
-    FontSlotSpec slot;
+    FontSlotOutline slot;
     slot.file = optional_object(t, at, ObjectKind::kFont);
     slot.options = bounded_string(t, at, "options", kFontOptionsLength, false);
     return slot;
@@ -260,54 +260,54 @@ class Reader {
     return b;
   }
 
-  ItemSpec item(const toml::table& t, const std::string& at) {
+  ItemOutline item(const toml::table& t, const std::string& at) {
     allow_only(t, at, {"kind", "file", "x", "y", "width", "height"});
-    ItemSpec spec;
+    ItemOutline outline;
     std::optional<std::string> kind = optional_string(t, at, "kind");
     if (!kind) fail(line_of(t), field_name(at, "kind"), "missing");
     bool known = false;
     for (uint8_t k = 0; k < 4; ++k) {
-      if (*kind == kKindNames[k]) spec.kind = k, known = true;
+      if (*kind == kKindNames[k]) outline.kind = k, known = true;
     }
     if (!known)
       fail(line_of(*t.get("kind")), field_name(at, "kind"),
            "expected none, void, image or text, not '" + *kind + "'");
-    spec.x = word(t, at, "x", std::nullopt);
-    spec.y = word(t, at, "y", std::nullopt);
-    spec.width = word(t, at, "width", std::nullopt);
-    spec.height = word(t, at, "height", std::nullopt);
-    spec.object = optional_object(t, at, object_kind_of_item(spec.kind));
-    return spec;
+    outline.x = word(t, at, "x", std::nullopt);
+    outline.y = word(t, at, "y", std::nullopt);
+    outline.width = word(t, at, "width", std::nullopt);
+    outline.height = word(t, at, "height", std::nullopt);
+    outline.object = optional_object(t, at, object_kind_of_item(outline.kind));
+    return outline;
   }
 
-  std::vector<ItemSpec> items(const toml::table& t, const std::string& at) {
-    std::vector<ItemSpec> list;
+  std::vector<ItemOutline> items(const toml::table& t, const std::string& at) {
+    std::vector<ItemOutline> list;
     for_each_table(t, at, "items", kMaxItems, [&](const toml::table& i, const std::string& w) {
       list.push_back(item(i, w));
     });
     return list;
   }
 
-  PageSpec page(const toml::table& t, const std::string& at) {
+  PageOutline page(const toml::table& t, const std::string& at) {
     allow_only(t, at, {"rect", "colour", "items"});
-    PageSpec spec;
-    spec.background = background(t, at);
-    spec.items = items(t, at);
-    if (spec.items.empty())
+    PageOutline outline;
+    outline.background = background(t, at);
+    outline.items = items(t, at);
+    if (outline.items.empty())
       warn(line_of(t), at, "a page without items; the reader stops when it loads this section");
-    return spec;
+    return outline;
   }
 
-  SectionSpec section(const toml::table& t, const std::string& at) {
+  SectionOutline section(const toml::table& t, const std::string& at) {
     allow_only(t, at, {"label", "rect", "colour", "items", "pages"});
-    SectionSpec spec;
-    spec.label = bounded_string(t, at, "label", kLabelLength, true);
-    spec.background = background(t, at);
-    spec.items = items(t, at);
+    SectionOutline outline;
+    outline.label = bounded_string(t, at, "label", kLabelLength, true);
+    outline.background = background(t, at);
+    outline.items = items(t, at);
     for_each_table(t, at, "pages", kMaxPages, [&](const toml::table& p, const std::string& w) {
-      spec.pages.push_back(page(p, w));
+      outline.pages.push_back(page(p, w));
     });
-    return spec;
+    return outline;
   }
 
   std::string path_;
@@ -346,9 +346,9 @@ void write_background(std::ostringstream& out, const Background& b) {
   out << "colour = " << b.colour << "\n";
 }
 
-void write_items(std::ostringstream& out, const std::vector<ItemSpec>& items,
+void write_items(std::ostringstream& out, const std::vector<ItemOutline>& items,
                  const std::string& table) {
-  for (const ItemSpec& item : items) {
+  for (const ItemOutline& item : items) {
     out << "\n[[" << table << "]]\n";
     out << "kind = \"" << kKindNames[item.kind & 3] << "\"\n";
     if (item.object) out << "file = " << quoted(item.object->path) << "\n";
@@ -367,12 +367,12 @@ void write_picture_list(std::ostringstream& out, const char* key,
 
 }  // namespace
 
-bool parse_manifest(const std::string& text, const std::string& path, IssueSpec* spec,
+bool parse_manifest(const std::string& text, const std::string& path, IssueOutline* outline,
                     std::string* error, std::vector<std::string>* warnings) {
-  *spec = IssueSpec{};
+  *outline = IssueOutline{};
   try {
     toml::table root = toml::parse(text, path);
-    Reader(path, warnings).read(root, spec);
+    Reader(path, warnings).read(root, outline);
     return true;
   } catch (const toml::parse_error& e) {
     *error = path + ":" + std::to_string(e.source().begin.line) + ": " +
@@ -383,19 +383,19 @@ bool parse_manifest(const std::string& text, const std::string& path, IssueSpec*
   return false;
 }
 
-bool read_manifest(const std::string& path, IssueSpec* spec, std::string* error,
+bool read_manifest(const std::string& path, IssueOutline* outline, std::string* error,
                    std::vector<std::string>* warnings) {
   std::vector<uint8_t> bytes;
   if (!read_whole_file(path, &bytes, error)) return false;
-  return parse_manifest(std::string(bytes.begin(), bytes.end()), path, spec, error, warnings);
+  return parse_manifest(std::string(bytes.begin(), bytes.end()), path, outline, error, warnings);
 }
 
-std::string write_manifest(const IssueSpec& spec) {
+std::string write_manifest(const IssueOutline& outline) {
   std::ostringstream out;
   out << "# quire issue manifest\n";
-  if (!spec.reader.empty()) out << "reader = " << quoted(spec.reader) << "\n";
-  if (spec.stamp) {
-    const StampBytes& b = *spec.stamp;
+  if (!outline.reader.empty()) out << "reader = " << quoted(outline.reader) << "\n";
+  if (outline.stamp) {
+    const StampBytes& b = *outline.stamp;
     const int year = b[0] | b[1] << 8, month = b[2], day = b[3];
     char text[16];
     if (is_date(year, month, day))
@@ -404,19 +404,19 @@ std::string write_manifest(const IssueSpec& spec) {
       std::snprintf(text, sizeof text, "\"%02x%02x%02x%02x\"", b[0], b[1], b[2], b[3]);
     out << "stamp = " << text << "\n";
   }
-  write_picture_list(out, "startup_pictures", spec.startup_pictures);
-  write_picture_list(out, "farewell_pictures", spec.farewell_pictures);
-  for (const FontSlotSpec& slot : spec.fonts) {
+  write_picture_list(out, "startup_pictures", outline.startup_pictures);
+  write_picture_list(out, "farewell_pictures", outline.farewell_pictures);
+  for (const FontSlotOutline& slot : outline.fonts) {
     out << "\n[[fonts]]\n";
     if (slot.file) out << "file = " << quoted(slot.file->path) << "\n";
     out << "options = " << quoted(slot.options) << "\n";
   }
-  for (const SectionSpec& section : spec.sections) {
+  for (const SectionOutline& section : outline.sections) {
     out << "\n[[sections]]\n";
     out << "label = " << quoted(section.label) << "\n";
     write_background(out, section.background);
     write_items(out, section.items, "sections.items");
-    for (const PageSpec& page : section.pages) {
+    for (const PageOutline& page : section.pages) {
       out << "\n[[sections.pages]]\n";
       write_background(out, page.background);
       write_items(out, page.items, "sections.pages.items");

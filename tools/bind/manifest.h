@@ -1,25 +1,25 @@
 // The TOML manifest that describes an issue (docs/manifest.md): reading it
-// into an IssueSpec with its object files, and writing one back.
+// into an IssueOutline with its object files, and writing one back.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "issue_spec.h"
+#include "issue_outline.h"
 
 // Reads the manifest at `path` and every object file it names (relative to
 // the manifest's folder). On failure returns false with one message naming
 // the file, the line and the field: "issue.toml:12: sections[0].colour: ...".
 // Warnings (a page without items, a picture without a GIF signature...) are
 // appended to `warnings` in the same form.
-bool read_manifest(const std::string& path, IssueSpec* spec, std::string* error,
+bool read_manifest(const std::string& path, IssueOutline* outline, std::string* error,
                    std::vector<std::string>* warnings);
 
 // The same from manifest text; `path` names it in messages and gives the
 // folder the object paths are relative to.
-bool parse_manifest(const std::string& text, const std::string& path, IssueSpec* spec,
+bool parse_manifest(const std::string& text, const std::string& path, IssueOutline* outline,
                     std::string* error, std::vector<std::string>* warnings);
 
-// A manifest that read_manifest turns back into `spec`, naming each object by
+// A manifest that read_manifest turns back into `outline`, naming each object by
 // its path.
-std::string write_manifest(const IssueSpec& spec);
+std::string write_manifest(const IssueOutline& outline);

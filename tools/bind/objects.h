@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "issue_spec.h"
+#include "issue_outline.h"
 
 enum class ObjectKind { kFont, kPicture, kText };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "container/records.h"
-#include "issue_spec.h"
+#include "issue_outline.h"
 
 // The block's position: marker and ident must occur exactly once. False with
 // a reason otherwise.

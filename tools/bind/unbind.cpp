@@ -35,13 +35,13 @@ class Recovery {
     if (offset > 0) image_end_ = std::min<uint64_t>(image_end_, offset - 1);
   }
 
-  ItemSpec item(const ItemRecord& r, const std::string& stem) {
-    ItemSpec spec;
-    spec.kind = r.kind & 3;
-    spec.x = r.x, spec.y = r.y, spec.width = r.width, spec.height = r.height;
+  ItemOutline item(const ItemRecord& r, const std::string& stem) {
+    ItemOutline outline;
+    outline.kind = r.kind & 3;
+    outline.x = r.x, outline.y = r.y, outline.width = r.width, outline.height = r.height;
     if (r.offset != 0 || r.size != 0)
-      spec.object = object(r.offset, r.size, stem + (kind_is_picture(r.kind) ? ".gif" : ".qtext"));
-    return spec;
+      outline.object = object(r.offset, r.size, stem + (kind_is_picture(r.kind) ? ".gif" : ".qtext"));
+    return outline;
   }
 
   uint64_t image_end() const { return image_end_; }
@@ -65,7 +65,7 @@ std::string two_digits(int n) {
 
 }  // namespace
 
-bool recover_issue(const std::vector<uint8_t>& file, IssueSpec* spec,
+bool recover_issue(const std::vector<uint8_t>& file, IssueOutline* outline,
                    std::vector<uint8_t>* reader, std::string* error) {
   BoundIssue issue;
   if (!read_bound_issue(file, &issue, error)) return false;
@@ -81,26 +81,26 @@ bool recover_issue(const std::vector<uint8_t>& file, IssueSpec* spec,
       out_of_range(h.farewell_picture_count, kMaxPictures, "farewell_picture_count"))
     return false;
 
-  *spec = IssueSpec{};
+  *outline = IssueOutline{};
   Recovery recovery(file, issue.stamp.block.header_offset);
-  spec->reader = kReaderName;
-  spec->stamp = StampBytes{};
+  outline->reader = kReaderName;
+  outline->stamp = StampBytes{};
   std::copy(std::begin(issue.stamp.block.stamp), std::end(issue.stamp.block.stamp),
-            spec->stamp->begin());
+            outline->stamp->begin());
   for (int n = 0; n < h.font_count; ++n) {
-    FontSlotSpec slot;
+    FontSlotOutline slot;
     slot.options = stored_text(h.font_options[n], kFontOptionsLength);
     if (h.font_size[n] != 0)
       slot.file = recovery.object(h.font_offset[n], h.font_size[n],
                                   "fonts/slot-" + two_digits(n) + ".fon");
-    spec->fonts.push_back(slot);
+    outline->fonts.push_back(slot);
   }
   for (int n = 0; n < h.startup_picture_count; ++n)
-    spec->startup_pictures.push_back(recovery.object(
+    outline->startup_pictures.push_back(recovery.object(
         h.startup_picture_offset[n], h.startup_picture_size[n],
         "pictures/startup-" + two_digits(n) + ".gif"));
   for (int n = 0; n < h.farewell_picture_count; ++n)
-    spec->farewell_pictures.push_back(recovery.object(
+    outline->farewell_pictures.push_back(recovery.object(
         h.farewell_picture_offset[n], h.farewell_picture_size[n],
         "pictures/farewell-" + two_digits(n) + ".gif"));
   recovery.lower_image_end(h.page_table_offset);
@@ -109,7 +109,7 @@ bool recover_issue(const std::vector<uint8_t>& file, IssueSpec* spec,
     if (out_of_range(r.item_count, kMaxItems, "a section's item_count") ||
         out_of_range(r.page_count, kMaxPages, "a section's page_count"))
       return false;
-    SectionSpec section;
+    SectionOutline section;
     section.label = stored_text(r.label, kLabelLength);
     section.background = background(r.x1, r.y1, r.x2, r.y2, r.colour);
     const std::string folder = "section-" + std::to_string(s) + "/";
@@ -124,15 +124,15 @@ bool recover_issue(const std::vector<uint8_t>& file, IssueSpec* spec,
         return false;
       }
       recovery.lower_image_end(page.items_offset);
-      PageSpec page_spec;
-      page_spec.background = background(page.x1, page.y1, page.x2, page.y2, page.colour);
+      PageOutline page_outline;
+      page_outline.background = background(page.x1, page.y1, page.x2, page.y2, page.colour);
       const std::string page_folder = folder + "page-" + static_cast<char>('A' + p) + "/";
       for (int i = 0; i < page.item_count; ++i)
-        page_spec.items.push_back(
+        page_outline.items.push_back(
             recovery.item(issue.page_items[s][p][i], page_folder + "item-" + two_digits(i)));
-      section.pages.push_back(page_spec);
+      section.pages.push_back(page_outline);
     }
-    spec->sections.push_back(section);
+    outline->sections.push_back(section);
   }
   if (recovery.image_end() < issue.stamp_at + sizeof(StampedBlock)) {
     *error = "the issue data begins before the end of the stamp block";
@@ -147,8 +147,8 @@ bool unbind_command(const std::string& file, const std::string& dir, bool* exact
                     std::string* error) {
   std::vector<uint8_t> bytes, reader;
   if (!read_whole_file(file, &bytes, error)) return false;
-  IssueSpec spec;
-  if (!recover_issue(bytes, &spec, &reader, error)) {
+  IssueOutline outline;
+  if (!recover_issue(bytes, &outline, &reader, error)) {
     *error = file + ": " + *error;
     return false;
   }
@@ -166,24 +166,24 @@ bool unbind_command(const std::string& file, const std::string& dir, bool* exact
   };
   if (!write(kReaderName, reader, true)) return false;
   auto write_object = [&](const ObjectFile& object) { return write(object.path, object.bytes, false); };
-  for (const FontSlotSpec& slot : spec.fonts)
+  for (const FontSlotOutline& slot : outline.fonts)
     if (slot.file && !write_object(*slot.file)) return false;
-  for (const ObjectFile& picture : spec.startup_pictures)
+  for (const ObjectFile& picture : outline.startup_pictures)
     if (!write_object(picture)) return false;
-  for (const ObjectFile& picture : spec.farewell_pictures)
+  for (const ObjectFile& picture : outline.farewell_pictures)
     if (!write_object(picture)) return false;
-  for (const SectionSpec& section : spec.sections) {
-    for (const ItemSpec& item : section.items)
+  for (const SectionOutline& section : outline.sections) {
+    for (const ItemOutline& item : section.items)
       if (item.object && !write_object(*item.object)) return false;
-    for (const PageSpec& page : section.pages)
-      for (const ItemSpec& item : page.items)
+    for (const PageOutline& page : section.pages)
+      for (const ItemOutline& item : page.items)
         if (item.object && !write_object(*item.object)) return false;
   }
-  const std::string manifest = write_manifest(spec);
+  const std::string manifest = write_manifest(outline);
   if (!write(kManifestName, std::vector<uint8_t>(manifest.begin(), manifest.end()), false))
     return false;
   std::vector<uint8_t> rebuilt;
   std::string why;
-  *exact = bind_issue(reader, spec, *spec.stamp, &rebuilt, &why) && rebuilt == bytes;
+  *exact = bind_issue(reader, outline, *outline.stamp, &rebuilt, &why) && rebuilt == bytes;
   return true;
 }

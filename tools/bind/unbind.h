@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "issue_spec.h"
+#include "issue_outline.h"
 
-// The issue of a bound reader as a spec whose objects carry the names they
+// The issue of a bound reader as an outline whose objects carry the names they
 // are written under, and the reader's image with its StampBlock cleared.
-bool recover_issue(const std::vector<uint8_t>& file, IssueSpec* spec,
+bool recover_issue(const std::vector<uint8_t>& file, IssueOutline* outline,
                    std::vector<uint8_t>* reader, std::string* error);
 
 // Writes DIR/issue.toml, DIR/reader and the objects. `exact` tells whether

@@ -1,4 +1,4 @@
-// An issue as an author describes it: font slots, start-up and farewell
+// An issue as an author outlines it: font slots, start-up and farewell
 // pictures, and sections with their items and pages, each object a file's
 // bytes. The manifest reader fills it, the layout turns it into issue data,
 // and unbind recovers it from a bound reader.
@@ -19,7 +19,7 @@ struct ObjectFile {
   std::vector<uint8_t> bytes;
 };
 
-struct ItemSpec {
+struct ItemOutline {
   uint8_t kind = kItemImage;  // kItemNone .. kItemText
   int16_t x = 0, y = 0, width = 0, height = 0;
   // Without an object the item's offset and size are 0.
@@ -32,30 +32,30 @@ struct Background {
   int16_t colour = 16;
 };
 
-struct PageSpec {
+struct PageOutline {
   Background background;
-  std::vector<ItemSpec> items;
+  std::vector<ItemOutline> items;
 };
 
-struct SectionSpec {
+struct SectionOutline {
   std::string label;
   Background background;
-  std::vector<ItemSpec> items;  // drawn under every page of the section
-  std::vector<PageSpec> pages;
+  std::vector<ItemOutline> items;  // drawn under every page of the section
+  std::vector<PageOutline> pages;
 };
 
-struct FontSlotSpec {
+struct FontSlotOutline {
   std::optional<ObjectFile> file;  // a slot may supply only its options
   std::string options;
 };
 
 using StampBytes = std::array<uint8_t, 4>;
 
-struct IssueSpec {
+struct IssueOutline {
   std::string reader;               // the reader to bind onto, "" for the default
   std::optional<StampBytes> stamp;  // default: the date of the build
-  std::vector<FontSlotSpec> fonts;
+  std::vector<FontSlotOutline> fonts;
   std::vector<ObjectFile> startup_pictures;
   std::vector<ObjectFile> farewell_pictures;
-  std::vector<SectionSpec> sections;
+  std::vector<SectionOutline> sections;
 };
