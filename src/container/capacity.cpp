@@ -15,8 +15,9 @@ bool out_of_range(int value, int limit, const char* what, int section, int page,
     std::snprintf(where, sizeof where, " of section %d page %c", section, 'A' + page);
   else if (section >= 0)
     std::snprintf(where, sizeof where, " of section %d", section);
-  std::snprintf(message, capacity, "Init Error 8!  Issue data out of range: %s%s is %d, not 0 to %d\n",
-                what, where, value, limit);
+  std::snprintf(message, capacity,
+                "Init Error 8!  Issue data out of range: %s%s is %d, not 0 to %d\n", what, where,
+                value, limit);
   return true;
 }
 

@@ -4,78 +4,51 @@
 #include <string>
 
 #include "manifest.h"
-#include "support/e2e.h"
+#include "object_folder.h"
 
 namespace {
 
-class ManifestTest : public ::testing::Test {
+class ManifestTest : public ObjectFolderTest {
  protected:
-  void SetUp() override {
-    folder_.copy(testdata_path("gif/giflib/pic/treescap.gif"), "a.gif");
-    folder_.copy(std::string(QUIRE_WINE_FONTS_DIR) + "/cvgasys.fon", "f.fon");
-    folder_.write("t.qtext", "words");
-  }
-
   bool parse(const std::string& text, IssueOutline* outline, std::string* error,
              std::vector<std::string>* warnings = nullptr) {
     return parse_manifest(text, folder_.path("issue.toml"), outline, error, warnings);
   }
-
-  E2eFolder folder_;
 };
 
-TEST_F(ManifestTest, AFullManifest) {
+TEST_F(ManifestTest, TheSampleManifest) {
   IssueOutline outline;
   std::string error;
   std::vector<std::string> warnings;
-  ASSERT_TRUE(parse(R"(stamp = 2026-01-15
-startup_pictures = ["a.gif"]
-farewell_pictures = ["a.gif", "a.gif"]
-[[fonts]]
-file = "f.fon"
-options = "t'helv' b h12"
-[[fonts]]
-options = "n1"
-[[sections]]
-label = "0=CAF\u00C9"
-rect = [1, 2, 3, 4]
-colour = 5
-items = [{kind = "text", file = "t.qtext", x = 1, y = 2, width = 3, height = 4}]
-[[sections.pages]]
-[[sections.pages.items]]
-kind = "void"
-file = "a.gif"
-x = -7
-y = 8
-width = 9
-height = 10
-[[sections.pages.items]]
-kind = "none"
-x = 0
-y = 0
-width = 1
-height = 1
-)",
-                    &outline, &error, &warnings))
-      << error;
+  ASSERT_TRUE(parse(kSampleManifest, &outline, &error, &warnings)) << error;
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(*outline.stamp, (StampBytes{0xEA, 0x07, 1, 15}));
   ASSERT_EQ(outline.fonts.size(), 2u);
   EXPECT_EQ(outline.fonts[0].file->bytes.size(), 12704u);
+  EXPECT_EQ(outline.fonts[0].options, "t'helv' b h12");
   EXPECT_FALSE(outline.fonts[1].file);
   EXPECT_EQ(outline.fonts[1].options, "n1");
-  EXPECT_EQ(outline.farewell_pictures.size(), 2u);
-  const SectionOutline& s = outline.sections.at(0);
-  EXPECT_EQ(s.label, "0=CAF\xC9");  // one byte a character
-  EXPECT_EQ(s.background.x2, 3);
-  EXPECT_EQ(s.background.colour, 5);
-  EXPECT_EQ(s.items.at(0).kind, kItemText);
-  EXPECT_EQ(std::string(s.items[0].object->bytes.begin(), s.items[0].object->bytes.end()), "words");
+  EXPECT_EQ(outline.startup_pictures.size(), 1u);
+  EXPECT_EQ(outline.farewell_pictures.at(0).path, "a.gif");
+  ASSERT_EQ(outline.sections.size(), 2u);
+  const SectionOutline& s = outline.sections[0];
+  EXPECT_EQ(s.background.x2, 622);
+  EXPECT_EQ(s.background.colour, 3);
+  EXPECT_EQ(s.items.at(0).kind, kItemImage);
+  EXPECT_EQ(s.items[0].height, 40);
   const PageOutline& page = s.pages.at(0);
-  EXPECT_EQ(page.background.colour, 16);  // leaves the background by default
-  EXPECT_EQ(page.items.at(0).kind, kItemVoid);
-  EXPECT_EQ(page.items[0].x, -7);
-  EXPECT_FALSE(page.items.at(1).object);
+  EXPECT_EQ(page.background.x1, 10);
+  EXPECT_EQ(page.background.colour, 1);
+  ASSERT_EQ(page.items.size(), 3u);
+  EXPECT_EQ(page.items[0].kind, kItemVoid);
+  EXPECT_EQ(page.items[1].kind, kItemText);
+  const std::vector<uint8_t>& text = page.items[1].object->bytes;
+  EXPECT_EQ(std::string(text.begin(), text.end()), "a text object");
+  EXPECT_EQ(page.items[2].kind, kItemNone);
+  EXPECT_EQ(page.items[2].x, -5);
+  EXPECT_FALSE(page.items[2].object);
+  EXPECT_EQ(outline.sections[1].label, "1=\xC9T\xC9");  // one byte a character
+  EXPECT_EQ(outline.sections[1].background.colour, 16);  // left unfilled by default
 }
 
 TEST_F(ManifestTest, BadManifestsNameFileLineAndField) {
@@ -95,7 +68,8 @@ TEST_F(ManifestTest, BadManifestsNameFileLineAndField) {
       {section + "colour = -1\n", "3: sections[0].colour: expected a whole number from 0 to 32767"},
       {section + "colour = \"red\"\n", "3: sections[0].colour: expected a whole number"},
       {section + "rect = [1, 2, 3]\n", "3: sections[0].rect: expected [x1, y1, x2, y2]"},
-      {section + "rect = [1, 2, 3, 40000]\n", "3: sections[0].rect[3]: expected a whole number from -32768 to 32767"},
+      {section + "rect = [1, 2, 3, 40000]\n",
+       "3: sections[0].rect[3]: expected a whole number from -32768 to 32767"},
       {"[[sections]]\ncolour = 1\n", "1: sections[0].label: missing"},
       {"[[sections]]\nlabel = \"" + std::string(146, 'x') + "\"\n",
        "2: sections[0].label: at most 145 characters, not 146"},
@@ -105,7 +79,8 @@ TEST_F(ManifestTest, BadManifestsNameFileLineAndField) {
        "5: sections[0].pages[0].items[0].kind: expected none, void, image or text, not 'photo'"},
       {section + item + "kind = \"void\"\nx = 0\ny = 0\nwidth = 1\n",
        "4: sections[0].pages[0].items[0].height: missing"},
-      {section + item + "kind = \"void\"\nx = 0\ny = 0\nwidth = 1\nheight = 1\nfile = \"nope.gif\"\n",
+      {section + item +
+           "kind = \"void\"\nx = 0\ny = 0\nwidth = 1\nheight = 1\nfile = \"nope.gif\"\n",
        "10: sections[0].pages[0].items[0].file: cannot read"},
       {"[[fonts]]\noptions = \"" + std::string(32, 'o') + "\"\n",
        "2: fonts[0].options: at most 31 characters, not 32"},
@@ -114,9 +89,12 @@ TEST_F(ManifestTest, BadManifestsNameFileLineAndField) {
        "1: farewell_pictures: at most 16 pictures, not 17"},
       {repeat(section, 17), "1: sections: at most 16 entries, not 17"},
       {repeat("[[fonts]]\n", 17), "1: fonts: at most 16 entries, not 17"},
-      {section + repeat("[[sections.pages]]\n", 27), "3: sections[0].pages: at most 26 entries, not 27"},
+      {section + repeat("[[sections.pages]]\n", 27),
+       "3: sections[0].pages: at most 26 entries, not 27"},
       {section + "[[sections.pages]]\n" +
-           repeat("[[sections.pages.items]]\nkind = \"none\"\nx = 0\ny = 0\nwidth = 1\nheight = 1\n", 17),
+           repeat(
+               "[[sections.pages.items]]\nkind = \"none\"\nx = 0\ny = 0\nwidth = 1\nheight = 1\n",
+               17),
        "4: sections[0].pages[0].items: at most 16 entries, not 17"},
       {"stamp = \"12345\"\n", "1: stamp: expected a date (2026-01-31) or 8 hex digits in quotes"},
       {"stamp = \"1234567g\"\n", "1: stamp: expected a date"},
@@ -153,14 +131,16 @@ TEST_F(ManifestTest, Warnings) {
 TEST_F(ManifestTest, WrittenManifestsReadBack) {
   IssueOutline outline;
   std::string error;
-  ASSERT_TRUE(parse("stamp = \"00ff10ab\"\nstartup_pictures = [\"a.gif\"]\n[[fonts]]\n"
-                    "options = \"q\\\"\\\\\"\n[[sections]]\nlabel = \"\\u00e9\\t\"\nrect = [1, 2, 3, 4]\n"
-                    "[[sections.items]]\nkind = \"text\"\nfile = \"t.qtext\"\nx = 1\ny = 2\n"
-                    "width = 3\nheight = 4\n",
-                    &outline, &error))
+  ASSERT_TRUE(
+      parse("stamp = \"00ff10ab\"\nstartup_pictures = [\"a.gif\"]\n[[fonts]]\n"
+            "options = \"q\\\"\\\\\"\n[[sections]]\nlabel = \"\\u00e9\\t\"\nrect = [1, 2, 3, 4]\n"
+            "[[sections.items]]\nkind = \"text\"\nfile = \"t.qtext\"\nx = 1\ny = 2\n"
+            "width = 3\nheight = 4\n",
+            &outline, &error))
       << error;
   IssueOutline again;
-  ASSERT_TRUE(parse(write_manifest(outline), &again, &error)) << error << "\n" << write_manifest(outline);
+  ASSERT_TRUE(parse(write_manifest(outline), &again, &error)) << error << "\n"
+                                                              << write_manifest(outline);
   EXPECT_EQ(write_manifest(again), write_manifest(outline));
   EXPECT_EQ(*again.stamp, (StampBytes{0x00, 0xFF, 0x10, 0xAB}));
   EXPECT_EQ(again.sections[0].label, "\xE9\t");

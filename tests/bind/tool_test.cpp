@@ -6,48 +6,13 @@
 #include <string>
 
 #include "objects.h"
-#include "support/e2e.h"
+#include "object_folder.h"
 
 namespace {
 
-const char* kManifest = R"(stamp = 2026-01-15
-startup_pictures = ["a.gif"]
-farewell_pictures = ["a.gif"]
 
-[[fonts]]
-file = "f.fon"
-options = "t'helv' b h12"
-
-[[fonts]]
-options = "n1"
-
-[[sections]]
-label = "0=COVER"
-rect = [0, 0, 622, 462]
-colour = 3
-items = [{ kind = "image", file = "a.gif", x = 1, y = 2, width = 30, height = 40 }]
-
-[[sections.pages]]
-colour = 1
-rect = [10, 10, 100, 100]
-items = [{ kind = "void", file = "a.gif", x = 5, y = 5, width = 10, height = 10 },
-         { kind = "text", file = "t.qtext", x = 5, y = 50, width = 100, height = 10 },
-         { kind = "none", x = 0, y = 0, width = 1, height = 1 }]
-
-[[sections]]
-label = "1=\u00C9T\u00C9"
-[[sections.pages]]
-items = [{ kind = "image", file = "a.gif", x = 0, y = 0, width = 622, height = 462 }]
-)";
-
-class ToolTest : public ::testing::Test {
+class ToolTest : public ObjectFolderTest {
  protected:
-  void SetUp() override {
-    folder_.copy(testdata_path("gif/giflib/pic/treescap.gif"), "a.gif");
-    folder_.copy(std::string(QUIRE_WINE_FONTS_DIR) + "/cvgasys.fon", "f.fon");
-    folder_.write("t.qtext", "a text object");
-  }
-
   ProcessResult bind_tool(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {quire_bind_path()};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -60,12 +25,10 @@ class ToolTest : public ::testing::Test {
     EXPECT_TRUE(read_whole_file(path, &bytes, &error)) << error;
     return bytes;
   }
-
-  E2eFolder folder_;
 };
 
 TEST_F(ToolTest, BuildThenInspectIsSound) {
-  const std::string bound = folder_.bind_or_fail(kManifest);
+  const std::string bound = folder_.bind_or_fail(kSampleManifest);
   EXPECT_NE(std::filesystem::status(bound).permissions() & std::filesystem::perms::owner_exec,
             std::filesystem::perms::none);
   ProcessResult r = bind_tool({"inspect", bound});
@@ -73,7 +36,7 @@ TEST_F(ToolTest, BuildThenInspectIsSound) {
   EXPECT_NE(r.out.find("\nsound\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("section 1 \"1=\\xC9T\\xC9\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("font slot 1: no file, options \"n1\""), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("item 2: none at (0, 0) 1x1, 0 bytes at 0"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("item 2: none at (-5, 0) 1x1, 0 bytes at 0"), std::string::npos) << r.out;
 
   r = bind_tool({"inspect", bound, "--json"});
   EXPECT_EQ(r.status, 0);
@@ -89,7 +52,7 @@ TEST_F(ToolTest, BuildThenInspectIsSound) {
 }
 
 TEST_F(ToolTest, TheDefaultReaderIsTheQuireBesideTheTool) {
-  folder_.write("issue.toml", kManifest);
+  folder_.write("issue.toml", kSampleManifest);
   const ProcessResult r = bind_tool({"build", folder_.path("issue.toml"), "-o", folder_.path("x")});
   EXPECT_EQ(r.status, 0) << r.err;
   const std::vector<uint8_t> reader = bytes_of(quire_path()), bound = bytes_of(folder_.path("x"));
@@ -104,16 +67,17 @@ TEST_F(ToolTest, TheDefaultReaderIsTheQuireBesideTheTool) {
 
 TEST_F(ToolTest, ARefusedBuildLeavesTheOutputAlone) {
   folder_.write("out", "previous");
-  folder_.write("issue.toml", std::string(kManifest) + "colur = 4\n");
+  folder_.write("issue.toml", std::string(kSampleManifest) + "colur = 4\n");
   const ProcessResult r = bind_tool({"build", folder_.path("issue.toml"), "-o", folder_.path("out"),
                                      "--reader", quire_path()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "quire-bind: " + folder_.path("issue.toml") +
                        ":29: sections[1].pages[0].colur: unknown field\n");
-  EXPECT_EQ(bytes_of(folder_.path("out")), std::vector<uint8_t>({'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
+  EXPECT_EQ(bytes_of(folder_.path("out")),
+            std::vector<uint8_t>({'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
   // Nor does a reader that is no reader, or one that carries an issue.
-  const std::string bound = folder_.bind_or_fail(kManifest, "bound");
-  folder_.write("issue.toml", kManifest);
+  const std::string bound = folder_.bind_or_fail(kSampleManifest, "bound");
+  folder_.write("issue.toml", kSampleManifest);
   for (const std::string& reader : {folder_.path("a.gif"), bound, folder_.path("missing")}) {
     const ProcessResult bad = bind_tool({"build", folder_.path("issue.toml"), "-o",
                                          folder_.path("out"), "--reader", reader});
@@ -170,16 +134,19 @@ TEST_F(ToolTest, InspectFindsEachProblem) {
       {"past the end", [](BoundReaderFile& f) { f.put_header_dword(720, 1u << 24); }, true,
        "start-up picture 0: 16777216 bytes at"},
       {"item table outside",
-       [](BoundReaderFile& f) { f.put_dword(f.page_at(0, 0, 12), static_cast<uint32_t>(f.size() - 20)); },
+       [](BoundReaderFile& f) {
+         f.put_dword(f.page_at(0, 0, 12), static_cast<uint32_t>(f.size() - 20));
+       },
        true, "section 0 page A: its ItemTable (51 bytes at"},
-      {"kind bits",
-       [](BoundReaderFile& f) { f.put_byte(f.section_at(0, 158 + 16), 0x86); }, true,
+      {"kind bits", [](BoundReaderFile& f) { f.put_byte(f.section_at(0, 158 + 16), 0x86); }, true,
        "section 0 item 0: kind 134 has bits above 0..1 set"},
-      {"label", [](BoundReaderFile& f) {
+      {"label",
+       [](BoundReaderFile& f) {
          for (int i = 0; i < 146; ++i) f.put_byte(f.section_at(0, 12 + i), 'L');
-       }, true, "section 0 label has no terminating NUL"},
+       },
+       true, "section 0 label has no terminating NUL"},
   };
-  const std::string bound = folder_.bind_or_fail(kManifest);
+  const std::string bound = folder_.bind_or_fail(kSampleManifest);
   for (const Case& c : cases) {
     folder_.copy(bound, "damaged");
     BoundReaderFile file(folder_.path("damaged"));
@@ -201,7 +168,7 @@ TEST_F(ToolTest, InspectFindsEachProblem) {
 }
 
 TEST_F(ToolTest, UnbindGivesBackWhatBuildsTheSameBytes) {
-  const std::string bound = folder_.bind_or_fail(kManifest);
+  const std::string bound = folder_.bind_or_fail(kSampleManifest);
   ProcessResult r = bind_tool({"unbind", bound, "-o", folder_.path("parts")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -220,7 +187,7 @@ TEST_F(ToolTest, UnbindGivesBackWhatBuildsTheSameBytes) {
 }
 
 TEST_F(ToolTest, UnbindSaysWhenTheBytesWouldDiffer) {
-  const std::string bound = folder_.bind_or_fail(kManifest);
+  const std::string bound = folder_.bind_or_fail(kSampleManifest);
   BoundReaderFile file(bound);
   file.put_header_word(0, 7);  // reserved: build always writes 1
   file.save();

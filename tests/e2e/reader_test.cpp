@@ -102,7 +102,9 @@ TEST_F(ReaderTest, EachInitErrorEndsTheRun) {
       {"header negative", [&](BoundReaderFile& f) { f.put_dword(f.stamp_at() + 26, kNegative); },
        "Init Error 1!  Can't seek in program file!\n"},
       {"header cut short",
-       [](BoundReaderFile& f) { f.put_dword(f.stamp_at() + 26, static_cast<uint32_t>(f.size() - 900)); },
+       [](BoundReaderFile& f) {
+         f.put_dword(f.stamp_at() + 26, static_cast<uint32_t>(f.size() - 900));
+       },
        "Error!  Can't read issue data\n"},
       {"section table negative", [&](BoundReaderFile& f) { f.put_header_dword(646, kNegative); },
        "Init Error 2!  Can't seek in program file!\n"},
@@ -131,7 +133,8 @@ TEST_F(ReaderTest, EachInitErrorEndsTheRun) {
       {"section items 17", [](BoundReaderFile& f) { f.put_word(f.section_at(0, 430), 17); },
        "Init Error 8!  Issue data out of range: item_count of section 0 is 17, not 0 to 16\n"},
       {"page items 17", [](BoundReaderFile& f) { f.put_word(f.page_at(1, 1, 10), 17); },
-       "Init Error 8!  Issue data out of range: item_count of section 1 page B is 17, not 0 to 16\n"},
+       "Init Error 8!  Issue data out of range: item_count of section 1 page B is 17, not 0 to "
+       "16\n"},
   };
   const std::string bound = folder_.bind_or_fail(manifest);
   for (const Case& c : cases) {
@@ -249,7 +252,8 @@ TEST_F(ReaderTest, LettersAgainstThePageCount) {
     const char* shot;
     int colour;
   } shots[] = {{"a.png", 1}, {"b.png", 2}, {"c.png", 4}, {"still-c.png", 4}, {"a-again.png", 1}};
-  for (const auto& s : shots) EXPECT_EQ(folder_.snapshot(s.shot).index(200, 200), s.colour) << s.shot;
+  for (const auto& s : shots)
+    EXPECT_EQ(folder_.snapshot(s.shot).index(200, 200), s.colour) << s.shot;
 }
 
 // Ctrl-C never reaches the photo viewer, where any key would close it: the
@@ -263,7 +267,8 @@ TEST_F(ReaderTest, CtrlCDoesNotCloseThePhotoViewer) {
   const ProcessResult r = run(bound,
                               "key alt+a\nsnap open.png\nkey ctrl+c\nkey ctrl+alt+del\nkey 2\n"
                               "key esc\n");
-  if (folder_.snapshot("open.png").width != 320) GTEST_SKIP() << "the photo viewer is not built yet";
+  if (folder_.snapshot("open.png").width != 320)
+    GTEST_SKIP() << "the photo viewer is not built yet";
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, kNotice);
 }

@@ -40,7 +40,8 @@ TEST(KeyDecoding, TheKeyTable) {
     }
   }
   // Nothing above 'p' (112) means anything, nor do the letters Q to Z.
-  for (int code = 113; code < 256; ++code) EXPECT_EQ(decode_key(code).action, KeyCommand::kIgnore) << code;
+  for (int code = 113; code < 256; ++code)
+    EXPECT_EQ(decode_key(code).action, KeyCommand::kIgnore) << code;
   for (int code = 'Q'; code <= 'Z'; ++code) {
     EXPECT_EQ(decode_key(code).action, KeyCommand::kIgnore) << code;
     EXPECT_EQ(decode_key(code + 32).action, KeyCommand::kIgnore) << code + 32;

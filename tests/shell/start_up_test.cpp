@@ -27,7 +27,8 @@ class StartUpTest : public MachineTest {
 
 TEST_F(StartUpTest, ArgumentsGetTheUsageText) {
   EXPECT_EQ(run({"quire", "x"}), kExitDone);
-  EXPECT_EQ(console_recent_output(), kNotice + "Usage:\n  just run the dang thing. No arguments.\n");
+  EXPECT_EQ(console_recent_output(),
+            kNotice + "Usage:\n  just run the dang thing. No arguments.\n");
   EXPECT_EQ(get_keyboard_vector(), &bios_keyboard_handler) << "the exit routine restores it";
 }
 

@@ -36,7 +36,8 @@ void AttachedIssue::put_dword(uint64_t at, uint32_t value) {
 
 void AttachedIssue::rewrite() const {
   std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void AttachedIssue::stamp(uint32_t header_offset) const {

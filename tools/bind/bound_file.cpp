@@ -19,7 +19,8 @@ PictureSlots startup_pictures(const IssueHeader& header) {
   PictureSlots slots;
   slots.count = header.startup_picture_count;
   for (int n = 0; n < kMaxPictures; ++n)
-    slots.offset[n] = header.startup_picture_offset[n], slots.size[n] = header.startup_picture_size[n];
+    slots.offset[n] = header.startup_picture_offset[n],
+    slots.size[n] = header.startup_picture_size[n];
   return slots;
 }
 
@@ -27,7 +28,8 @@ PictureSlots farewell_pictures(const IssueHeader& header) {
   PictureSlots slots;
   slots.count = header.farewell_picture_count;
   for (int n = 0; n < kMaxPictures; ++n)
-    slots.offset[n] = header.farewell_picture_offset[n], slots.size[n] = header.farewell_picture_size[n];
+    slots.offset[n] = header.farewell_picture_offset[n],
+    slots.size[n] = header.farewell_picture_size[n];
   return slots;
 }
 

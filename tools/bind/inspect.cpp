@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "manifest.h"
 #include "objects.h"
 
 namespace {
@@ -52,7 +53,8 @@ class Checker {
   }
 
   void item(const ItemRecord& r, const std::string& what) {
-    if (r.kind & ~3) problem(what + ": kind " + std::to_string(r.kind) + " has bits above 0..1 set");
+    if (r.kind & ~3)
+      problem(what + ": kind " + std::to_string(r.kind) + " has bits above 0..1 set");
     if (r.offset == 0 && r.size == 0) return;  // an item without an object
     if (object(r.offset, r.size, what) && kind_is_picture(r.kind))
       signature(ObjectKind::kPicture, r.offset, r.size, what);
@@ -108,7 +110,8 @@ class Checker {
       if (page.item_count == 0)
         problem(page_label + " has no items: the reader stops when it loads the section");
       const uint64_t table_size = sizeof(ItemRecord) * shown_item_count(page.item_count);
-      if (page.items_offset >= kOffsetLimit || !inside_file(page.items_offset, table_size, file_.size()))
+      if (page.items_offset >= kOffsetLimit ||
+          !inside_file(page.items_offset, table_size, file_.size()))
         problem(page_label + ": its ItemTable (" + std::to_string(table_size) + " bytes at " +
                 std::to_string(page.items_offset) + ") lies outside the file");
       const auto& items = is.page_items[s][p];
@@ -120,23 +123,6 @@ class Checker {
   const std::vector<uint8_t>& file_;
   Inspection* out_;
 };
-
-std::string json_string(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
-      out += escape;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 // A stored text for the terminal: bytes outside printable ASCII as \xNN.
 std::string printable(const std::string& text) {
@@ -198,7 +184,7 @@ class Json {
     return *this;
   }
   Json& number(const char* key, int64_t v) { return value(key, std::to_string(v)); }
-  Json& text(const char* key, const std::string& v) { return value(key, json_string(v)); }
+  Json& text(const char* key, const std::string& v) { return value(key, quoted_text(v)); }
   Json& boolean(const char* key, bool v) { return value(key, v ? "true" : "false"); }
   std::string str() const { return out_.str(); }
 
@@ -206,7 +192,7 @@ class Json {
   void field(const char* key) {
     if (!first_) out_ << ",";
     first_ = false;
-    if (key) out_ << json_string(key) << ":";
+    if (key) out_ << quoted_text(key) << ":";
   }
   std::ostringstream out_;
   bool first_ = true;
@@ -313,10 +299,14 @@ std::string inspection_json(const Inspection& in, const std::string& name) {
     const BoundIssue& is = in.issue;
     const IssueHeader& h = is.header;
     j.open('{', "stamp").number("at", static_cast<int64_t>(is.stamp_at));
-    j.text("stamp", stamp_hex(is.stamp.block)).number("header_offset", is.stamp.block.header_offset);
-    j.number("stamp_crc", is.stamp.stamp_crc).boolean("crc_matches", in.computed_crc == is.stamp.stamp_crc);
+    j.text("stamp", stamp_hex(is.stamp.block))
+        .number("header_offset", is.stamp.block.header_offset);
+    j.number("stamp_crc", is.stamp.stamp_crc)
+        .boolean("crc_matches", in.computed_crc == is.stamp.stamp_crc);
     j.close('}');
-    j.open('{', "header").number("section_count", h.section_count).number("font_count", h.font_count);
+    j.open('{', "header")
+        .number("section_count", h.section_count)
+        .number("font_count", h.font_count);
     j.number("section_table_offset", h.section_table_offset);
     j.number("page_table_offset", h.page_table_offset).close('}');
     j.open('[', "fonts");

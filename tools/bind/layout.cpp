@@ -28,7 +28,8 @@ class Writer {
   // the packed records' fields cannot be written through pointers.)
   Placed object(const ObjectFile& file) {
     mark();
-    const Placed placed{static_cast<uint32_t>(position()), static_cast<uint32_t>(file.bytes.size())};
+    const Placed placed{static_cast<uint32_t>(position()),
+                        static_cast<uint32_t>(file.bytes.size())};
     bytes(file.bytes.data(), file.bytes.size());
     return placed;
   }

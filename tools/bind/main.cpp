@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, true, true, false, &args)) return usage();
     std::vector<std::string> warnings;
     const bool ok = build_command(args.input, args.out, args.reader, &error, &warnings);
-    for (const std::string& w : warnings) std::fprintf(stderr, "quire-bind: warning: %s\n", w.c_str());
+    for (const std::string& w : warnings)
+      std::fprintf(stderr, "quire-bind: warning: %s\n", w.c_str());
     return ok ? kOk : failed(error);
   }
   if (command == "inspect") {

@@ -323,24 +323,6 @@ bool is_date(int year, int month, int day) {
   return !(month == 2 && day == 29 && !leap);
 }
 
-// TOML basic string with the escapes it needs.
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", c);
-      out += escape;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
 void write_background(std::ostringstream& out, const Background& b) {
   out << "rect = [" << b.x1 << ", " << b.y1 << ", " << b.x2 << ", " << b.y2 << "]\n";
   out << "colour = " << b.colour << "\n";
@@ -351,7 +333,7 @@ void write_items(std::ostringstream& out, const std::vector<ItemOutline>& items,
   for (const ItemOutline& item : items) {
     out << "\n[[" << table << "]]\n";
     out << "kind = \"" << kKindNames[item.kind & 3] << "\"\n";
-    if (item.object) out << "file = " << quoted(item.object->path) << "\n";
+    if (item.object) out << "file = " << quoted_text(item.object->path) << "\n";
     out << "x = " << item.x << "\ny = " << item.y << "\nwidth = " << item.width
         << "\nheight = " << item.height << "\n";
   }
@@ -361,11 +343,29 @@ void write_picture_list(std::ostringstream& out, const char* key,
                         const std::vector<ObjectFile>& pictures) {
   if (pictures.empty()) return;
   out << key << " = [";
-  for (size_t i = 0; i < pictures.size(); ++i) out << (i ? ", " : "") << quoted(pictures[i].path);
+  for (size_t i = 0; i < pictures.size(); ++i)
+    out << (i ? ", " : "") << quoted_text(pictures[i].path);
   out << "]\n";
 }
 
 }  // namespace
+
+std::string quoted_text(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
 
 bool parse_manifest(const std::string& text, const std::string& path, IssueOutline* outline,
                     std::string* error, std::vector<std::string>* warnings) {
@@ -393,7 +393,7 @@ bool read_manifest(const std::string& path, IssueOutline* outline, std::string* 
 std::string write_manifest(const IssueOutline& outline) {
   std::ostringstream out;
   out << "# quire issue manifest\n";
-  if (!outline.reader.empty()) out << "reader = " << quoted(outline.reader) << "\n";
+  if (!outline.reader.empty()) out << "reader = " << quoted_text(outline.reader) << "\n";
   if (outline.stamp) {
     const StampBytes& b = *outline.stamp;
     const int year = b[0] | b[1] << 8, month = b[2], day = b[3];
@@ -408,12 +408,12 @@ std::string write_manifest(const IssueOutline& outline) {
   write_picture_list(out, "farewell_pictures", outline.farewell_pictures);
   for (const FontSlotOutline& slot : outline.fonts) {
     out << "\n[[fonts]]\n";
-    if (slot.file) out << "file = " << quoted(slot.file->path) << "\n";
-    out << "options = " << quoted(slot.options) << "\n";
+    if (slot.file) out << "file = " << quoted_text(slot.file->path) << "\n";
+    out << "options = " << quoted_text(slot.options) << "\n";
   }
   for (const SectionOutline& section : outline.sections) {
     out << "\n[[sections]]\n";
-    out << "label = " << quoted(section.label) << "\n";
+    out << "label = " << quoted_text(section.label) << "\n";
     write_background(out, section.background);
     write_items(out, section.items, "sections.items");
     for (const PageOutline& page : section.pages) {

@@ -20,6 +20,11 @@ bool read_manifest(const std::string& path, IssueOutline* outline, std::string* 
 bool parse_manifest(const std::string& text, const std::string& path, IssueOutline* outline,
                     std::string* error, std::vector<std::string>* warnings);
 
+// A stored text (one byte a character) as a quoted string that TOML and
+// JSON both read back to the same characters: quotes and backslashes
+// escaped, bytes below 20h and from 7Fh on as \u00XX.
+std::string quoted_text(const std::string& text);
+
 // A manifest that read_manifest turns back into `outline`, naming each object by
 // its path.
 std::string write_manifest(const IssueOutline& outline);

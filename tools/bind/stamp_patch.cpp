@@ -62,7 +62,8 @@ void restamp(std::vector<uint8_t>* file, size_t at) {
 
 void clear_stamp(std::vector<uint8_t>* file, size_t at) {
   uint8_t* block = file->data() + at;
-  std::memset(block + offsetof(StampBlock, stamp), 0, sizeof(StampedBlock) - offsetof(StampBlock, stamp));
+  std::memset(block + offsetof(StampBlock, stamp), 0,
+              sizeof(StampedBlock) - offsetof(StampBlock, stamp));
 }
 
 StampBytes date_stamp(int year, int month, int day) {

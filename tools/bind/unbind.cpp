@@ -40,7 +40,8 @@ class Recovery {
     outline.kind = r.kind & 3;
     outline.x = r.x, outline.y = r.y, outline.width = r.width, outline.height = r.height;
     if (r.offset != 0 || r.size != 0)
-      outline.object = object(r.offset, r.size, stem + (kind_is_picture(r.kind) ? ".gif" : ".qtext"));
+      outline.object =
+          object(r.offset, r.size, stem + (kind_is_picture(r.kind) ? ".gif" : ".qtext"));
     return outline;
   }
 
@@ -165,7 +166,9 @@ bool unbind_command(const std::string& file, const std::string& dir, bool* exact
     return write_file_atomically(path.string(), data, executable, error);
   };
   if (!write(kReaderName, reader, true)) return false;
-  auto write_object = [&](const ObjectFile& object) { return write(object.path, object.bytes, false); };
+  auto write_object = [&](const ObjectFile& object) {
+    return write(object.path, object.bytes, false);
+  };
   for (const FontSlotOutline& slot : outline.fonts)
     if (slot.file && !write_object(*slot.file)) return false;
   for (const ObjectFile& picture : outline.startup_pictures)
