@@ -8,14 +8,12 @@
 set -u
 quire=$1
 bind=$2
-gif=$3
 for tool in xvfb-run xdotool; do
   command -v "$tool" >/dev/null 2>&1 || { echo "no $tool: skipped"; exit 77; }
 done
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-cp "$gif" "$dir/a.gif"
 cat > "$dir/issue.toml" <<'MANIFEST'
 [[sections]]
 label = "0=GOOD"
