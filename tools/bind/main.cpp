@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bind.h"
-#include "inspect.h"
+#include "bound_report.h"
 #include "objects.h"
 #include "unbind.h"
 

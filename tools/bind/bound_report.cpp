@@ -1,4 +1,4 @@
-#include "inspect.h"
+#include "bound_report.h"
 
 #include <algorithm>
 #include <cstdio>
