@@ -186,6 +186,18 @@ TEST_F(ToolTest, UnbindGivesBackWhatBuildsTheSameBytes) {
   EXPECT_EQ(bytes_of(folder_.path("again")), bytes_of(bound));
 }
 
+TEST_F(ToolTest, UnbindRefusesObjectsOutsideTheFile) {
+  const std::string bound = folder_.bind_or_fail(kSampleManifest);
+  BoundReaderFile file(bound);
+  file.put_header_dword(720, 1u << 24);  // start-up picture 0's size
+  file.save();
+  const ProcessResult r = bind_tool({"unbind", bound, "-o", folder_.path("parts")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "quire-bind: " + bound +
+                       ": the object for pictures/startup-00.gif lies outside the file\n");
+  EXPECT_FALSE(std::filesystem::exists(folder_.path("parts")));
+}
+
 TEST_F(ToolTest, UnbindSaysWhenTheBytesWouldDiffer) {
   const std::string bound = folder_.bind_or_fail(kSampleManifest);
   BoundReaderFile file(bound);

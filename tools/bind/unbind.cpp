@@ -28,6 +28,8 @@ class Recovery {
     ObjectFile file{path, {}};
     if (inside_file(offset, size, file_.size()))
       file.bytes.assign(file_.begin() + offset, file_.begin() + offset + size);
+    else if (outside_.empty())
+      outside_ = path;
     return file;
   }
 
@@ -46,10 +48,13 @@ class Recovery {
   }
 
   uint64_t image_end() const { return image_end_; }
+  // The first object that lies (partly) outside the file, "" when none does.
+  const std::string& outside() const { return outside_; }
 
  private:
   const std::vector<uint8_t>& file_;
   uint64_t image_end_;
+  std::string outside_;
 };
 
 Background background(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
@@ -134,6 +139,10 @@ bool recover_issue(const std::vector<uint8_t>& file, IssueOutline* outline,
       section.pages.push_back(page_outline);
     }
     outline->sections.push_back(section);
+  }
+  if (!recovery.outside().empty()) {
+    *error = "the object for " + recovery.outside() + " lies outside the file";
+    return false;
   }
   if (recovery.image_end() < issue.stamp_at + sizeof(StampedBlock)) {
     *error = "the issue data begins before the end of the stamp block";
