@@ -3,8 +3,7 @@
 # X server and types into its window with xdotool. A digit that loads a
 # section whose page has no items ends the run with the read error and
 # status 2; a digit that loads a good section and then Esc end it with 1.
-# Exits 77 (skipped) when Xvfb or xdotool is missing or the reader has no
-# window to open.
+# Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -u
 quire=$1
 bind=$2
@@ -46,10 +45,17 @@ type_keys() {
     done
     if [ -n "$win" ]; then
       xdotool windowfocus --sync "$win" 2>/dev/null || true
-      for key in "$@"; do xdotool key --clearmodifiers "$key"; done
+      # The X server may refuse a connection now and then: try a key again.
+      for key in "$@"; do
+        n=0
+        until xdotool key --clearmodifiers "$key" 2>/dev/null || [ "$n" -ge 5 ]; do
+          n=$((n + 1))
+          sleep 0.2
+        done
+      done
     fi
     # A reader that has not ended a minute after its keys is stuck.
-    (sleep 60; kill "$pid" 2>/dev/null) &
+    (sleep 60; kill "$pid") >/dev/null 2>&1 &
     guard=$!
     wait "$pid"
     status=$?
@@ -65,11 +71,6 @@ check() {
   want_text=$3
   # shellcheck disable=SC2086
   status=$(type_keys $keys)
-  if [ "$status" = 3 ] && grep -q "no window" "$dir/out"; then
-    echo "the reader cannot open a window here: skipped"
-    cat "$dir/out"
-    exit 77
-  fi
   if [ "$status" != "$want_status" ] || ! grep -qF "$want_text" "$dir/out"; then
     echo "keys '$keys': status $status, want $want_status with '$want_text'; output:"
     cat "$dir/out"
