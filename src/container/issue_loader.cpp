@@ -36,6 +36,14 @@ void draw_frame() {
   set_color(0);
 }
 
+// Labels and option strings end within their fields even in a damaged
+// issue, so nothing that draws or parses them reads past the tables. A
+// sound issue has the NUL there already.
+void terminate_strings() {
+  for (SectionRecord& section : section_table.sections) section.label[kLabelLength - 1] = '\0';
+  for (char* options : issue_header.font_options) options[kFontOptionsLength - 1] = '\0';
+}
+
 }  // namespace
 
 int16_t load_issue() {
@@ -55,6 +63,7 @@ int16_t load_issue() {
   read_or_fail(file, &page_table, sizeof page_table, "Init Error 5!  Can't read section data\n");
   char problem[128];
   if (issue_capacity_problem(problem, sizeof problem)) fail_program_file(file, problem);
+  terminate_strings();
   const SectionRecord& first = section_table.sections[0];
   for (int p = 0; p < first.page_count; ++p) {
     const PageRecord& page = page_table.pages[0][p];

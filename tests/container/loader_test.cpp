@@ -169,6 +169,22 @@ TEST_F(LoaderTest, CountsOfUnreachableRecordsAreNotChecked) {
   EXPECT_EQ(load_issue(), 1);
 }
 
+TEST_F(LoaderTest, UnterminatedStringsEndInsideTheirFields) {
+  // A damaged issue whose last section label and last option string fill
+  // their fields: reading them as strings must stop inside the tables.
+  AttachedIssue issue(two_sections());
+  const uint64_t label = issue.layout.header.section_table_offset +
+                         sizeof(SectionRecord) * (kMaxSections - 1) + offsetof(SectionRecord, label);
+  std::memset(&issue.bytes[label], 'L', kLabelLength);
+  const uint64_t options = issue.layout.header_offset + offsetof(IssueHeader, font_options) +
+                           kFontOptionsLength * (kMaxFonts - 1);
+  std::memset(&issue.bytes[options], 'h', kFontOptionsLength);
+  issue.rewrite();
+  EXPECT_EQ(load_issue(), 1);
+  EXPECT_EQ(std::strlen(section_table.sections[kMaxSections - 1].label), kLabelLength - 1u);
+  EXPECT_EQ(std::strlen(issue_header.font_options[kMaxFonts - 1]), kFontOptionsLength - 1u);
+}
+
 TEST_F(LoaderTest, ShortItemTableCountsAsRead) {
   // Page A of section 1 names three records where only its two stand before
   // the PageTable; a read that yields complete records succeeds.

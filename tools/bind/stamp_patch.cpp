@@ -52,6 +52,9 @@ void write_stamp(std::vector<uint8_t>* file, size_t at, const StampBytes& stamp,
   uint8_t* block = file->data() + at;
   std::memcpy(block + offsetof(StampBlock, stamp), stamp.data(), stamp.size());
   put_dword(block + offsetof(StampBlock, header_offset), header_offset);
+  // A checksum of 0 means "no issue attached": in the rare case the stamp
+  // gives one, its last byte is varied until it does not.
+  while (stamp_checksum(block, sizeof(StampBlock)) == 0) ++block[offsetof(StampBlock, stamp) + 3];
   restamp(file, at);
 }
 
