@@ -1,0 +1,140 @@
+#include "text/paginator.h"
+
+#include <cstdio>
+
+#include "devices/mouse.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "text/page_scan.h"
+#include "text/word_flow.h"
+
+char spill_name[kTempNameCapacity] = {};
+int32_t text_end = 0;
+int16_t text_font = 0;
+int16_t text_pitch = kPageDefaultPitch;
+
+namespace {
+
+// A page ends once its line advances add up to more than this. The reader's
+// page area is 450 high, so the bottom of each page on screen shows the
+// first lines of the next.
+constexpr int kPageThreshold = 420;
+
+// Progress bar inside the INDEXING box: its frame, and the widest fill.
+constexpr int kBarLeft = 10, kBarTop = 30, kBarRight = 190, kBarBottom = 40;
+constexpr int kBarSpan = kBarRight - kBarLeft;
+
+// Measures only: every line advance adds the pitch to the page's height.
+struct MeasureLayout {
+  int pitch = kPageDefaultPitch;
+  int accumulated = 0;
+
+  bool new_line(LineCause) {
+    accumulated += pitch;
+    return true;
+  }
+  void draw(const char*) {}
+};
+
+[[noreturn]] void fail(const char* message) {
+  console_print("%s", message);
+  exit_program(kExitFailure);
+}
+
+void write_page_start(FILE* spill, int64_t position) {
+  const uint32_t value = static_cast<uint32_t>(position);
+  const unsigned char record[4] = {
+      static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+      static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+  if (std::fwrite(record, sizeof record, 1, spill) != 1) fail("Error!  Cant write spill temp file!\n");
+}
+
+void draw_indexing_box() {
+  hide_cursor();
+  set_viewport(220, 200, 420, 250);
+  set_color(0);
+  draw_rectangle(kRectOutline, 0, 0, 200, 50);
+  set_color(15);
+  draw_rectangle(kRectFill, 1, 1, 199, 49);
+  move_to(70, 5);
+  set_color(0);
+  out_text("INDEXING");
+  draw_rectangle(kRectOutline, kBarLeft, kBarTop, kBarRight, kBarBottom);
+}
+
+// Closes the spill file on every way out, failures included; a record that
+// only stood in the stream's buffer is not written until the close.
+class SpillFile {
+ public:
+  explicit SpillFile(FILE* file) : file_(file) {}
+  SpillFile(const SpillFile&) = delete;
+  SpillFile& operator=(const SpillFile&) = delete;
+  ~SpillFile() {
+    if (file_) std::fclose(file_);
+  }
+  FILE* get() const { return file_; }
+  bool close() {
+    FILE* file = file_;
+    file_ = nullptr;
+    return std::fclose(file) == 0;
+  }
+
+ private:
+  FILE* file_;
+};
+
+}  // namespace
+
+int32_t paginate_text(uint32_t offset, uint32_t size) {
+  int32_t pages = 0;
+  TextSource source;
+  switch (source.open(offset, size)) {
+    case TextSource::Opened::kOk:
+      break;
+    case TextSource::Opened::kNoFile:
+      fail("Error opening file!\n");
+    case TextSource::Opened::kNoSeek:
+      fail("ERROR!  Can't seek in program file!\n");
+  }
+  if (!make_temp_name(spill_name, sizeof spill_name)) fail("ERROR!  Can't make temporary file.\n");
+  SpillFile spill(std::fopen(spill_name, "wb"));
+  if (!spill.get()) fail("Error opening temporary file!\n");
+  ++pages;
+  write_page_start(spill.get(), offset);
+  draw_indexing_box();
+
+  text_end = static_cast<int32_t>(offset + size);
+  text_pitch = kPageDefaultPitch;
+  MeasureLayout layout;
+  WordFlow<MeasureLayout> flow(layout, kPageLineWidth);
+  int16_t pitch = kPageDefaultPitch;
+  const int first = take_leading_escapes(source, UnknownLeadingEscape::kCodeOnly, &pitch);
+  layout.pitch = pitch;
+
+  flow.set_space_width(text_width(" "));
+  if (text_width("W") > kPageLineWidth) return 1;
+
+  const ScanEnd end = scan_text(
+      source, first, [&flow](int byte) { return flow.take(byte); },
+      [&source] { return next_text_byte(source); },
+      [&](int byte) {
+        // A page never starts past the end of the program file.
+        if (byte == kTextEnd || layout.accumulated <= kPageThreshold) return false;
+        ++pages;
+        layout.accumulated = 0;
+        write_page_start(spill.get(), source.last_position());
+        const int64_t fill = source.count() * kBarSpan / size;
+        draw_rectangle(kRectFill, kBarLeft, kBarTop, kBarLeft + static_cast<int>(fill), kBarBottom);
+        return false;
+      });
+  if (end == ScanEnd::kStopped) return 1;  // a character wider than the line
+  if (!spill.close()) fail("Error!  Cant write spill temp file!\n");
+  return pages;
+}
+
+void paginator_reset() {
+  spill_name[0] = '\0';
+  text_end = 0;
+  text_font = 0;
+  text_pitch = kPageDefaultPitch;
+}

@@ -1,0 +1,93 @@
+// Text objects: `size` bytes at an offset of the program file, read one byte
+// at a time. Each byte is a separator, a line break, a character, or the
+// escape byte that starts a two- or three-byte escape sequence:
+//
+//   FE 01 n   font escape: font slot n of the issue header
+//   FE 02 n   ink escape: text colour n (0..15)
+//   FE 03 n   paper escape: background colour n, 16 for none
+//   FE FE     doubled escape byte
+//   FE c      any other code
+//
+// How a reader treats an escape depends on the reader; the word flow
+// (word_flow.h) lays out the rest.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+constexpr int kEscapeByte = 0xFE;
+constexpr int kFontEscape = 0x01;
+constexpr int kInkEscape = 0x02;
+constexpr int kPaperEscape = 0x03;
+constexpr int kNoPaper = 16;    // paper escape argument that leaves the background
+constexpr int kInkLimit = 15;   // highest valid ink
+
+// What TextSource::next gives once the text or the file has ended.
+constexpr int kTextEnd = -1;
+
+enum class ByteClass : uint8_t {
+  kSeparator,  // 0x00, 0x20: ends the word, which is placed with one space
+  kBreak,      // 0x0D, 0x0A: ends the word like a separator, then a new line
+  kEscape,     // 0xFE
+  kCharacter,  // everything else: a glyph of the current font
+};
+
+constexpr ByteClass byte_class(int byte) {
+  switch (byte) {
+    case 0x00:
+    case 0x20:
+      return ByteClass::kSeparator;
+    case 0x0D:
+    case 0x0A:
+      return ByteClass::kBreak;
+    case kEscapeByte:
+      return ByteClass::kEscape;
+    default:
+      return ByteClass::kCharacter;
+  }
+}
+
+// One text (or the part of it from a page start on), read from the program
+// file through a handle of its own. Every read counts, escape bytes
+// included; once the count passes the budget, or the file has ended, reads
+// give kTextEnd, so no byte after the object is ever taken for text.
+class TextSource {
+ public:
+  enum class Opened { kOk, kNoFile, kNoSeek };
+
+  TextSource() = default;
+  TextSource(const TextSource&) = delete;
+  TextSource& operator=(const TextSource&) = delete;
+  ~TextSource() { close(); }
+
+  // Opens program_path and seeks to the absolute offset.
+  Opened open(int64_t offset, int64_t budget);
+  void close();
+
+  int next() {
+    if (++count_ > budget_) return kTextEnd;
+    int byte = getc_unlocked(file_);
+    if (byte == EOF) file_ended_ = true;
+    return byte == EOF ? kTextEnd : byte;
+  }
+
+  int64_t count() const { return count_; }
+  bool text_ended() const { return count_ > budget_; }
+  bool file_ended() const { return file_ended_; }
+  // Absolute offset of the byte the last read took.
+  int64_t last_position() const { return offset_ + count_ - 1; }
+
+ private:
+  FILE* file_ = nullptr;
+  int64_t offset_ = 0;
+  int64_t budget_ = 0;
+  int64_t count_ = 0;
+  bool file_ended_ = false;
+};
+
+// Whether n names a font slot of the issue.
+bool valid_font_slot(int n);
+
+// set_font with the option string of font slot n. The stored string fills
+// its 32 bytes and need not end in a NUL, so a terminated copy is passed.
+void select_font_slot(int n);

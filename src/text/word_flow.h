@@ -1,0 +1,174 @@
+// The word flow: how every reader of text objects (the text box, the
+// paginator, the text reader's pages) lays words into lines of width W.
+//
+// Characters collect in a word of at most 61; a separator, a line break or
+// the 61st character places it. A word fits when its width is strictly less
+// than what is left of the line (R); it is drawn followed by one space, and
+// R loses the word's width and then the space's, or drops to 0 when no
+// space's width is left. A word that does not fit goes to a new line; there,
+// a word at least as wide as the whole line is split into the longest pieces
+// that are not wider than W, each on a line of its own. A line break counts
+// only after a separator or character since the text's start or the last
+// counted break, so runs of breaks collapse.
+//
+// What differs between the readers comes from the Layout:
+//
+//   bool new_line(LineCause cause)  the flow has started a new line (R is W
+//                                   again); move down. false stops the flow.
+//   void draw(const char* text)     out_text, or nothing for a reader that
+//                                   only measures.
+#pragma once
+
+#include <cstring>
+
+#include "platform/fonts.h"
+#include "text/text_object.h"
+
+enum class LineCause {
+  kBreak,  // a counted line break
+  kNoFit,  // a word did not fit on the line
+  kPiece,  // after each piece of a word split because it is wider than W
+};
+
+enum class FlowStop {
+  kNone,
+  kPieceTooWide,   // a single character is wider than the line
+  kLayoutStopped,  // Layout::new_line said stop
+};
+
+constexpr int kWordCapacity = 62;
+constexpr int kWordLimit = kWordCapacity - 1;
+
+template <class Layout>
+class WordFlow {
+ public:
+  WordFlow(Layout& layout, int line_width)
+      : layout_(layout), width_(line_width), remaining_(line_width) {}
+
+  void set_space_width(int width) { space_width_ = width; }
+
+  // One byte of the text itself; escapes are the caller's business, and an
+  // escape byte handed in here is a character. false: the flow stopped.
+  bool take(int byte) {
+    switch (byte_class(byte)) {
+      case ByteClass::kSeparator:
+        at_line_start_ = false;
+        return place(true);
+      case ByteClass::kBreak:
+        return line_break();
+      default:
+        at_line_start_ = false;
+        word_[length_++] = static_cast<char>(byte);
+        return length_ < kWordLimit || place(true);
+    }
+  }
+
+  // Ends the word without a space (a text box's colour and font changes).
+  // A word that does not fit still goes to a new line with a space after it.
+  bool end_word() { return place(false); }
+
+  // The widths taken from R on this line: where the drawing would stand had
+  // every drawn space been taken from R too.
+  int line_x() const { return line_x_; }
+  FlowStop stop() const { return stop_; }
+
+ private:
+  bool line_break() {
+    if (at_line_start_) return true;
+    at_line_start_ = true;
+    return place(true) && new_line(LineCause::kBreak);
+  }
+
+  bool place(bool space_after) {
+    word_[length_] = '\0';
+    const int width = length_ ? text_width(word_) : 0;
+    bool going_on = true;
+    if (width < remaining_) {
+      put(width, space_after);
+    } else if (!new_line(LineCause::kNoFit)) {
+      going_on = false;
+    } else if (width < width_) {
+      put(width, true);
+    } else {
+      going_on = split();
+    }
+    length_ = 0;
+    return going_on;
+  }
+
+  void put(int width, bool space_after) {
+    if (length_) layout_.draw(word_);
+    remaining_ -= width;
+    line_x_ += width;
+    if (!space_after) return;
+    layout_.draw(" ");
+    if (remaining_ > space_width_) {
+      remaining_ -= space_width_;
+      line_x_ += space_width_;
+    } else {
+      remaining_ = 0;
+    }
+  }
+
+  bool split() {
+    const char* rest = word_;
+    while (*rest) {
+      int n = static_cast<int>(std::strlen(rest));
+      std::memcpy(piece_, rest, static_cast<size_t>(n) + 1);
+      while (n > 0 && text_width(piece_) > width_) piece_[--n] = '\0';
+      if (n == 0) {
+        stop_ = FlowStop::kPieceTooWide;
+        return false;
+      }
+      layout_.draw(piece_);
+      if (!new_line(LineCause::kPiece)) return false;
+      rest += n;
+    }
+    return true;
+  }
+
+  bool new_line(LineCause cause) {
+    remaining_ = width_;
+    line_x_ = 0;
+    if (layout_.new_line(cause)) return true;
+    stop_ = FlowStop::kLayoutStopped;
+    return false;
+  }
+
+  Layout& layout_;
+  const int width_;
+  int remaining_;
+  int line_x_ = 0;
+  int space_width_ = 0;
+  bool at_line_start_ = true;
+  FlowStop stop_ = FlowStop::kNone;
+  int length_ = 0;
+  char word_[kWordCapacity] = {};
+  char piece_[kWordCapacity] = {};
+};
+
+// How a scan over a text ended.
+enum class ScanEnd {
+  kTextEnded,  // the byte count passed the budget
+  kFull,       // full(byte) said so
+  kFileEnded,  // the program file ended first
+  kStopped,    // take(byte) said stop
+};
+
+// The byte loop every reader runs: take the byte, read the next, and then
+// test, in this order, whether the text has ended, whether the reader's area
+// is full, and whether the file has ended. `first` is the byte after the
+// leading escapes; a text that ends within them takes nothing.
+template <class Take, class Next, class Full>
+ScanEnd scan_text(TextSource& source, int first, Take&& take, Next&& next, Full&& full) {
+  if (source.text_ended()) return ScanEnd::kTextEnded;
+  if (source.file_ended()) return ScanEnd::kFileEnded;
+  int byte = first;
+  for (;;) {
+    if (!take(byte)) return ScanEnd::kStopped;
+    byte = next();
+    if (source.text_ended()) return ScanEnd::kTextEnded;
+    if (full(byte)) return ScanEnd::kFull;
+    if (source.file_ended()) return ScanEnd::kFileEnded;
+  }
+}
