@@ -2,11 +2,14 @@
 #include "container/issue_data.h"
 #include "container/stamp_block.h"
 #include "devices/mouse.h"
+#include "fonts/font_files.h"
 #include "screens/activation.h"
 #include "screens/buttons.h"
 #include "screens/page_screen.h"
 #include "shell/reader.h"
 #include "support/machine.h"
+#include "text/paginator.h"
+#include "text/text_box.h"
 
 namespace {
 
@@ -21,6 +24,9 @@ void reset_reader() {
   buttons_reset();
   page_screen_reset();
   activation_reset();
+  font_files_reset();
+  paginator_reset();
+  text_box_reset();
   reader_stamp = unbound_stamp;
   shell_reset();
 }
