@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "container/issue_data.h"
 
 std::string bytes(std::string_view notation) {
@@ -73,6 +75,16 @@ ScopedTmpdir::~ScopedTmpdir() {
     setenv("TMPDIR", saved_.c_str(), 1);
   else
     unsetenv("TMPDIR");
+}
+
+UnseekableFile::UnseekableFile() {
+  if (pipe(fds_) != 0) throw std::runtime_error("pipe failed");
+  path_ = "/proc/self/fd/" + std::to_string(fds_[0]);
+}
+
+UnseekableFile::~UnseekableFile() {
+  close(fds_[0]);
+  close(fds_[1]);
 }
 
 ProgramFile::ProgramFile() : path_(folder_.path() + "/reader.exe"), contents_("MZ program image\n") {

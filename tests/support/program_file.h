@@ -50,6 +50,22 @@ class ScopedTmpdir {
   bool had_saved_ = false;
 };
 
+// A path that opens but cannot seek: the read end of a pipe, reopened
+// through /proc. The write end stays open, so opening does not block.
+class UnseekableFile {
+ public:
+  UnseekableFile();
+  ~UnseekableFile();
+  UnseekableFile(const UnseekableFile&) = delete;
+  UnseekableFile& operator=(const UnseekableFile&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  int fds_[2] = {-1, -1};
+  std::string path_;
+};
+
 // A stand-in for the reader's own executable: some leading bytes, then each
 // added object after a 0xFF marker, as the issue data lays them out. Every
 // change rewrites the file and points program_path at it.
