@@ -125,7 +125,8 @@ TEST_F(PaginatorTest, LeadingEscapesSetFontAndPitch) {
 TEST_F(PaginatorTest, LinesTooWideGiveOnePage) {
   // "W" wider than 620; then a single character ("M") wider than 620 after
   // a page has been recorded.
-  EXPECT_EQ(paginate("{FE 01 02}a{00}"), records({offset_}));
+  const std::string spill = paginate("{FE 01 02}a{00}");
+  EXPECT_EQ(spill, records({offset_}));
   EXPECT_EQ(pages_, 1);
   runtime_reset();
   paginate("{FE 01 03}" + repeat("a{0D}", 50) + "aM{00}");

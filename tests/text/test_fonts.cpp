@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "fon_writer.h"
+#include "fonwriter/fon_writer.h"
 #include "support/program_file.h"
 
 namespace {

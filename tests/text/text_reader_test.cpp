@@ -20,12 +20,6 @@ namespace {
 
 constexpr const char* kKeyFont = "b t'Helv' h11";
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 // n lines of one character each, cycling through a..f, each ended by a break.
 std::string lines(int n) {
   std::string out;
@@ -40,8 +34,13 @@ class TextReaderTest : public TextTest {
     use_fonts({{test_font_file(TestFont::kTall), kTallOptions},
                {wine_font("coure.fon"), kCourier},
                {test_font_file(TestFont::kWideW), kWideWOptions},
-               {test_font_file(TestFont::kWideM), kWideMOptions}});
+               {test_font_file(TestFont::kWideM), kWideMOptions},
+               // Where the key bar's "Helv" finds its best fit.
+               {wine_font("sserife.fon"), kSansSerif16}});
   }
+
+  // What was printed since the mark.
+  static std::string printed_since(size_t mark) { return console_recent_output().substr(mark); }
 
   // Paginates the text and opens the reader on it; the first page's flag.
   int16_t open(const std::string& notation) {
@@ -225,22 +224,25 @@ TEST_F(TextReaderTest, Failures) {
   } bad_pages[] = {{1, "Spilltext error!  Can't read in index file!\n"},
                    {-1, "Spilltext error!  Can't seek in index file!\n"}};
   for (const auto& bad : bad_pages) {
-    runtime_reset();
+    open("{FE 01 00}ab{00}");  // the end of the run took the last spill file
+    const size_t mark = console_recent_output().size();
     EXPECT_EQ(exit_status_of([&] { show_text_page(bad.page); }), kExitFailure);
-    EXPECT_EQ(console_recent_output(), bad.message);
+    EXPECT_EQ(printed_since(mark), bad.message);
   }
 
-  runtime_reset();
+  open("{FE 01 00}ab{00}");
   const std::string program = program_path;
   program_path = program + ".missing";
+  size_t mark = console_recent_output().size();
   EXPECT_EQ(open_text_reader(0, 10), 0);
-  EXPECT_EQ(console_recent_output(), "Error opening file!\n");
+  EXPECT_EQ(show_text_page(0), 0);
+  EXPECT_EQ(printed_since(mark), "Error opening file!\nError opening file!\n");
 
   UnseekableFile pipe;
   program_path = pipe.path();
-  runtime_reset();
+  mark = console_recent_output().size();
   EXPECT_EQ(exit_status_of([] { open_text_reader(100, 10); }), kExitFailure);
-  EXPECT_EQ(console_recent_output(), "Displaytext error!  Can't seek in program file!\n");
+  EXPECT_EQ(printed_since(mark), "Displaytext error!  Can't seek in program file!\n");
 }
 
 }  // namespace

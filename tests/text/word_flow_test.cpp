@@ -70,8 +70,9 @@ TEST_F(WordFlowTest, LaysWordsIntoLines) {
       {"breaks start lines, 0A like 0D", "ab{0D}cd{0A}ef{00}", 620, {"ab ", "cd ", "ef "}},
       {"a run of breaks gives one", "ab{0D 0D 0A}cd{00}", 620, {"ab ", "cd "}},
       {"a break at the start is ignored", "{0D}ab{00}", 620, {"ab "}},
-      {"CR NUL NUL CR is one empty line of two spaces", "ab{0D 00 00 0D}cd{00}", 620,
-       {"ab ", "  ", "cd "}},
+      // The two NULs leave their spaces and the second CR ends the empty
+      // word with one more.
+      {"CR NUL NUL CR is one empty line", "ab{0D 00 00 0D}cd{00}", 620, {"ab ", "   ", "cd "}},
       {"a word ends at its 61st character", run('x', 100) + "{00}", 2000,
        {run('x', 61) + " " + run('x', 39) + " "}},
       {"the rest of a long word goes on when it does not fit", run('x', 100) + "{00}", 620,
