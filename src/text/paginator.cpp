@@ -115,7 +115,7 @@ int32_t paginate_text(uint32_t offset, uint32_t size) {
   if (text_width("W") > kPageLineWidth) return 1;
 
   const ScanEnd end = scan_text(
-      source, first, [&flow](int byte) { return flow.take(byte); },
+      source, flow, first, [&flow](int byte) { return flow.take(byte); },
       [&source] { return next_text_byte(source); },
       [&](int byte) {
         // A page never starts past the end of the program file.

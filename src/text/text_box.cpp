@@ -81,7 +81,7 @@ int16_t TextBox::draw(uint32_t offset, uint32_t size, int16_t letter_index) {
   if (!invalid) {
     move_to(0, layout_.baseline - layout_.ascent);
     const ScanEnd end = scan_text(
-        source_, first, [this](int byte) { return take(byte); }, [this] { return source_.next(); },
+        source_, flow_, first, [this](int byte) { return take(byte); }, [this] { return source_.next(); },
         [this](int) { return layout_.baseline > height_; });
     result = end == ScanEnd::kFull;
   }

@@ -48,9 +48,11 @@ constexpr ByteClass byte_class(int byte) {
 }
 
 // One text (or the part of it from a page start on), read from the program
-// file through a handle of its own. Every read counts, escape bytes
-// included; once the count passes the budget, or the file has ended, reads
-// give kTextEnd, so no byte after the object is ever taken for text.
+// file through a handle of its own, one byte at a time. Every read counts,
+// escape bytes included; once the count passes the budget, or the file has
+// ended, reads give kTextEnd, so no byte after the object is ever taken for
+// text. The file is read in blocks that stop at the budget, so a byte costs
+// a compare and a load, and the count passes the budget only in refill.
 class TextSource {
  public:
   enum class Opened { kOk, kNoFile, kNoSeek };
@@ -64,25 +66,31 @@ class TextSource {
   Opened open(int64_t offset, int64_t budget);
   void close();
 
-  int next() {
-    if (++count_ > budget_) return kTextEnd;
-    int byte = getc_unlocked(file_);
-    if (byte == EOF) file_ended_ = true;
-    return byte == EOF ? kTextEnd : byte;
-  }
+  int next() { return next_ < end_ ? *next_++ : refill(); }
+  // The byte the next read gives if it is already read in, else kTextEnd.
+  int peek_read_in() const { return next_ < end_ ? *next_ : kTextEnd; }
 
-  int64_t count() const { return count_; }
-  bool text_ended() const { return count_ > budget_; }
+  int64_t count() const { return taken_ + (next_ - block_) + overrun_; }
+  bool text_ended() const { return text_ended_; }
   bool file_ended() const { return file_ended_; }
   // Absolute offset of the byte the last read took.
-  int64_t last_position() const { return offset_ + count_ - 1; }
+  int64_t last_position() const { return offset_ + count() - 1; }
 
  private:
+  int refill();
+
+  static constexpr size_t kBlockSize = 16384;
+
   FILE* file_ = nullptr;
   int64_t offset_ = 0;
   int64_t budget_ = 0;
-  int64_t count_ = 0;
+  int64_t taken_ = 0;    // bytes of the blocks before the current one
+  int64_t overrun_ = 0;  // reads that found the text or the file ended
+  bool text_ended_ = false;  // the count has passed the budget
   bool file_ended_ = false;
+  const uint8_t* next_ = nullptr;
+  const uint8_t* end_ = nullptr;
+  uint8_t block_[kBlockSize];
 };
 
 // Whether n names a font slot of the issue.

@@ -62,7 +62,7 @@ int16_t lay_out_page(TextSource& source, int first, int16_t pitch, bool first_pa
   WordFlow<PageLayout> flow(layout, kPageLineWidth);
   flow.set_space_width(text_width(" "));
   const ScanEnd end = scan_text(
-      source, first, [&flow](int byte) { return flow.take(byte); },
+      source, flow, first, [&flow](int byte) { return flow.take(byte); },
       [&source] { return next_text_byte(source); },
       [&layout, first_page](int) {
         return first_page ? layout.position + layout.pitch > kPageHeight

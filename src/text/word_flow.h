@@ -58,9 +58,29 @@ class WordFlow {
         return line_break();
       default:
         at_line_start_ = false;
-        word_[length_++] = static_cast<char>(byte);
+        word_[length_++] = static_cast<char8_t>(byte);
         return length_ < kWordLimit || place(true);
     }
+  }
+
+  // Takes the run of characters that starts with `byte`, short of the one
+  // that would complete the word, while the byte after each is read in
+  // already and is no escape byte; returns the first byte not taken. Taken
+  // one by one, these would only have grown the word, and neither the text
+  // nor the file could have ended between them, so a reader's tests after
+  // each would have answered as they did before the run. This is the same
+  // flow in a loop that keeps the word's length in a register.
+  int take_run(int byte, TextSource& source) {
+    int length = length_;
+    int after;
+    while (length < kWordLimit - 1 && byte_class(byte) == ByteClass::kCharacter &&
+           (after = source.peek_read_in()) != kTextEnd && after != kEscapeByte) {
+      word_[length++] = static_cast<char8_t>(byte);
+      byte = source.next();
+    }
+    if (length != length_) at_line_start_ = false;
+    length_ = length;
+    return byte;
   }
 
   // Ends the word without a space (a text box's colour and font changes).
@@ -79,9 +99,11 @@ class WordFlow {
     return place(true) && new_line(LineCause::kBreak);
   }
 
+  const char* word() const { return reinterpret_cast<const char*>(word_); }
+
   bool place(bool space_after) {
-    word_[length_] = '\0';
-    const int width = length_ ? text_width(word_) : 0;
+    word_[length_] = u8'\0';
+    const int width = length_ ? text_width(word()) : 0;
     bool going_on = true;
     if (width < remaining_) {
       put(width, space_after);
@@ -97,7 +119,7 @@ class WordFlow {
   }
 
   void put(int width, bool space_after) {
-    if (length_) layout_.draw(word_);
+    if (length_) layout_.draw(word());
     remaining_ -= width;
     line_x_ += width;
     if (!space_after) return;
@@ -111,7 +133,7 @@ class WordFlow {
   }
 
   bool split() {
-    const char* rest = word_;
+    const char* rest = word();
     while (*rest) {
       int n = static_cast<int>(std::strlen(rest));
       std::memcpy(piece_, rest, static_cast<size_t>(n) + 1);
@@ -143,7 +165,9 @@ class WordFlow {
   bool at_line_start_ = true;
   FlowStop stop_ = FlowStop::kNone;
   int length_ = 0;
-  char word_[kWordCapacity] = {};
+  // char8_t, not char: storing a character then is not taken to change the
+  // flow's other members.
+  char8_t word_[kWordCapacity] = {};
   char piece_[kWordCapacity] = {};
 };
 
@@ -158,9 +182,11 @@ enum class ScanEnd {
 // The byte loop every reader runs: take the byte, read the next, and then
 // test, in this order, whether the text has ended, whether the reader's area
 // is full, and whether the file has ended. `first` is the byte after the
-// leading escapes; a text that ends within them takes nothing.
-template <class Take, class Next, class Full>
-ScanEnd scan_text(TextSource& source, int first, Take&& take, Next&& next, Full&& full) {
+// leading escapes; a text that ends within them takes nothing. Runs of
+// characters go through the flow's take_run.
+template <class Layout, class Take, class Next, class Full>
+ScanEnd scan_text(TextSource& source, WordFlow<Layout>& flow, int first, Take&& take, Next&& next,
+                  Full&& full) {
   if (source.text_ended()) return ScanEnd::kTextEnded;
   if (source.file_ended()) return ScanEnd::kFileEnded;
   int byte = first;
@@ -170,5 +196,6 @@ ScanEnd scan_text(TextSource& source, int first, Take&& take, Next&& next, Full&
     if (source.text_ended()) return ScanEnd::kTextEnded;
     if (full(byte)) return ScanEnd::kFull;
     if (source.file_ended()) return ScanEnd::kFileEnded;
+    byte = flow.take_run(byte, source);
   }
 }

@@ -27,6 +27,13 @@ std::string records(const std::vector<uint32_t>& starts) {
   return out;
 }
 
+// n page starts: 0, then first + k * step.
+std::vector<uint32_t> every(uint32_t first, uint32_t step, uint32_t n) {
+  std::vector<uint32_t> starts = {0};
+  for (uint32_t k = 1; k < n; ++k) starts.push_back(first + k * step);
+  return starts;
+}
+
 class PaginatorTest : public TextTest {
  protected:
   void SetUp() override {
@@ -79,6 +86,8 @@ TEST_F(PaginatorTest, PageStarts) {
       {"without a font escape lines are 10 apart: 43 advances", repeat("a{0D}", 50), {0, 2 * 43}},
       // The page starts with the byte after the counted break, although
       // that is a break that does not count.
+      // Longer than the blocks the text is read in: a page every 31 lines.
+      {"pages of a long text", kTall + repeat("abcdefghij{0D}", 2000), every(3, 11 * 31, 65)},
       {"a break is counted once in a run", kTall + repeat("a{0D 0D 0A}", 32), {0, 3 + 4 * 30 + 2}},
   };
   for (const Case& c : cases) {
