@@ -8,6 +8,7 @@
 #include "container/issue_data.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "text/test_fonts.h"
 #include "text/text_fixture.h"
 
 namespace {
@@ -22,7 +23,8 @@ class TextBoxTest : public TextTest {
     TextTest::SetUp();
     use_fonts({{wine_font("coure.fon"), kCourier},
                {wine_font("sserife.fon"), kSansSerif16},
-               {wine_font("smalle.fon"), kSmallFonts}});
+               {wine_font("smalle.fon"), kSmallFonts},
+               {test_font_file(TestFont::kTall), kTallOptions}});
   }
 
   // Draws the text into the box at (kX, kY); what the screen shows around it.
@@ -62,6 +64,12 @@ TEST_F(TextBoxTest, FirstLineTopIsTheBaselineLessTheAscent) {
               put(0, 2, "ab cd ");
             }));
   EXPECT_EQ(result_, 0);
+  // Pitch 14 and ascent 11.
+  EXPECT_EQ(box("{FE 01 03 FE 02 0F}ab{00}"), drawing(200, 100, [] {
+              set_font(kTallOptions);
+              set_color(15);
+              put(0, 3, "ab ");
+            }));
   // No font escape: baseline at the default line height 10, ascent 0.
   EXPECT_EQ(box("{FE 02 0F}ab{00}"), drawing(200, 100, [] {
               set_color(15);
@@ -242,8 +250,8 @@ TEST_F(TextBoxTest, StopsWithResultZero) {
          paper();
          put(0, 2, "ab cd");
        }},
-      {"font slot equal to the font count at the start", "{FE 03 0F FE 01 03}ab{00}", "", paper},
-      {"font slot equal to the font count inside", "{FE 01 00 FE 03 0F}ab{FE 01 03}cd{00}", "",
+      {"font slot equal to the font count at the start", "{FE 03 0F FE 01 04}ab{00}", "", paper},
+      {"font slot equal to the font count inside", "{FE 01 00 FE 03 0F}ab{FE 01 04}cd{00}", "",
        [&] {
          paper();
          put(0, 2, "ab");
