@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "container/issue_data.h"
 #include "platform/fonts.h"
@@ -16,25 +17,10 @@ namespace {
 }
 
 // Closes on every way out, failures included.
-class File {
- public:
-  explicit File(FILE* file) : file_(file) {}
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  ~File() {
-    if (file_) std::fclose(file_);
-  }
-  FILE* get() const { return file_; }
-  // Flushes and closes; false when what was buffered could not be written.
-  bool close() {
-    FILE* file = file_;
-    file_ = nullptr;
-    return std::fclose(file) == 0;
-  }
-
- private:
-  FILE* file_;
+struct FileCloser {
+  void operator()(FILE* file) const { std::fclose(file); }
 };
+using File = std::unique_ptr<FILE, FileCloser>;
 
 }  // namespace
 
@@ -56,8 +42,9 @@ void extract_font(int16_t n) {
     if (byte == EOF) fail("Out of data in font!\n");
     if (putc_unlocked(byte, font.get()) == EOF) fail("Unable to write temp font!\n");
   }
-  if (!font.close()) fail("Unable to write temp font!\n");
-  program.close();
+  // What stood in the stream's buffer is written at the close.
+  if (std::fclose(font.release()) != 0) fail("Unable to write temp font!\n");
+  program.reset();
 
   const int registered = register_fonts(name);
   if (registered < 0) {

@@ -1,6 +1,7 @@
 #include "text/paginator.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "devices/mouse.h"
 #include "platform/fonts.h"
@@ -62,25 +63,9 @@ void draw_indexing_box() {
   draw_rectangle(kRectOutline, kBarLeft, kBarTop, kBarRight, kBarBottom);
 }
 
-// Closes the spill file on every way out, failures included; a record that
-// only stood in the stream's buffer is not written until the close.
-class SpillFile {
- public:
-  explicit SpillFile(FILE* file) : file_(file) {}
-  SpillFile(const SpillFile&) = delete;
-  SpillFile& operator=(const SpillFile&) = delete;
-  ~SpillFile() {
-    if (file_) std::fclose(file_);
-  }
-  FILE* get() const { return file_; }
-  bool close() {
-    FILE* file = file_;
-    file_ = nullptr;
-    return std::fclose(file) == 0;
-  }
-
- private:
-  FILE* file_;
+// Closes the spill file on every way out, failures included.
+struct FileCloser {
+  void operator()(FILE* file) const { std::fclose(file); }
 };
 
 }  // namespace
@@ -97,7 +82,7 @@ int32_t paginate_text(uint32_t offset, uint32_t size) {
       fail("ERROR!  Can't seek in program file!\n");
   }
   if (!make_temp_name(spill_name, sizeof spill_name)) fail("ERROR!  Can't make temporary file.\n");
-  SpillFile spill(std::fopen(spill_name, "wb"));
+  std::unique_ptr<FILE, FileCloser> spill(std::fopen(spill_name, "wb"));
   if (!spill.get()) fail("Error opening temporary file!\n");
   ++pages;
   write_page_start(spill.get(), offset);
@@ -128,7 +113,8 @@ int32_t paginate_text(uint32_t offset, uint32_t size) {
         return false;
       });
   if (end == ScanEnd::kStopped) return 1;  // a character wider than the line
-  if (!spill.close()) fail("Error!  Cant write spill temp file!\n");
+  // Records still in the stream's buffer are written at the close.
+  if (std::fclose(spill.release()) != 0) fail("Error!  Cant write spill temp file!\n");
   return pages;
 }
 

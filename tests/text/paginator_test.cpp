@@ -14,12 +14,6 @@
 
 namespace {
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 std::string records(const std::vector<uint32_t>& starts) {
   std::string out;
   for (uint32_t v : starts)
@@ -34,16 +28,8 @@ std::vector<uint32_t> every(uint32_t first, uint32_t step, uint32_t n) {
   return starts;
 }
 
-class PaginatorTest : public TextTest {
+class PaginatorTest : public PageTextTest {
  protected:
-  void SetUp() override {
-    TextTest::SetUp();
-    use_fonts({{test_font_file(TestFont::kTall), kTallOptions},
-               {wine_font("coure.fon"), kCourier},
-               {test_font_file(TestFont::kWideW), kWideWOptions},
-               {test_font_file(TestFont::kWideM), kWideMOptions}});
-  }
-
   // Paginates the text; the spill file's bytes.
   std::string paginate(const std::string& notation) {
     const std::string object = bytes(notation);
@@ -53,7 +39,6 @@ class PaginatorTest : public TextTest {
     return read_whole_file(spill_name);
   }
 
-  ScopedTmpdir tmpdir_;
   uint32_t offset_ = 0;
   int32_t pages_ = 0;
 };
@@ -115,7 +100,7 @@ TEST_F(PaginatorTest, LeadingEscapesSetFontAndPitch) {
       {"the last of several font escapes counts", "{FE 01 01 FE 01 00}a{00}", 0, 14},
       // A slot beyond the count keeps the font; the pitch is the current
       // font's (Courier, selected before).
-      {"a font slot equal to the count", "{FE 01 04}a{00}", 7, 13},
+      {"a font slot equal to the count", "{FE 01 05}a{00}", 7, 13},
       {"no font escape", "a{00}", 7, 10},
   };
   for (const Case& c : cases) {

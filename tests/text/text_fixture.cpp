@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/video.h"
+#include "text/test_fonts.h"
 
 std::string wine_font(const char* file) { return std::string(QUIRE_WINE_FONTS_DIR) + "/" + file; }
 
@@ -27,3 +28,18 @@ std::vector<std::string> TextTest::screen(int x1, int y1, int x2, int y2) {
 }
 
 void TextTest::clear_screen() { set_video_mode(kMode640x480); }
+
+void PageTextTest::SetUp() {
+  TextTest::SetUp();
+  use_fonts({{test_font_file(TestFont::kTall), kTallOptions},
+             {wine_font("coure.fon"), kCourier},
+             {test_font_file(TestFont::kWideW), kWideWOptions},
+             {test_font_file(TestFont::kWideM), kWideMOptions},
+             {wine_font("sserife.fon"), kSansSerif16}});
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}

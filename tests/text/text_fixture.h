@@ -36,6 +36,19 @@ class TextTest : public MachineTest {
   ProgramFile program_;
 };
 
-// Courier in slot 0 and MS Sans Serif 16 in slot 1.
 inline const char* kCourier = "t'Courier'";
 inline const char* kSansSerif16 = "t'MS Sans Serif' h16";
+
+// The paginator's and the reader's cases: spill files counted in a TMPDIR
+// of their own, and font slots 0 Tall (pitch 14), 1 Courier (13), 2 WideW
+// ("W" wider than a page), 3 WideM (one character wider than a page) and 4
+// MS Sans Serif, where the reader's key bar font "Helv" finds its best fit.
+class PageTextTest : public TextTest {
+ protected:
+  void SetUp() override;
+
+  ScopedTmpdir tmpdir_;
+};
+
+// s, n times over.
+std::string repeat(const std::string& s, int n);

@@ -27,17 +27,8 @@ std::string lines(int n) {
   return out;
 }
 
-class TextReaderTest : public TextTest {
+class TextReaderTest : public PageTextTest {
  protected:
-  void SetUp() override {
-    TextTest::SetUp();
-    use_fonts({{test_font_file(TestFont::kTall), kTallOptions},
-               {wine_font("coure.fon"), kCourier},
-               {test_font_file(TestFont::kWideW), kWideWOptions},
-               {test_font_file(TestFont::kWideM), kWideMOptions},
-               // Where the key bar's "Helv" finds its best fit.
-               {wine_font("sserife.fon"), kSansSerif16}});
-  }
 
   // What was printed since the mark.
   static std::string printed_since(size_t mark) { return console_recent_output().substr(mark); }
@@ -81,7 +72,6 @@ class TextReaderTest : public TextTest {
     return out;
   }
 
-  ScopedTmpdir tmpdir_;
   int32_t pages_ = 0;
 };
 
