@@ -71,13 +71,6 @@ int16_t lay_out_page(TextSource& source, int first, int16_t pitch, bool first_pa
   return end == ScanEnd::kFull;
 }
 
-void draw_key(const ReaderKey& key) {
-  set_color(7);
-  draw_rectangle(kRectFill, key.x1 + 1, key.y1 + 1, key.x2 - 1, key.y2 - 1);
-  set_color(0);
-  move_to(key.label_x, kLabelY);
-}
-
 void register_next_button(int x1, int y1, int x2, int y2) {
   register_button(button_count, static_cast<int16_t>(x1), static_cast<int16_t>(y1),
                   static_cast<int16_t>(x2), static_cast<int16_t>(y2));
@@ -92,17 +85,19 @@ void draw_reader_screen() {
   draw_rectangle(kRectOutline, 3, 3, 636, 21);
   set_color(4);
   draw_rectangle(kRectFill, 4, 4, 635, 20);
-  bool first = true;
   for (const ReaderKey& key : kKeys) {
+    const bool first = &key == &kKeys[0];
     set_color(0);
     draw_rectangle(kRectOutline, key.x1, key.y1, key.x2, key.y2);
     // The whole-screen button comes first so the keys, registered later,
     // win the hit test; it catches every other click.
     if (first) register_next_button(0, 0, 640, 480);
     register_next_button(key.x1, key.y1, key.x2, key.y2);
-    draw_key(key);
+    set_color(7);
+    draw_rectangle(kRectFill, key.x1 + 1, key.y1 + 1, key.x2 - 1, key.y2 - 1);
+    set_color(0);
+    move_to(key.label_x, kLabelY);
     if (first) set_font(kKeyFont);
-    first = false;
     out_text(key.label);
   }
   set_color(15);
