@@ -75,7 +75,7 @@ TEST_F(ReaderTest, ACorruptedStampIsRefused) {
   for (size_t at : {0, 1, 7, 21, 22, 25, 26, 29, 30, 33}) {
     folder_.copy(bound, "damaged");
     BoundReaderFile file(folder_.path("damaged"));
-    file.put_byte(file.stamp_at() + at, 0x5A);
+    file.put_byte(file.stamp_at() + at, file.byte_at(file.stamp_at() + at) ^ 0x5A);
     file.save(false);
     const ProcessResult r = run(folder_.path("damaged"), "");
     EXPECT_EQ(r.status, 2) << "byte " << at;

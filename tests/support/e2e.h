@@ -78,6 +78,7 @@ class BoundReaderFile {
   uint64_t section_at(int s, size_t field_offset = 0) const;
   uint64_t page_at(int s, int p, size_t field_offset = 0) const;
 
+  uint8_t byte_at(uint64_t at) const { return bytes_.at(at); }
   void put_byte(uint64_t at, uint8_t value);
   void put_word(uint64_t at, int16_t value);
   void put_dword(uint64_t at, uint32_t value);
