@@ -1,14 +1,23 @@
 // Turns a button number into an action: section and page tabs, item buttons
 // that open the photo viewer or the text reader, and the viewers' buttons.
+//
+// Numbers, from the counts the screens leave (S sections, L pages):
+//   0 .. S-1                                section tabs
+//   S .. section_button_count-1             overflowing section texts (no action)
+//   then L page tabs, then the item buttons up to page_button_count,
+//   and above those the buttons of the viewer on top (viewer_mode).
+// The viewers are loops inside activate_button that poll the pointer, so a
+// click on a viewer's button arrives as a nested call.
 #pragma once
 
 #include <cstdint>
 
-extern int16_t viewer_mode;  // 1 text reader, 2 photo viewer
-extern int16_t viewer_done;
+extern int16_t viewer_mode;  // 1 text reader, 2 photo viewer; kept after leaving
+extern int16_t viewer_done;  // set by a viewer button: the viewer ends
 extern int32_t text_page_count;
-extern int32_t text_page;
+extern int32_t text_page;    // the text reader's page on screen, from 0
 
+// Negative numbers and numbers not below button_count do nothing.
 void activate_button(int16_t number);
 
 // Viewer state as at program start (tests).

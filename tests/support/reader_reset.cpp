@@ -7,6 +7,7 @@
 #include "screens/buttons.h"
 #include "screens/page_screen.h"
 #include "shell/reader.h"
+#include "screens/section_screen.h"
 #include "support/machine.h"
 #include "text/paginator.h"
 #include "text/text_box.h"
@@ -22,6 +23,7 @@ void reset_reader() {
   issue_data_reset();
   mouse_interface_reset();
   buttons_reset();
+  section_screen_reset();
   page_screen_reset();
   activation_reset();
   font_files_reset();

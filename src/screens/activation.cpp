@@ -1,0 +1,79 @@
+#include "screens/activation.h"
+
+#include "container/issue_data.h"
+#include "container/section_loader.h"
+#include "devices/mouse.h"
+#include "screens/buttons.h"
+#include "screens/page_screen.h"
+#include "screens/section_screen.h"
+#include "screens/viewers.h"
+
+int16_t viewer_mode = 0;
+int16_t viewer_done = 0;
+int32_t text_page_count = 0;
+int32_t text_page = 0;
+
+namespace {
+
+constexpr int16_t kTextReaderMode = 1;
+constexpr int kLeaveReaderButton = 5;  // above the reader's whole-screen button
+
+void activate_item_button(int k) {
+  if (k < 0 || k >= kMaxItems) return;
+  const int16_t index = item_button_item[k];
+  if (index < 0 || index >= kMaxItems) return;
+  const ItemRecord& item = item_tables[current_page[current_section]].items[index];
+  switch (item.kind & 3) {
+    case kItemVoid: run_photo_viewer(item); break;
+    case kItemText: run_text_reader(item); break;
+    default: break;  // a none item shows a strip but does nothing
+  }
+}
+
+void activate_viewer_button(int offset) {
+  if (viewer_mode != kTextReaderMode) {
+    viewer_done = 1;  // the photo viewer's only button: the photo ends
+    return;
+  }
+  if (offset >= kFirstPage && offset <= kLastPage)
+    step_text_page(static_cast<TextPageStep>(offset));
+  else if (offset == kLeaveReaderButton)
+    viewer_done = 1;
+  show_cursor();
+}
+
+}  // namespace
+
+void activate_button(int16_t n) {
+  if (n < 0 || n >= button_count) return;
+  const int sections = issue_header.section_count;
+  const int pages = section_table.sections[current_section].page_count;
+  const int page_tabs_end = section_button_count + pages;
+  const int items_end = section_button_count + page_button_count;
+  if (n < sections) {
+    // Also the tab of the section on screen: loaded and drawn again, at the
+    // page it was left on.
+    hide_cursor();
+    load_section(n);
+    draw_section_screen();
+    draw_page_screen();
+    show_cursor();
+  } else if (n < section_button_count) {
+    // Overflowing section texts only take up numbers.
+  } else if (n < page_tabs_end) {
+    hide_cursor();
+    select_page(static_cast<int16_t>(n - section_button_count));
+    show_cursor();
+  } else if (n < items_end) {
+    activate_item_button(n - page_tabs_end);
+  } else {
+    activate_viewer_button(n - items_end);
+  }
+}
+
+void activation_reset() {
+  viewer_mode = 0;
+  viewer_done = 0;
+  text_page_count = 0;
+  text_page = 0;
+}
