@@ -1,0 +1,168 @@
+// The page screen: page tabs with the current one in front, the frame line
+// of the right bar, the page background, item buttons and their letters.
+#include "screens/page_screen.h"
+
+#include "devices/mouse.h"
+#include "platform/graphics.h"
+#include "screen_fixture.h"
+#include "screens/buttons.h"
+#include "screens/section_screen.h"
+
+namespace {
+
+class PageScreenTest : public ScreensTest {
+ protected:
+  // One section (one tab, so the page screen numbers from 1) of n pages.
+  void one_section(int pages) {
+    issue_header.section_count = 1;
+    section(0).colour = 16;
+    section(0).page_count = static_cast<int16_t>(pages);
+    for (int p = 0; p < kMaxPages; ++p) page(0, p).colour = 16;
+  }
+};
+
+std::vector<int> rect(const ButtonEntry& e) { return {e.x1, e.y1, e.x2, e.y2}; }
+
+TEST_F(PageScreenTest, TwoPagesWithTheSecondCurrent) {
+  one_section(2);
+  draw_section_screen();
+  select_page(1);
+  EXPECT_EQ(current_page[0], 1);
+  EXPECT_EQ(page_button_count, 2);
+  EXPECT_EQ(button_count, 3);
+  EXPECT_EQ(rect(button_table[1]), (std::vector<int>{623, 20, 638, 38}));
+  EXPECT_EQ(rect(button_table[2]), (std::vector<int>{623, 40, 638, 58}));
+
+  // Columns 623..639 from row 18: tab A behind the frame line (columns
+  // 623..625), tab B drawn again in front of it.
+  EXPECT_TRUE(screen_shows(623, 18, {
+      "0f077777777777777",  // 18
+      "0f077777777777777",
+      "0f077777777777777",  // 20: tab A's top end
+      "0f077777777777777",
+      "0f007777777777777",
+      "0f000000000077777",
+      "0f0f0000000000777",
+      "0f0fffffffff00077",
+      "0f0ffffffffff0077",
+      "0f0fffffffffff007",
+      "0f0fffffffffff007",  // 28: tab A's body
+      "0f0fffffffffff007",
+      "0f0fffffffffff007",
+      "0f0fffffffffff007",
+      "0f0fffffffffff007",
+      "0f0fffffffffff007",
+      "0f0fffffffffff007",
+      "0f0fffffffffff007",
+      "0f0fffffffffff007",
+      "0f0fffffffffff007",
+      "0f0fffffffffff007",
+      "0f0fffffffffff007",  // 39: tab A's bottom end
+      "000ffffffffff0077",  // 40: tab B's top end over it
+      "f00fffffffff00077",
+      "f0000000000000777",
+      "ff000000000077777",
+      "ffff0000000000777",
+      "ffffffffffff00077",
+      "fffffffffffff0077",
+      "ffffffffffffff007",
+      "ffffffffffffff007",  // 48: tab B's body
+      "ffffffffffffff007",
+      "ffffffffffffff007",
+      "ffffffffffffff007",
+      "ffffffffffffff007",
+      "ffffffffffffff007",
+      "ffffffffffffff007",
+      "ffffffffffffff007",
+      "ffffffffffffff007",
+      "ffffffffffffff007",
+      "ffffffffffffff007",
+      "ffffffffffffff007",  // 59: tab B's bottom end
+      "fffffffffffff0077",
+      "ffffffffffff00077",
+      "ffff0000000000777",
+      "ff000000000077777",
+      "f0007777777777777",
+      "f0077777777777777",
+      "00077777777777777",
+      "0f077777777777777",  // 67
+  }));
+  EXPECT_EQ(pixels_not(7, 626, 0, 639, 17), 0);
+  EXPECT_EQ(pixels_not(7, 626, 68, 639, 479), 0);
+}
+
+TEST_F(PageScreenTest, FrameLinesOfBothBarsMeet) {
+  one_section(0);
+  draw_section_screen();
+  draw_page_screen();
+  EXPECT_TRUE(screen_shows(618, 461, {
+      "000000f077",  // 461: the content area, then the right bar's line
+      "000000f077",
+      "000000f077",  // 463: the bottom bar's line
+      "fffff77077",
+      "0000077077",
+      "7777777777",
+  }));
+}
+
+TEST_F(PageScreenTest, SectionWithoutPagesShowsTabAAloneAndRegistersNothing) {
+  one_section(0);
+  draw_section_screen();
+  draw_page_screen();
+  EXPECT_EQ(page_button_count, 0);
+  EXPECT_EQ(button_count, 1);
+  EXPECT_EQ(pixel(630, 30), 15);  // tab A's body
+  EXPECT_EQ(pixel(637, 30), 0);
+  EXPECT_EQ(pixel(624, 30), 15);  // in front of the frame line
+  EXPECT_EQ(pixel(630, 50), 7);   // no tab B
+}
+
+TEST_F(PageScreenTest, PhotoItemsBecomeItemButtonsInItemOrder) {
+  one_section(3);
+  page(0, 0).colour = 3;
+  page(0, 0).x1 = 0, page(0, 0).y1 = 0, page(0, 0).x2 = 400, page(0, 0).y2 = 300;
+  add_item(0, kItemVoid, 10, 10, 100, 50);
+  add_item(0, kItemImage, 200, 10, 100, 50);
+  add_item(0, kItemNone, 10, 100, 100, 50);
+  add_item(0, kItemText, 200, 100, 100, 50);  // a text that fits: no button
+  add_item(0, kItemVoid | 4, 10, 200, 100, 50);  // only the low bits count
+  draw_section_screen();
+  select_page(0);
+  EXPECT_EQ(item_button_count, 3);
+  EXPECT_EQ(page_button_count, 6);
+  EXPECT_EQ(button_count, 7);
+  EXPECT_EQ((std::vector<int>(item_button_item, item_button_item + 3)),
+            (std::vector<int>{0, 2, 4}));
+  EXPECT_EQ((std::vector<int>(item_button_number, item_button_number + 3)),
+            (std::vector<int>{4, 5, 6}));
+  EXPECT_EQ(rect(button_table[4]), (std::vector<int>{10, 10, 110, 60}));
+  EXPECT_EQ(rect(button_table[5]), (std::vector<int>{10, 100, 110, 150}));
+  EXPECT_EQ(rect(button_table[6]), (std::vector<int>{10, 200, 110, 250}));
+  // Strips on the photo items over the page background; none elsewhere.
+  for (int y : {10, 100, 200}) {
+    EXPECT_EQ(pixel(10, y + 36), 8) << y;
+    EXPECT_EQ(pixel(60, y + 50), 8) << y;
+    EXPECT_EQ(pixel(60, y + 45), 7) << y;
+    EXPECT_EQ(pixels_not(3, 10, y, 110, y + 35), 0) << y;
+  }
+  EXPECT_EQ(pixels_not(3, 200, 10, 300, 150), 0);
+  EXPECT_EQ(pixels_not(3, 0, 251, 400, 300), 0);
+}
+
+TEST_F(PageScreenTest, TabsBeyondTheScreenCannotBeClicked) {
+  one_section(24);
+  draw_section_screen();
+  draw_page_screen();
+  EXPECT_EQ(page_button_count, 24);
+  EXPECT_EQ(rect(button_table[23]), (std::vector<int>{623, 460, 638, 478}));  // W
+  EXPECT_EQ(rect(button_table[24]), (std::vector<int>{623, 480, 638, 498}));  // X
+  // Every row of the right bar answers with a tab no later than W.
+  cursor_shown = 1;
+  for (int16_t y = 0; y < 480; ++y) {
+    current_page[0] = -1;
+    dispatch_click(1, 630, y);
+    EXPECT_LT(current_page[0], 23) << "row " << y;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// A 640x480 screen and an issue filled in directly, for the screens' tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "container/issue_data.h"
+#include "platform/video.h"
+#include "support/machine.h"
+
+class ScreensTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    set_video_mode(kMode640x480);
+  }
+
+  // Restarts with a script, on a fresh 640x480 screen.
+  void restart(const std::string& script) {
+    start(script);
+    set_video_mode(kMode640x480);
+  }
+
+  static SectionRecord& section(int s) { return section_table.sections[s]; }
+  static PageRecord& page(int s, int p) { return page_table.pages[s][p]; }
+
+  // Adds an item to page p of the current section's item tables.
+  static ItemRecord& add_item(int p, int kind, int x, int y, int w, int h) {
+    PageRecord& record = page(current_section, p);
+    ItemRecord& item = item_tables[p].items[record.item_count++];
+    item = ItemRecord{};
+    item.offset = 1000, item.size = 10;
+    item.x = static_cast<int16_t>(x), item.y = static_cast<int16_t>(y);
+    item.width = static_cast<int16_t>(w), item.height = static_cast<int16_t>(h);
+    item.kind = static_cast<uint8_t>(kind);
+    return item;
+  }
+};
+
+// Rows of `rows` with each 'X' replaced by the background character.
+inline std::vector<std::string> over(std::vector<std::string> rows, char background) {
+  for (std::string& row : rows)
+    for (char& c : row)
+      if (c == 'X') c = background;
+  return rows;
+}
+
+// Compares video memory at (x, y) with expected rows; a mismatch names the
+// first wrong pixel.
+inline ::testing::AssertionResult screen_shows(int x, int y,
+                                               const std::vector<std::string>& expected) {
+  for (size_t r = 0; r < expected.size(); ++r) {
+    const auto got = pixel_rows(x, y + static_cast<int>(r), static_cast<int>(expected[r].size()), 1);
+    for (size_t c = 0; c < expected[r].size(); ++c)
+      if (got[0][c] != expected[r][c])
+        return ::testing::AssertionFailure()
+               << "pixel (" << x + static_cast<int>(c) << ", " << y + static_cast<int>(r)
+               << ") is '" << got[0][c] << "', expected '" << expected[r][c] << "'\n  row "
+               << y + static_cast<int>(r) << ": " << got[0] << "\n  want:   " << expected[r];
+  }
+  return ::testing::AssertionSuccess();
+}

@@ -1,0 +1,143 @@
+// The section screen: bars, background, tabs with the current one in front,
+// the frame line, the section's buttons and items.
+#include "screens/section_screen.h"
+
+#include "platform/graphics.h"
+#include "screen_fixture.h"
+#include "screens/buttons.h"
+
+namespace {
+
+class SectionScreenTest : public ScreensTest {
+ protected:
+  // Two sections with empty labels, section 1 current, its background
+  // colour 2 over (10, 10) - (300, 200).
+  void two_sections() {
+    issue_header.section_count = 2;
+    current_section = 1;
+    section(1).colour = 2;
+    section(1).x1 = 10, section(1).y1 = 10, section(1).x2 = 300, section(1).y2 = 200;
+  }
+};
+
+std::vector<int> rect(const ButtonEntry& e) { return {e.x1, e.y1, e.x2, e.y2, e.mask}; }
+
+TEST_F(SectionScreenTest, TwoSectionsWithTheSecondCurrent) {
+  two_sections();
+  draw_section_screen();
+  EXPECT_EQ(section_button_count, 2);
+  EXPECT_EQ(button_count, 2);
+  EXPECT_EQ(rect(button_table[0]), (std::vector<int>{20, 463, 107, 478, 3}));
+  EXPECT_EQ(rect(button_table[1]), (std::vector<int>{104, 463, 191, 478, 3}));
+
+  // Tab 0's left end (columns 20..27) lies behind the frame line.
+  EXPECT_TRUE(screen_shows(16, 463, {
+      "0000000000000000",
+      "ffffffffffffffff",
+      "0000000000000000",
+      "77777700ffffffff",
+      "77777700ffffffff",
+      "777777700fffffff",
+      "777777700fffffff",
+      "777777700fffffff",
+      "777777700fffffff",
+      "777777700fffffff",
+      "777777700fffffff",
+      "777777700fffffff",
+      "7777777700ffffff",
+      "77777777000fffff",
+      "7777777770000000",
+      "7777777777700000",
+      "7777777777777777",
+  }));
+  // Tab 0's right end (100..107) under tab 1's left end (104..111); tab 1's
+  // body (112..) covers the frame line.
+  EXPECT_TRUE(screen_shows(96, 463, {
+      "0000000000ffffffffffffff",
+      "fffffffff00fffffffffffff",
+      "000000000000ffffffffffff",
+      "ffffffff0000ffffffffffff",
+      "ffffffff0000ffffffffffff",
+      "fffffff007700fffffffffff",
+      "fffffff007700fffffffffff",
+      "fffffff007700fffffffffff",
+      "fffffff007700fffffffffff",
+      "fffffff007700fffffffffff",
+      "fffffff007700fffffffffff",
+      "fffffff007700fffffffffff",
+      "ffffff00777700ffffffffff",
+      "fffff0007777000fffffffff",
+      "000000077777700000000000",
+      "000007777777777000000000",
+      "777777777777777777777777",
+  }));
+  // Tab 1's right end (184..191): in front of the line, which shows
+  // through its transparent pixels.
+  EXPECT_TRUE(screen_shows(180, 463, {
+      "ffffffffff000000",
+      "fffffffff00fffff",
+      "ffffffff00000000",
+      "ffffffff00777777",
+      "ffffffff00777777",
+      "fffffff007777777",
+      "fffffff007777777",
+      "fffffff007777777",
+      "fffffff007777777",
+      "fffffff007777777",
+      "fffffff007777777",
+      "fffffff007777777",
+      "ffffff0077777777",
+      "fffff00077777777",
+      "0000000777777777",
+      "0000077777777777",
+      "7777777777777777",
+  }));
+  // The rest of the bottom bar: the frame line, then grey; the right bar grey.
+  EXPECT_EQ(pixels_not(0, 192, 463, 622, 463), 0);
+  EXPECT_EQ(pixels_not(15, 192, 464, 622, 464), 0);
+  EXPECT_EQ(pixels_not(0, 192, 465, 622, 465), 0);
+  EXPECT_EQ(pixels_not(7, 192, 466, 622, 479), 0);
+  EXPECT_EQ(pixels_not(7, 623, 0, 639, 479), 0);
+  // The background and nothing else in the content area.
+  EXPECT_EQ(pixels_not(2, 10, 10, 300, 200), 0);
+  EXPECT_EQ(pixels_not(0, 0, 201, 622, 462), 0);
+  EXPECT_EQ(pixels_not(0, 301, 0, 622, 200), 0);
+  EXPECT_EQ(pixels_not(0, 0, 0, 622, 9), 0);
+}
+
+TEST_F(SectionScreenTest, BackgroundColourOf16LeavesTheContentArea) {
+  set_color(5);
+  draw_rectangle(kRectFill, 0, 0, 639, 479);
+  two_sections();
+  section(1).colour = 16;
+  draw_section_screen();
+  EXPECT_EQ(pixels_not(5, 0, 0, 622, 462), 0);
+  EXPECT_EQ(pixels_not(7, 623, 0, 639, 479), 0);
+}
+
+TEST_F(SectionScreenTest, RenumbersFromZeroAndIgnoresPhotoItems) {
+  issue_header.section_count = 3;
+  current_section = 0;
+  section(0).colour = 16;
+  section(0).item_count = 2;
+  section(0).items[0] = ItemRecord{1000, 10, 50, 50, 100, 100, kItemVoid};
+  section(0).items[1] = ItemRecord{1000, 10, 50, 200, 100, 100, kItemNone};
+  button_count = 40;
+  section_button_count = 9;
+  draw_section_screen();
+  EXPECT_EQ(section_button_count, 3);
+  EXPECT_EQ(button_count, 3);
+  EXPECT_EQ(pixels_not(0, 0, 0, 622, 462), 0);  // no photo strips
+}
+
+TEST_F(SectionScreenTest, SeventhTabEndsInsideTheBottomBar) {
+  issue_header.section_count = 7;
+  current_section = 6;
+  draw_section_screen();
+  EXPECT_EQ(rect(button_table[6]), (std::vector<int>{524, 463, 611, 478, 3}));
+  EXPECT_EQ(pixel(609, 463), 15);  // its right end, in front of the line
+  EXPECT_EQ(pixel(604, 478), 0);
+  EXPECT_EQ(pixels_not(7, 612, 466, 622, 479), 0);
+}
+
+}  // namespace
