@@ -56,11 +56,7 @@ TEST_F(GlyphsTest, EachGlyphDrawsItsArtAndLeavesTransparentPixels) {
     draw_glyph(c.glyph, 300, 200);
     const int w = static_cast<int>((*c.art)[0].size()), h = static_cast<int>(c.art->size());
     EXPECT_TRUE(screen_shows(300, 200, over(*c.art, '9')));
-    // Nothing outside the glyph's block.
-    EXPECT_EQ(pixels_not(9, 0, 0, 639, 199), 0);
-    EXPECT_EQ(pixels_not(9, 0, 200 + h, 639, 479), 0);
-    EXPECT_EQ(pixels_not(9, 0, 200, 299, 200 + h - 1), 0);
-    EXPECT_EQ(pixels_not(9, 300 + w, 200, 639, 200 + h - 1), 0);
+    EXPECT_EQ(pixels_outside_not(9, 300, 200, 300 + w - 1, 200 + h - 1), 0);
   }
 }
 
@@ -83,10 +79,7 @@ std::vector<std::string> section_tab_rows(char background) {
 TEST_F(GlyphsTest, SectionTabCoversEightyEightColumnsOfTheBottomBar) {
   draw_section_tab(200, "");
   EXPECT_TRUE(screen_shows(192, 463, section_tab_rows('9')));
-  EXPECT_EQ(pixels_not(9, 0, 0, 639, 462), 0);
-  EXPECT_EQ(pixels_not(9, 0, 479, 639, 479), 0);
-  EXPECT_EQ(pixels_not(9, 0, 463, 191, 478), 0);
-  EXPECT_EQ(pixels_not(9, 280, 463, 639, 478), 0);
+  EXPECT_EQ(pixels_outside_not(9, 192, 463, 279, 478), 0);
   EXPECT_EQ(graphics.colour, 0);
   EXPECT_EQ(graphics.x, 200);
   EXPECT_EQ(graphics.y, 465);
@@ -105,9 +98,7 @@ std::vector<std::string> page_tab_rows(char background) {
 TEST_F(GlyphsTest, PageTabCoversRowsAboveAndBelowItsBody) {
   draw_page_tab(100, 'C');
   EXPECT_TRUE(screen_shows(623, 82, page_tab_rows('9')));
-  EXPECT_EQ(pixels_not(9, 0, 0, 639, 81), 0);
-  EXPECT_EQ(pixels_not(9, 0, 109, 639, 479), 0);
-  EXPECT_EQ(pixels_not(9, 0, 82, 622, 108), 0);
+  EXPECT_EQ(pixels_outside_not(9, 623, 82, 639, 108), 0);
   EXPECT_EQ(graphics.colour, 0);
   EXPECT_EQ(graphics.x, 625);
   EXPECT_EQ(graphics.y, 89);
@@ -131,10 +122,7 @@ TEST_F(GlyphsTest, PhotoStripFillsTheBottomFifteenRowsOfTheItem) {
   EXPECT_EQ(draw_photo_button(100, 200, 80, 40, 2), 1);
   EXPECT_TRUE(strip_shows(100, 200, 80, 40));
   // The rest of the item's rectangle and the screen around it stay.
-  EXPECT_EQ(pixels_not(9, 0, 0, 639, 225), 0);
-  EXPECT_EQ(pixels_not(9, 0, 241, 639, 479), 0);
-  EXPECT_EQ(pixels_not(9, 0, 226, 99, 240), 0);
-  EXPECT_EQ(pixels_not(9, 181, 226, 639, 240), 0);
+  EXPECT_EQ(pixels_outside_not(9, 100, 226, 180, 240), 0);
   // The viewport is left at the item.
   EXPECT_EQ(graphics.left, 100);
   EXPECT_EQ(graphics.top, 200);
@@ -146,8 +134,7 @@ TEST_F(GlyphsTest, PhotoStripOfALowItemIsClippedToTheItem) {
   // The strip would start four rows above the item; only the item shows it.
   draw_photo_button(50, 60, 30, 10, 0);
   EXPECT_TRUE(strip_shows(50, 60, 30, 10));
-  EXPECT_EQ(pixels_not(9, 0, 0, 639, 59), 0);
-  EXPECT_EQ(pixels_not(9, 0, 71, 639, 479), 0);
+  EXPECT_EQ(pixels_outside_not(9, 50, 60, 80, 70), 0);
 }
 
 }  // namespace

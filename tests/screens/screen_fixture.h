@@ -45,6 +45,12 @@ inline std::vector<std::string> over(std::vector<std::string> rows, char backgro
   return rows;
 }
 
+// Count of pixels outside the rectangle whose value differs from `value`.
+inline int pixels_outside_not(int value, int x1, int y1, int x2, int y2) {
+  return pixels_not(value, 0, 0, video.width - 1, video.height - 1) -
+         pixels_not(value, x1, y1, x2, y2);
+}
+
 // Compares video memory at (x, y) with expected rows; a mismatch names the
 // first wrong pixel.
 inline ::testing::AssertionResult screen_shows(int x, int y,
