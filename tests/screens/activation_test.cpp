@@ -16,19 +16,7 @@ namespace {
 
 class ActivationTest : public ScreensTest {
  protected:
-  // One section of two pages; page 0 holds a photo (item button 0, number
-  // 3) and a none item (item button 1, number 4).
-  void one_section() {
-    issue_header.section_count = 1;
-    section(0).colour = 16;
-    section(0).page_count = 2;
-    page(0, 0).colour = 16;
-    page(0, 1).colour = 16;
-    add_item(0, kItemVoid, 100, 100, 200, 100);
-    add_item(0, kItemNone, 100, 300, 200, 100);
-    draw_section_screen();
-    select_page(0);
-  }
+  void one_section() { photo_page(); }
 };
 
 TEST_F(ActivationTest, NumbersOutsideTheScreenDoNothing) {

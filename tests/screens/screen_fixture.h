@@ -6,6 +6,8 @@
 
 #include "container/issue_data.h"
 #include "platform/video.h"
+#include "screens/page_screen.h"
+#include "screens/section_screen.h"
 #include "support/machine.h"
 
 class ScreensTest : public MachineTest {
@@ -34,6 +36,20 @@ class ScreensTest : public MachineTest {
     item.width = static_cast<int16_t>(w), item.height = static_cast<int16_t>(h);
     item.kind = static_cast<uint8_t>(kind);
     return item;
+  }
+
+  // One section of two pages, drawn at page 0, which holds a photo item
+  // (item button 0, number 3) and a none item (item button 1, number 4).
+  static void photo_page() {
+    issue_header.section_count = 1;
+    section(0).colour = 16;
+    section(0).page_count = 2;
+    page(0, 0).colour = 16;
+    page(0, 1).colour = 16;
+    add_item(0, kItemVoid, 100, 100, 200, 100);
+    add_item(0, kItemNone, 100, 300, 200, 100);
+    draw_section_screen();
+    select_page(0);
   }
 };
 
