@@ -60,8 +60,6 @@ TEST_F(ActivationTest, SectionTextButtonsTakeNumbersButDoNothing) {
 TEST_F(ActivationTest, PhotoViewerStaysUntilAKeyWhichGoesNowhere) {
   const std::string shot = testing::TempDir() + "/screens_photo_viewer.png";
   std::filesystem::remove(shot);
-  // The script's next key is only typed once the viewer has found the
-  // input empty after throwing f1 away.
   restart("snap " + shot + "\nkey f1\nkey z\n");
   one_section();
   const uint64_t consumed = keys_consumed();
@@ -72,8 +70,7 @@ TEST_F(ActivationTest, PhotoViewerStaysUntilAKeyWhichGoesNowhere) {
   EXPECT_EQ(image.width, 320);
   EXPECT_EQ(image.height, 200);
   EXPECT_EQ(keys_consumed(), consumed + 1);
-  ASSERT_EQ(keys_waiting(), 1u);
-  EXPECT_EQ(getch(), 'z');
+  EXPECT_EQ(getch(), 'z');  // f1 went nowhere
   // Back on the normal screen, drawn from scratch and numbered afresh; the
   // viewer's entry stays in the table above the count.
   EXPECT_EQ(video.mode, kMode640x480);

@@ -137,4 +137,15 @@ TEST_F(GlyphsTest, PhotoStripOfALowItemIsClippedToTheItem) {
   EXPECT_EQ(pixels_outside_not(9, 50, 60, 80, 70), 0);
 }
 
+TEST_F(GlyphsTest, PhotoStripLabelCarriesTheLetterOfItsIndex) {
+  use_label_font();
+  set_font("t'helv' b h11");
+  struct { int index; const char* label; } cases[] = {
+      {2, "Alt-C=Photo"}, {0, "Alt-A=Photo"}, {15, "Alt-P=Photo"}};
+  for (const auto& c : cases) {
+    draw_photo_button(100, 100, 120, 40, static_cast<int16_t>(c.index));
+    EXPECT_TRUE(strip_label_is(100, 100, 120, 40, c.label));
+  }
+}
+
 }  // namespace

@@ -1,10 +1,14 @@
 // A 640x480 screen and an issue filled in directly, for the screens' tests.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "container/issue_data.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
 #include "platform/video.h"
 #include "screens/page_screen.h"
 #include "screens/section_screen.h"
@@ -61,10 +65,44 @@ inline std::vector<std::string> over(std::vector<std::string> rows, char backgro
   return rows;
 }
 
+// Registers a real .FON font for the tab labels and strips ("t'helv' b h11"
+// finds its best fit there) and gives font slot 0 the same options.
+inline void use_label_font() {
+  ASSERT_GT(register_fonts(QUIRE_WINE_FONTS_DIR "/sserife.fon"), 0);
+  issue_header.font_count = 1;
+  std::strcpy(issue_header.font_options[0], "t'helv' b h11");
+}
+
+// Whether the strip along the bottom of the box (x, y, w, h) carries the
+// label: the strip's inside is drawn again with the label and compared.
+inline ::testing::AssertionResult strip_label_is(int x, int y, int w, int h, const char* label) {
+  const int top = std::max(y, y + h - 13);
+  const auto shown = pixel_rows(x + 1, top, w - 1, y + h - top);
+  set_viewport(x, y, x + w, y + h);
+  set_color(7);
+  draw_rectangle(kRectFill, 1, h - 13, w - 1, h - 1);
+  set_color(0);
+  move_to(3, h - 12);
+  set_font("t'helv' b h11");
+  out_text(label);
+  const auto expected = pixel_rows(x + 1, top, w - 1, y + h - top);
+  if (shown == expected) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the strip at (" << x << ", " << y << ") does not read \""
+                                       << label << "\"";
+}
+
 // Count of pixels outside the rectangle whose value differs from `value`.
 inline int pixels_outside_not(int value, int x1, int y1, int x2, int y2) {
   return pixels_not(value, 0, 0, video.width - 1, video.height - 1) -
          pixels_not(value, x1, y1, x2, y2);
+}
+
+// Count of pixels in the rectangle that are neither `a` nor `b`.
+inline int pixels_neither(int a, int b, int x1, int y1, int x2, int y2) {
+  int count = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) count += pixel(x, y) != a && pixel(x, y) != b;
+  return count;
 }
 
 // Compares video memory at (x, y) with expected rows; a mismatch names the
