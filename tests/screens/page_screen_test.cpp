@@ -3,6 +3,7 @@
 #include "screens/page_screen.h"
 
 #include "devices/mouse.h"
+#include "goldens.h"
 #include "platform/graphics.h"
 #include "screen_fixture.h"
 #include "screens/buttons.h"
@@ -33,60 +34,7 @@ TEST_F(PageScreenTest, TwoPagesWithTheSecondCurrent) {
   EXPECT_EQ(rect(button_table[1]), (std::vector<int>{623, 20, 638, 38}));
   EXPECT_EQ(rect(button_table[2]), (std::vector<int>{623, 40, 638, 58}));
 
-  // Columns 623..639 from row 18: tab A behind the frame line (columns
-  // 623..625), tab B drawn again in front of it.
-  EXPECT_TRUE(screen_shows(623, 18, {
-      "0f077777777777777",  // 18
-      "0f077777777777777",
-      "0f077777777777777",  // 20: tab A's top end
-      "0f077777777777777",
-      "0f007777777777777",
-      "0f000000000077777",
-      "0f0f0000000000777",
-      "0f0fffffffff00077",
-      "0f0ffffffffff0077",
-      "0f0fffffffffff007",
-      "0f0fffffffffff007",  // 28: tab A's body
-      "0f0fffffffffff007",
-      "0f0fffffffffff007",
-      "0f0fffffffffff007",
-      "0f0fffffffffff007",
-      "0f0fffffffffff007",
-      "0f0fffffffffff007",
-      "0f0fffffffffff007",
-      "0f0fffffffffff007",
-      "0f0fffffffffff007",
-      "0f0fffffffffff007",
-      "0f0fffffffffff007",  // 39: tab A's bottom end
-      "000ffffffffff0077",  // 40: tab B's top end over it
-      "f00fffffffff00077",
-      "f0000000000000777",
-      "ff000000000077777",
-      "ffff0000000000777",
-      "ffffffffffff00077",
-      "fffffffffffff0077",
-      "ffffffffffffff007",
-      "ffffffffffffff007",  // 48: tab B's body
-      "ffffffffffffff007",
-      "ffffffffffffff007",
-      "ffffffffffffff007",
-      "ffffffffffffff007",
-      "ffffffffffffff007",
-      "ffffffffffffff007",
-      "ffffffffffffff007",
-      "ffffffffffffff007",
-      "ffffffffffffff007",
-      "ffffffffffffff007",
-      "ffffffffffffff007",  // 59: tab B's bottom end
-      "fffffffffffff0077",
-      "ffffffffffff00077",
-      "ffff0000000000777",
-      "ff000000000077777",
-      "f0007777777777777",
-      "f0077777777777777",
-      "00077777777777777",
-      "0f077777777777777",  // 67
-  }));
+  EXPECT_TRUE(on_screen(kTwoPagesSecondCurrent));
   EXPECT_EQ(pixels_not(7, 626, 0, 639, 17), 0);
   EXPECT_EQ(pixels_not(7, 626, 68, 639, 479), 0);
 }
@@ -95,14 +43,7 @@ TEST_F(PageScreenTest, FrameLinesOfBothBarsMeet) {
   one_section(0);
   draw_section_screen();
   draw_page_screen();
-  EXPECT_TRUE(screen_shows(618, 461, {
-      "000000f077",  // 461: the content area, then the right bar's line
-      "000000f077",
-      "000000f077",  // 463: the bottom bar's line
-      "fffff77077",
-      "0000077077",
-      "7777777777",
-  }));
+  EXPECT_TRUE(on_screen(kFrameLinesMeet));
 }
 
 TEST_F(PageScreenTest, SectionWithoutPagesShowsTabAAloneAndRegistersNothing) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "container/issue_data.h"
+#include "goldens.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/video.h"
@@ -109,14 +110,6 @@ inline int pixels_neither(int a, int b, int x1, int y1, int x2, int y2) {
 // first wrong pixel.
 inline ::testing::AssertionResult screen_shows(int x, int y,
                                                const std::vector<std::string>& expected) {
-  for (size_t r = 0; r < expected.size(); ++r) {
-    const auto got = pixel_rows(x, y + static_cast<int>(r), static_cast<int>(expected[r].size()), 1);
-    for (size_t c = 0; c < expected[r].size(); ++c)
-      if (got[0][c] != expected[r][c])
-        return ::testing::AssertionFailure()
-               << "pixel (" << x + static_cast<int>(c) << ", " << y + static_cast<int>(r)
-               << ") is '" << got[0][c] << "', expected '" << expected[r][c] << "'\n  row "
-               << y + static_cast<int>(r) << ": " << got[0] << "\n  want:   " << expected[r];
-  }
-  return ::testing::AssertionSuccess();
+  return window_shows({x, y, expected}, pixel);
 }
+inline ::testing::AssertionResult on_screen(const PixelWindow& w) { return window_shows(w, pixel); }

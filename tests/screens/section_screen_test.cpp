@@ -2,6 +2,7 @@
 // the frame line, the section's buttons and items.
 #include "screens/section_screen.h"
 
+#include "goldens.h"
 #include "platform/graphics.h"
 #include "screen_fixture.h"
 #include "screens/buttons.h"
@@ -30,68 +31,7 @@ TEST_F(SectionScreenTest, TwoSectionsWithTheSecondCurrent) {
   EXPECT_EQ(rect(button_table[0]), (std::vector<int>{20, 463, 107, 478, 3}));
   EXPECT_EQ(rect(button_table[1]), (std::vector<int>{104, 463, 191, 478, 3}));
 
-  // Tab 0's left end (columns 20..27) lies behind the frame line.
-  EXPECT_TRUE(screen_shows(16, 463, {
-      "0000000000000000",
-      "ffffffffffffffff",
-      "0000000000000000",
-      "77777700ffffffff",
-      "77777700ffffffff",
-      "777777700fffffff",
-      "777777700fffffff",
-      "777777700fffffff",
-      "777777700fffffff",
-      "777777700fffffff",
-      "777777700fffffff",
-      "777777700fffffff",
-      "7777777700ffffff",
-      "77777777000fffff",
-      "7777777770000000",
-      "7777777777700000",
-      "7777777777777777",
-  }));
-  // Tab 0's right end (100..107) under tab 1's left end (104..111); tab 1's
-  // body (112..) covers the frame line.
-  EXPECT_TRUE(screen_shows(96, 463, {
-      "0000000000ffffffffffffff",
-      "fffffffff00fffffffffffff",
-      "000000000000ffffffffffff",
-      "ffffffff0000ffffffffffff",
-      "ffffffff0000ffffffffffff",
-      "fffffff007700fffffffffff",
-      "fffffff007700fffffffffff",
-      "fffffff007700fffffffffff",
-      "fffffff007700fffffffffff",
-      "fffffff007700fffffffffff",
-      "fffffff007700fffffffffff",
-      "fffffff007700fffffffffff",
-      "ffffff00777700ffffffffff",
-      "fffff0007777000fffffffff",
-      "000000077777700000000000",
-      "000007777777777000000000",
-      "777777777777777777777777",
-  }));
-  // Tab 1's right end (184..191): in front of the line, which shows
-  // through its transparent pixels.
-  EXPECT_TRUE(screen_shows(180, 463, {
-      "ffffffffff000000",
-      "fffffffff00fffff",
-      "ffffffff00000000",
-      "ffffffff00777777",
-      "ffffffff00777777",
-      "fffffff007777777",
-      "fffffff007777777",
-      "fffffff007777777",
-      "fffffff007777777",
-      "fffffff007777777",
-      "fffffff007777777",
-      "fffffff007777777",
-      "ffffff0077777777",
-      "fffff00077777777",
-      "0000000777777777",
-      "0000077777777777",
-      "7777777777777777",
-  }));
+  for (const PixelWindow& w : kTwoSectionsSecondCurrent) EXPECT_TRUE(on_screen(w));
   // The rest of the bottom bar: the frame line, then grey; the right bar grey.
   EXPECT_EQ(pixels_not(0, 192, 463, 622, 463), 0);
   EXPECT_EQ(pixels_not(15, 192, 464, 622, 464), 0);
