@@ -31,12 +31,12 @@ class ScreensTest : public MachineTest {
   static SectionRecord& section(int s) { return section_table.sections[s]; }
   static PageRecord& page(int s, int p) { return page_table.pages[s][p]; }
 
-  // Adds an item to page p of the current section's item tables.
+  // Adds an item without an object to page p of the current section's
+  // item tables.
   static ItemRecord& add_item(int p, int kind, int x, int y, int w, int h) {
     PageRecord& record = page(current_section, p);
     ItemRecord& item = item_tables[p].items[record.item_count++];
     item = ItemRecord{};
-    item.offset = 1000, item.size = 10;
     item.x = static_cast<int16_t>(x), item.y = static_cast<int16_t>(y);
     item.width = static_cast<int16_t>(w), item.height = static_cast<int16_t>(h);
     item.kind = static_cast<uint8_t>(kind);
