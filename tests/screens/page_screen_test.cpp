@@ -8,6 +8,7 @@
 #include "screen_fixture.h"
 #include "screens/buttons.h"
 #include "screens/section_screen.h"
+#include "support/program_file.h"
 
 namespace {
 
@@ -65,7 +66,10 @@ TEST_F(PageScreenTest, PhotoItemsBecomeItemButtonsInItemOrder) {
   add_item(0, kItemVoid, 10, 10, 100, 50);
   add_item(0, kItemImage, 200, 10, 100, 50);
   add_item(0, kItemNone, 10, 100, 100, 50);
-  add_item(0, kItemText, 200, 100, 100, 50);  // a text that fits: no button
+  ProgramFile program;
+  const std::string fits = bytes("fits{00}");
+  ItemRecord& text = add_item(0, kItemText, 200, 100, 100, 50);  // fits: no button
+  text.offset = program.add(fits), text.size = static_cast<uint32_t>(fits.size());
   add_item(0, kItemVoid | 4, 10, 200, 100, 50);  // only the low bits count
   draw_section_screen();
   select_page(0);
@@ -88,6 +92,33 @@ TEST_F(PageScreenTest, PhotoItemsBecomeItemButtonsInItemOrder) {
   }
   EXPECT_EQ(pixels_not(3, 200, 10, 300, 150), 0);
   EXPECT_EQ(pixels_not(3, 0, 251, 400, 300), 0);
+}
+
+TEST_F(PageScreenTest, StripsCarryTheLettersOfTheirItemButtons) {
+  use_label_font();
+  ProgramFile program;
+  std::string words;
+  for (int i = 0; i < 100; ++i) words += "word{00}";
+  const std::string text = bytes(words);
+  one_section(2);
+  page(0, 0).colour = 15;
+  page(0, 0).x2 = 622, page(0, 0).y2 = 462;
+  ItemRecord& overflowing = add_item(0, kItemText, 10, 10, 200, 60);
+  overflowing.offset = program.add(text), overflowing.size = static_cast<uint32_t>(text.size());
+  add_item(0, kItemVoid, 300, 10, 200, 60);
+  add_item(0, kItemNone, 300, 200, 200, 60);
+  draw_section_screen();
+  select_page(0);
+  ASSERT_EQ(item_button_count, 3);
+  EXPECT_EQ((std::vector<int>(item_button_item, item_button_item + 3)),
+            (std::vector<int>{0, 1, 2}));
+  // Section tab 0, page tabs 1 and 2, then the item buttons.
+  EXPECT_EQ((std::vector<int>(item_button_number, item_button_number + 3)),
+            (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(rect(button_table[3]), (std::vector<int>{10, 10, 210, 70}));
+  EXPECT_TRUE(strip_label_is(10, 10, 200, 60, "ALT-A=More"));
+  EXPECT_TRUE(strip_label_is(300, 10, 200, 60, "Alt-B=Photo"));
+  EXPECT_TRUE(strip_label_is(300, 200, 200, 60, "Alt-C=Photo"));
 }
 
 TEST_F(PageScreenTest, TabsBeyondTheScreenCannotBeClicked) {

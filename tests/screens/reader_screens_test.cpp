@@ -3,6 +3,7 @@
 // by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -213,6 +214,67 @@ TEST_F(ReaderScreensTest, SectionsReopenAtThePageTheyWereLeftOn) {
     EXPECT_TRUE(page_tab_in_front(s, steps[i].page)) << "after " << steps[i].input;
     EXPECT_FALSE(page_tab_in_front(s, 1 - steps[i].page)) << "after " << steps[i].input;
   }
+}
+
+class ReaderTextTest : public ReaderScreensTest {
+ protected:
+  void SetUp() override {
+    ReaderScreensTest::SetUp();
+    folder_.copy(QUIRE_WINE_FONTS_DIR "/sserife.fon", "sans.fon");
+    std::string words;
+    for (int i = 0; i < 2000; ++i) words += "word" + std::to_string(i) + '\0';
+    folder_.write("long.txt", words);
+  }
+
+  static std::string fonts() { return "[[fonts]]\nfile = \"sans.fon\"\noptions = \"t'helv' b h11\"\n"; }
+
+  // Black pixels of the 70 x 11 block whose top-left is (x, y).
+  static std::vector<bool> ink(const PngImage& shot, int x, int y) {
+    std::vector<bool> out;
+    for (int r = 0; r < 11; ++r)
+      for (int c = 0; c < 70; ++c) out.push_back(shot.index(x + c, y + r) == 0);
+    return out;
+  }
+};
+
+TEST_F(ReaderTextTest, StripsCarryTheLettersOfTheirItemButtons) {
+  // The section tabs spell what the strips must say, in the same font and
+  // colour: each strip's label must match its tab's pixel for pixel, below
+  // the first row, which the frame line covers on the tabs behind it.
+  const std::string items = page({item("text", 10, 10, 200, 60, "long.txt"),
+                                  item("void", 300, 10, 200, 60, "photo.gif"),
+                                  item("none", 300, 200, 200, 60, "photo.gif")});
+  play(fonts() + section("ALT-A=More", {items}) + section("Alt-B=Photo", {kPlainPage}) +
+           section("Alt-C=Photo", {kPlainPage}),
+       "snap s.png\n");
+  const PngImage s = shot("s");
+  struct { int tab; int x, y; } strips[] = {{0, 13, 59}, {1, 303, 59}, {2, 303, 249}};
+  for (const auto& strip : strips) {
+    const std::vector<bool> label = ink(s, 28 + 84 * strip.tab, 466);
+    EXPECT_GT(std::count(label.begin(), label.end(), true), 20) << "tab " << strip.tab;
+    EXPECT_EQ(ink(s, strip.x, strip.y), label) << "strip of tab " << strip.tab << "'s label";
+  }
+}
+
+TEST_F(ReaderTextTest, TextReaderOpensOnItsFirstPageAndClosesByEscOrItsButton) {
+  // The text lies at the top of the page, under the reader's key bar: the
+  // click that opens the reader lands on its ESC=EXIT key.
+  play(fonts() + section("", {page({item("text", 380, 0, 200, 40, "long.txt")})}),
+       "snap before.png\n"
+       "click 400 10\nmove 402 12\nsnap open1.png\nkey home\nsnap home.png\nkey pgdn\nsnap "
+       "next.png\nkey esc\nsnap closed1.png\n"
+       "key alt+a\nsnap open2.png\nclick 420 10\nsnap closed2.png\n"
+       "key alt+a\nkey n\nquit\n");
+  const PngImage before = shot("before"), open = shot("open1");
+  // The key bar (red) and the page area (white).
+  EXPECT_EQ(open.index(8, 10), 4);
+  EXPECT_EQ(open.index(300, 300), 15);
+  EXPECT_TRUE(same_pixels(shot("home"), open)) << "Home on the first page";
+  EXPECT_FALSE(same_pixels(shot("next"), open)) << "PgDn turns the page";
+  EXPECT_TRUE(same_pixels(shot("open2"), open)) << "opened again at the first page";
+  for (const char* closed : {"closed1", "closed2"}) EXPECT_TRUE(same_pixels(shot(closed), before)) << closed;
+  // The run ended in the reader, as by closing the window.
+  EXPECT_TRUE(std::filesystem::is_empty(folder_.path("tmp"))) << "temporary files left behind";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "screen_fixture.h"
 #include "screens/buttons.h"
+#include "support/program_file.h"
 
 namespace {
 
@@ -78,6 +79,37 @@ TEST_F(SectionScreenTest, SeventhTabEndsInsideTheBottomBar) {
   EXPECT_EQ(pixel(609, 463), 15);  // its right end, in front of the line
   EXPECT_EQ(pixel(604, 478), 0);
   EXPECT_EQ(pixels_not(7, 612, 466, 622, 479), 0);
+}
+
+// A text of 100 words: it overflows a box of a few lines.
+std::string long_text() {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "word{00}";
+  return bytes(text);
+}
+
+TEST_F(SectionScreenTest, OverflowingSectionTextTakesAButtonButShowsNoStrip) {
+  use_label_font();
+  ProgramFile program;
+  const std::string long_one = long_text(), short_one = bytes("fits{00}");
+  const uint32_t long_at = program.add(long_one), short_at = program.add(short_one);
+  issue_header.section_count = 2;
+  section(0).colour = 15;
+  section(0).x2 = 622, section(0).y2 = 462;
+  section(0).item_count = 3;
+  section(0).items[0] = ItemRecord{short_at, static_cast<uint32_t>(short_one.size()), 10, 10, 200, 100, kItemText};
+  section(0).items[1] = ItemRecord{long_at, static_cast<uint32_t>(long_one.size()), 10, 200, 200, 60, kItemText};
+  section(0).items[2] = ItemRecord{long_at, static_cast<uint32_t>(long_one.size()), 300, 200, 200, 60, kItemText};
+  draw_section_screen();
+  EXPECT_EQ(section_button_count, 4);
+  EXPECT_EQ(button_count, 4);
+  EXPECT_EQ(rect(button_table[2]), (std::vector<int>{10, 200, 210, 260, 3}));
+  EXPECT_EQ(rect(button_table[3]), (std::vector<int>{300, 200, 500, 260, 3}));
+  // Black words on white, and no grey strip along the bottom of the boxes.
+  for (int x : {10, 300}) {
+    EXPECT_GT(pixels_not(15, x, 200, x + 200, 260), 0) << x;
+    EXPECT_EQ(pixels_neither(0, 15, x, 200, x + 200, 260), 0) << x;
+  }
 }
 
 }  // namespace
