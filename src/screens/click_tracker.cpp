@@ -28,8 +28,8 @@ ClickTracker tracker;
 // Milliseconds since the press in wrapping signed 32-bit arithmetic, so the
 // second boundary between press and release costs nothing.
 int32_t ms_since_press(const TimeOfDay& now) {
-  const uint32_t seconds = static_cast<uint32_t>(now.seconds) -
-                           static_cast<uint32_t>(tracker.press_seconds);
+  const uint32_t seconds =
+      static_cast<uint32_t>(now.seconds) - static_cast<uint32_t>(tracker.press_seconds);
   const int32_t ms = now.milliseconds - tracker.press_milliseconds;
   return static_cast<int32_t>(seconds * 1000u + static_cast<uint32_t>(ms));
 }

@@ -1,8 +1,8 @@
 #include "devices/mouse.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
-#include "screens/buttons.h"
 #include "screens/activation.h"
+#include "screens/buttons.h"
 #include "screens/page_screen.h"
 #include "screens/section_screen.h"
 #include "screens/viewers.h"
@@ -37,10 +37,14 @@ bool take_key() {
     return true;
   }
   switch (key) {
-    case 'h': case 'H': step_text_page(kFirstPage); break;
-    case 'p': case 'P': step_text_page(kPreviousPage); break;
-    case 'n': case 'N': step_text_page(kNextPage); break;
-    case 'e': case 'E': step_text_page(kLastPage); break;
+    case 'h':
+    case 'H': step_text_page(kFirstPage); break;
+    case 'p':
+    case 'P': step_text_page(kPreviousPage); break;
+    case 'n':
+    case 'N': step_text_page(kNextPage); break;
+    case 'e':
+    case 'E': step_text_page(kLastPage); break;
     case kEsc: return false;
     default: break;
   }

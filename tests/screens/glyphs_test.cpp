@@ -20,22 +20,23 @@ class GlyphsTest : public ScreensTest {
 };
 
 TEST_F(GlyphsTest, GlyphColourMapsHexDigitsInEitherCase) {
-  struct { char c; int colour; } cases[] = {
-      {'0', 0},  {'7', 7},  {'9', 9},  {'A', 10}, {'a', 10}, {'c', 12}, {'F', 15},
-      {'f', 15}, {'X', 16}, {'x', 16}, {' ', 16}, {'G', 16}, {'g', 16}, {'/', 16},
-      {':', 16}, {'@', 16}, {'`', 16}, {'\0', 16},
+  struct {
+    char c;
+    int colour;
+  } cases[] = {
+      {'0', 0},  {'7', 7},  {'9', 9},  {'A', 10}, {'a', 10}, {'c', 12},
+      {'F', 15}, {'f', 15}, {'X', 16}, {'x', 16}, {' ', 16}, {'G', 16},
+      {'g', 16}, {'/', 16}, {':', 16}, {'@', 16}, {'`', 16}, {'\0', 16},
   };
   for (const auto& c : cases) EXPECT_EQ(glyph_colour(c.c), c.colour) << "'" << c.c << "'";
 }
 
 const std::vector<std::string> kSectionLeft = {
-    "00ffffff", "X00fffff", "XX00ffff", "XX00ffff", "XX00ffff", "XXX00fff",
-    "XXX00fff", "XXX00fff", "XXX00fff", "XXX00fff", "XXX00fff", "XXX00fff",
-    "XXXX00ff", "XXXX000f", "XXXXX000", "XXXXXXX0"};
+    "00ffffff", "X00fffff", "XX00ffff", "XX00ffff", "XX00ffff", "XXX00fff", "XXX00fff", "XXX00fff",
+    "XXX00fff", "XXX00fff", "XXX00fff", "XXX00fff", "XXXX00ff", "XXXX000f", "XXXXX000", "XXXXXXX0"};
 const std::vector<std::string> kSectionRight = {
-    "ffffff00", "fffff00X", "ffff00XX", "ffff00XX", "ffff00XX", "fff00XXX",
-    "fff00XXX", "fff00XXX", "fff00XXX", "fff00XXX", "fff00XXX", "fff00XXX",
-    "ff00XXXX", "f000XXXX", "000XXXXX", "0XXXXXXX"};
+    "ffffff00", "fffff00X", "ffff00XX", "ffff00XX", "ffff00XX", "fff00XXX", "fff00XXX", "fff00XXX",
+    "fff00XXX", "fff00XXX", "fff00XXX", "fff00XXX", "ff00XXXX", "f000XXXX", "000XXXXX", "0XXXXXXX"};
 const std::vector<std::string> kPageTop = {
     "00XXXXXXXXXXXXXX", "f00XXXXXXXXXXXXX", "f000XXXXXXXXXXXX", "ff0000000000XXXX",
     "ffff0000000000XX", "ffffffffffff000X", "fffffffffffff00X", "ffffffffffffff00"};
@@ -44,7 +45,10 @@ const std::vector<std::string> kPageBottom = {
     "ff0000000000XXXX", "f000XXXXXXXXXXXX", "f00XXXXXXXXXXXXX", "00XXXXXXXXXXXXXX"};
 
 TEST_F(GlyphsTest, EachGlyphDrawsItsArtAndLeavesTransparentPixels) {
-  struct { Glyph glyph; const std::vector<std::string>* art; } cases[] = {
+  struct {
+    Glyph glyph;
+    const std::vector<std::string>* art;
+  } cases[] = {
       {kGlyphSectionLeft, &kSectionLeft},
       {kGlyphSectionRight, &kSectionRight},
       {kGlyphPageTop, &kPageTop},
@@ -140,8 +144,10 @@ TEST_F(GlyphsTest, PhotoStripOfALowItemIsClippedToTheItem) {
 TEST_F(GlyphsTest, PhotoStripLabelCarriesTheLetterOfItsIndex) {
   use_label_font();
   set_font("t'helv' b h11");
-  struct { int index; const char* label; } cases[] = {
-      {2, "Alt-C=Photo"}, {0, "Alt-A=Photo"}, {15, "Alt-P=Photo"}};
+  struct {
+    int index;
+    const char* label;
+  } cases[] = {{2, "Alt-C=Photo"}, {0, "Alt-A=Photo"}, {15, "Alt-P=Photo"}};
   for (const auto& c : cases) {
     draw_photo_button(100, 100, 120, 40, static_cast<int16_t>(c.index));
     EXPECT_TRUE(strip_label_is(100, 100, 120, 40, c.label));

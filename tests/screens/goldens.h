@@ -19,11 +19,14 @@ struct PixelWindow {
 // mismatch names the first wrong pixel.
 inline ::testing::AssertionResult window_shows(const PixelWindow& w,
                                                const std::function<int(int, int)>& pixel_at) {
-  auto digit = [](int v) { return v < 10 ? static_cast<char>('0' + v) : v < 16 ? static_cast<char>('a' + v - 10) : '#'; };
+  auto digit = [](int v) {
+    return v < 10 ? static_cast<char>('0' + v) : v < 16 ? static_cast<char>('a' + v - 10) : '#';
+  };
   for (size_t r = 0; r < w.rows.size(); ++r) {
     const int y = w.y + static_cast<int>(r);
     std::string got;
-    for (size_t c = 0; c < w.rows[r].size(); ++c) got += digit(pixel_at(w.x + static_cast<int>(c), y));
+    for (size_t c = 0; c < w.rows[r].size(); ++c)
+      got += digit(pixel_at(w.x + static_cast<int>(c), y));
     for (size_t c = 0; c < got.size(); ++c)
       if (got[c] != w.rows[r][c])
         return ::testing::AssertionFailure()

@@ -44,7 +44,9 @@ const std::string kPlainPage = page({item("none", 400, 300, 100, 50)});
 
 // The current page tab covers the frame line in column 623, which is black
 // elsewhere; the current section tab covers it in row 463.
-bool page_tab_in_front(const PngImage& shot, int page) { return shot.index(623, 30 + 20 * page) == 15; }
+bool page_tab_in_front(const PngImage& shot, int page) {
+  return shot.index(623, 30 + 20 * page) == 15;
+}
 bool section_tab_in_front(const PngImage& shot, int section) {
   return shot.index(40 + 84 * section, 463) == 15;
 }
@@ -60,7 +62,8 @@ class ReaderScreensTest : public ::testing::Test {
   // script does (the host's quit, status 1) and print nothing.
   void play(const std::string& manifest, const std::string& script) {
     const std::string reader = folder_.bind_or_fail(manifest);
-    const ProcessResult r = folder_.run_reader(reader, script, {}, {{"TMPDIR", folder_.path("tmp")}});
+    const ProcessResult r =
+        folder_.run_reader(reader, script, {}, {{"TMPDIR", folder_.path("tmp")}});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_EQ(r.err, "");
   }
@@ -73,17 +76,21 @@ class ReaderScreensTest : public ::testing::Test {
 TEST_F(ReaderScreensTest, SectionTabsAndTheirButtons) {
   // Section 1 current: the golden; then clicks across the tabs, where the
   // overlap of both (columns 104..107) belongs to tab 1, the higher number.
-  struct { const char* input; int current; } steps[] = {
-      {"key 1", 1},           {"click 103 470", 0}, {"click 104 470", 1}, {"click 20 478", 0},
-      {"click 191 463", 1},   {"click 19 470", 1},  {"click 192 470", 1}, {"click 107 478", 1},
-      {"key 0", 0},           {"key 2", 0},         {"click 100 462", 0},
+  struct {
+    const char* input;
+    int current;
+  } steps[] = {
+      {"key 1", 1},         {"click 103 470", 0}, {"click 104 470", 1}, {"click 20 478", 0},
+      {"click 191 463", 1}, {"click 19 470", 1},  {"click 192 470", 1}, {"click 107 478", 1},
+      {"key 0", 0},         {"key 2", 0},         {"click 100 462", 0},
   };
   std::string script;
   for (size_t i = 0; i < std::size(steps); ++i)
     script += std::string(steps[i].input) + "\nsnap s" + std::to_string(i) + ".png\n";
   play(section("", {kPlainPage}) + section("", {kPlainPage}), script);
   const PngImage first = shot("s0");
-  for (const PixelWindow& w : kTwoSectionsSecondCurrent) EXPECT_TRUE(window_shows(w, pixels_of(first)));
+  for (const PixelWindow& w : kTwoSectionsSecondCurrent)
+    EXPECT_TRUE(window_shows(w, pixels_of(first)));
   for (size_t i = 0; i < std::size(steps); ++i) {
     const PngImage s = shot("s" + std::to_string(i));
     EXPECT_TRUE(section_tab_in_front(s, steps[i].current)) << "after " << steps[i].input;
@@ -92,10 +99,13 @@ TEST_F(ReaderScreensTest, SectionTabsAndTheirButtons) {
 }
 
 TEST_F(ReaderScreensTest, PageTabsAndTheirButtons) {
-  struct { const char* input; int current; } steps[] = {
-      {"key b", 1},         {"click 630 20", 0}, {"click 630 58", 1}, {"click 623 38", 0},
-      {"click 638 40", 1},  {"click 630 39", 1}, {"click 630 59", 1}, {"key A", 0},
-      {"key c", 0},         {"click 622 50", 0},
+  struct {
+    const char* input;
+    int current;
+  } steps[] = {
+      {"key b", 1},        {"click 630 20", 0}, {"click 630 58", 1}, {"click 623 38", 0},
+      {"click 638 40", 1}, {"click 630 39", 1}, {"click 630 59", 1}, {"key A", 0},
+      {"key c", 0},        {"click 622 50", 0},
   };
   std::string script;
   for (size_t i = 0; i < std::size(steps); ++i)
@@ -114,9 +124,9 @@ TEST_F(ReaderScreensTest, TabsBeyondTheScreenAndBeyondTheLettersCannotBeReached)
   play(section("", pages),
        "click 630 470\nsnap w.png\nkey x\nsnap x.png\nkey p\nsnap p.png\nclick 630 479\nsnap "
        "bottom.png\nkey q\nsnap q.png\n");
-  EXPECT_TRUE(page_tab_in_front(shot("w"), 22));   // W, the last tab on the screen
-  EXPECT_TRUE(page_tab_in_front(shot("x"), 22));   // X: no key reaches it
-  EXPECT_TRUE(page_tab_in_front(shot("p"), 15));   // P, the last letter
+  EXPECT_TRUE(page_tab_in_front(shot("w"), 22));       // W, the last tab on the screen
+  EXPECT_TRUE(page_tab_in_front(shot("x"), 22));       // X: no key reaches it
+  EXPECT_TRUE(page_tab_in_front(shot("p"), 15));       // P, the last letter
   EXPECT_TRUE(page_tab_in_front(shot("bottom"), 15));  // row 479 is no tab's
   EXPECT_TRUE(page_tab_in_front(shot("q"), 15));
   // W's bottom end reaches the last row; nothing of X shows.
@@ -131,8 +141,8 @@ TEST_F(ReaderScreensTest, ClickNeedsReleaseWithin500MsAnd5PixelsOfThePress) {
     const char* script;
     bool activates;
   } cases[] = {
-      {"400 ms, 3 pixels, released over tab A",
-       "move 630 40\ndown\nwait 400\nmove 630 37\nup\n", true},
+      {"400 ms, 3 pixels, released over tab A", "move 630 40\ndown\nwait 400\nmove 630 37\nup\n",
+       true},
       {"600 ms", "move 630 45\ndown\nwait 600\nup\n", false},
       {"400 ms across a second", "wait 800\nmove 630 45\ndown\nwait 400\nup\n", true},
       {"600 ms across a second", "wait 700\nmove 630 45\ndown\nwait 600\nup\n", false},
@@ -152,9 +162,9 @@ TEST_F(ReaderScreensTest, ClickNeedsReleaseWithin500MsAnd5PixelsOfThePress) {
 
 // Two item buttons on page A: a none item (button 0, Alt-A) and a photo
 // (button 1, Alt-B); page B has the none item alone.
-const std::string kPhotoPages =
-    page({item("none", 400, 300, 100, 50, "photo.gif"), item("void", 100, 100, 200, 100, "photo.gif")}) +
-    kPlainPage;
+const std::string kPhotoPages = page({item("none", 400, 300, 100, 50, "photo.gif"),
+                                      item("void", 100, 100, 200, 100, "photo.gif")}) +
+                                kPlainPage;
 
 bool same_pixels(const PngImage& a, const PngImage& b) {
   return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
@@ -181,13 +191,15 @@ TEST_F(ReaderScreensTest, PhotoViewerOpensByClickOrAltLetterAndClosesByClickOrAn
 }
 
 TEST_F(ReaderScreensTest, AltLettersCountOnlyThePagesItemButtons) {
-  play(section("", {kPhotoPages}),
-       "snap before.png\nkey alt+c\nsnap c.png\nkey alt+a\nsnap a.png\nclick 450 320\nsnap "
-       "none.png\nkey alt+p\nsnap p.png\nkey b\nkey alt+b\nsnap b_on_b.png\nclick 150 150\nmove 152 "
-       "152\nsnap stale.png\n");
+  play(
+      section("", {kPhotoPages}),
+      "snap before.png\nkey alt+c\nsnap c.png\nkey alt+a\nsnap a.png\nclick 450 320\nsnap "
+      "none.png\nkey alt+p\nsnap p.png\nkey b\nkey alt+b\nsnap b_on_b.png\nclick 150 150\nmove 152 "
+      "152\nsnap stale.png\n");
   const PngImage before = shot("before");
   // Alt-C with two item buttons, and the none item by key or click: nothing.
-  for (const char* name : {"c", "a", "none", "p"}) EXPECT_TRUE(same_pixels(shot(name), before)) << name;
+  for (const char* name : {"c", "a", "none", "p"})
+    EXPECT_TRUE(same_pixels(shot(name), before)) << name;
   // Page B has one item button: Alt-B and the photo's old place are dead,
   // though the photo's entry is still in the table above the count.
   for (const char* name : {"b_on_b", "stale"}) {
@@ -198,11 +210,13 @@ TEST_F(ReaderScreensTest, AltLettersCountOnlyThePagesItemButtons) {
 }
 
 TEST_F(ReaderScreensTest, SectionsReopenAtThePageTheyWereLeftOn) {
-  struct { const char* input; int section, page; } steps[] = {
-      {"key b", 0, 1},        {"key 1", 1, 0},         {"click 20 470", 0, 1},
-      {"key a", 0, 0},        {"click 150 470", 1, 0}, {"key B", 1, 1},
-      {"key 0", 0, 0},        {"key 1", 1, 1},         {"click 150 470", 1, 1},
-      {"key 1", 1, 1},
+  struct {
+    const char* input;
+    int section, page;
+  } steps[] = {
+      {"key b", 0, 1},         {"key 1", 1, 0}, {"click 20 470", 0, 1}, {"key a", 0, 0},
+      {"click 150 470", 1, 0}, {"key B", 1, 1}, {"key 0", 0, 0},        {"key 1", 1, 1},
+      {"click 150 470", 1, 1}, {"key 1", 1, 1},
   };
   std::string script;
   for (size_t i = 0; i < std::size(steps); ++i)
@@ -226,7 +240,9 @@ class ReaderTextTest : public ReaderScreensTest {
     folder_.write("long.txt", words);
   }
 
-  static std::string fonts() { return "[[fonts]]\nfile = \"sans.fon\"\noptions = \"t'helv' b h11\"\n"; }
+  static std::string fonts() {
+    return "[[fonts]]\nfile = \"sans.fon\"\noptions = \"t'helv' b h11\"\n";
+  }
 
   // Black pixels of the 70 x 11 block whose top-left is (x, y).
   static std::vector<bool> ink(const PngImage& shot, int x, int y) {
@@ -241,14 +257,17 @@ TEST_F(ReaderTextTest, StripsCarryTheLettersOfTheirItemButtons) {
   // The section tabs spell what the strips must say, in the same font and
   // colour: each strip's label must match its tab's pixel for pixel, below
   // the first row, which the frame line covers on the tabs behind it.
-  const std::string items = page({item("text", 10, 10, 200, 60, "long.txt"),
-                                  item("void", 300, 10, 200, 60, "photo.gif"),
-                                  item("none", 300, 200, 200, 60, "photo.gif")});
+  const std::string items =
+      page({item("text", 10, 10, 200, 60, "long.txt"), item("void", 300, 10, 200, 60, "photo.gif"),
+            item("none", 300, 200, 200, 60, "photo.gif")});
   play(fonts() + section("ALT-A=More", {items}) + section("Alt-B=Photo", {kPlainPage}) +
            section("Alt-C=Photo", {kPlainPage}),
        "snap s.png\n");
   const PngImage s = shot("s");
-  struct { int tab; int x, y; } strips[] = {{0, 13, 59}, {1, 303, 59}, {2, 303, 249}};
+  struct {
+    int tab;
+    int x, y;
+  } strips[] = {{0, 13, 59}, {1, 303, 59}, {2, 303, 249}};
   for (const auto& strip : strips) {
     const std::vector<bool> label = ink(s, 28 + 84 * strip.tab, 466);
     EXPECT_GT(std::count(label.begin(), label.end(), true), 20) << "tab " << strip.tab;
@@ -272,7 +291,8 @@ TEST_F(ReaderTextTest, TextReaderOpensOnItsFirstPageAndClosesByEscOrItsButton) {
   EXPECT_TRUE(same_pixels(shot("home"), open)) << "Home on the first page";
   EXPECT_FALSE(same_pixels(shot("next"), open)) << "PgDn turns the page";
   EXPECT_TRUE(same_pixels(shot("open2"), open)) << "opened again at the first page";
-  for (const char* closed : {"closed1", "closed2"}) EXPECT_TRUE(same_pixels(shot(closed), before)) << closed;
+  for (const char* closed : {"closed1", "closed2"})
+    EXPECT_TRUE(same_pixels(shot(closed), before)) << closed;
   // The run ended in the reader, as by closing the window.
   EXPECT_TRUE(std::filesystem::is_empty(folder_.path("tmp"))) << "temporary files left behind";
 }

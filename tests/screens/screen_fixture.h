@@ -88,8 +88,8 @@ inline ::testing::AssertionResult strip_label_is(int x, int y, int w, int h, con
   out_text(label);
   const auto expected = pixel_rows(x + 1, top, w - 1, y + h - top);
   if (shown == expected) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the strip at (" << x << ", " << y << ") does not read \""
-                                       << label << "\"";
+  return ::testing::AssertionFailure()
+         << "the strip at (" << x << ", " << y << ") does not read \"" << label << "\"";
 }
 
 // Count of pixels outside the rectangle whose value differs from `value`.

@@ -97,9 +97,12 @@ TEST_F(SectionScreenTest, OverflowingSectionTextTakesAButtonButShowsNoStrip) {
   section(0).colour = 15;
   section(0).x2 = 622, section(0).y2 = 462;
   section(0).item_count = 3;
-  section(0).items[0] = ItemRecord{short_at, static_cast<uint32_t>(short_one.size()), 10, 10, 200, 100, kItemText};
-  section(0).items[1] = ItemRecord{long_at, static_cast<uint32_t>(long_one.size()), 10, 200, 200, 60, kItemText};
-  section(0).items[2] = ItemRecord{long_at, static_cast<uint32_t>(long_one.size()), 300, 200, 200, 60, kItemText};
+  section(0).items[0] =
+      ItemRecord{short_at, static_cast<uint32_t>(short_one.size()), 10, 10, 200, 100, kItemText};
+  section(0).items[1] =
+      ItemRecord{long_at, static_cast<uint32_t>(long_one.size()), 10, 200, 200, 60, kItemText};
+  section(0).items[2] =
+      ItemRecord{long_at, static_cast<uint32_t>(long_one.size()), 300, 200, 200, 60, kItemText};
   draw_section_screen();
   EXPECT_EQ(section_button_count, 4);
   EXPECT_EQ(button_count, 4);

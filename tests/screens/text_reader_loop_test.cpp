@@ -79,7 +79,9 @@ class TextReaderLoopTest : public ScreensTest {
   TempFolder shots_;
   ScopedTmpdir tmpdir_;  // the spill file is made here
   ProgramFile program_;
-  struct { uint32_t offset, size; } text_{};
+  struct {
+    uint32_t offset, size;
+  } text_{};
 };
 
 TEST_F(TextReaderLoopTest, KeysAndButtonsTurnPagesWithinTheText) {
@@ -89,13 +91,13 @@ TEST_F(TextReaderLoopTest, KeysAndButtonsTurnPagesWithinTheText) {
     int page;
   };
   const std::vector<Step> steps = {
-      {"key h", -1},       {"key p", -1},       {"key pgup", -1},     {"key home", -1},
-      {"key n", 1},        {"key N", 2},        {"key pgdn", 3},      {"key p", 2},
-      {"key P", 1},        {"key pgup", 0},     {"key e", 4},         {"key n", 4},
-      {"key pgdn", 4},     {"key end", 4},      {"key E", 4},         {"key h", 0},
-      {"key end", 4},      {"key H", 0},        {"key x", 0},         {"key f1", 0},
-      {"key alt+n", 0},    {"click 240 10", 1}, {"click 330 10", 4},  {"click 120 10", 3},
-      {"click 40 10", 0},  {"click 300 300", 0},
+      {"key h", -1},      {"key p", -1},        {"key pgup", -1},    {"key home", -1},
+      {"key n", 1},       {"key N", 2},         {"key pgdn", 3},     {"key p", 2},
+      {"key P", 1},       {"key pgup", 0},      {"key e", 4},        {"key n", 4},
+      {"key pgdn", 4},    {"key end", 4},       {"key E", 4},        {"key h", 0},
+      {"key end", 4},     {"key H", 0},         {"key x", 0},        {"key f1", 0},
+      {"key alt+n", 0},   {"click 240 10", 1},  {"click 330 10", 4}, {"click 120 10", 3},
+      {"click 40 10", 0}, {"click 300 300", 0},
   };
   std::string script = "snap " + shot(0) + "\n";
   for (size_t i = 0; i < steps.size(); ++i)

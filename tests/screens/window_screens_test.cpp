@@ -2,7 +2,6 @@
 // page tab and a photo strip, and the reader's own F12 screenshots show
 // what the clicks did.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -93,7 +92,8 @@ class WindowScreensTest : public ::testing::Test {
     PngImage image;
     // The file is written whole before it is renamed into place, or read
     // again until it is complete.
-    for (int attempt = 0; attempt < 50 && !names.empty() && !read_png(names.back(), &image); ++attempt)
+    for (int attempt = 0; attempt < 50 && !names.empty() && !read_png(names.back(), &image);
+         ++attempt)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return image;
   }
@@ -114,9 +114,11 @@ TEST_F(WindowScreensTest, ClicksOnAPageTabAndAPhotoStrip) {
       "[[sections.pages]]\nrect = [0, 0, 622, 462]\ncolour = 15\n"
       "items = [{ kind = \"none\", x = 400, y = 300, width = 100, height = 50 }]\n"
       "[[sections.pages]]\nrect = [0, 0, 622, 462]\ncolour = 15\n"
-      "items = [{ kind = \"void\", file = \"photo.gif\", x = 0, y = 0, width = 200, height = 10 }]\n");
-  const pid_t pid = spawn({reader}, {"QUIRE_VIDEO=window", "QUIRE_SCALE=1", "QUIRE_HOLD_MS=0",
-                                     "QUIRE_NO_DIALOG=1", "QUIRE_SHOTDIR=" + folder_.path("shots")});
+      "items = [{ kind = \"void\", file = \"photo.gif\", x = 0, y = 0, width = 200, height = 10 "
+      "}]\n");
+  const pid_t pid =
+      spawn({reader}, {"QUIRE_VIDEO=window", "QUIRE_SCALE=1", "QUIRE_HOLD_MS=0",
+                       "QUIRE_NO_DIALOG=1", "QUIRE_SHOTDIR=" + folder_.path("shots")});
   ASSERT_GT(pid, 0);
   XServer& x = server();
   const XWindow w = x.window_of(pid);
@@ -133,7 +135,8 @@ TEST_F(WindowScreensTest, ClicksOnAPageTabAndAPhotoStrip) {
   xdotool({"mousemove", "--window", id, "630", "50", "click", "1"});
   ASSERT_EQ(x.await_pixel(w, 623, 50, kWhite), kWhite) << "page B in front";
   const PngImage page_b = screenshot();
-  EXPECT_TRUE(window_shows(kTwoPagesSecondCurrent, [&](int px, int py) { return page_b.index(px, py); }));
+  EXPECT_TRUE(
+      window_shows(kTwoPagesSecondCurrent, [&](int px, int py) { return page_b.index(px, py); }));
 
   // Page B's photo item is no higher than its strip. Clicked near the
   // corner, where the pointer keeps its place within a few pixels when the
