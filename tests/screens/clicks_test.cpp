@@ -86,9 +86,10 @@ TEST_F(ClicksTest, PhotoOpenedByAClickStaysUntilTheNextClickOrKey) {
 
 TEST_F(ClicksTest, PhotoViewerSetsThePointerUpForItsScreen) {
   const std::string open = shot("ranges");
-  play("click 150 150\nmove 600 400\nsnap " + open + "\nclick 319 199\nkey z\n");
+  // The far move is clamped to (319, 199), which the viewer's button covers:
+  // a press and release there close the photo, and z reaches the main loop.
+  play("click 150 150\nmove 600 400\nsnap " + open + "\ndown\nwait 50\nup\nkey z\n");
   photo_page();
-  // The far move is clamped to 319, 199, which the full-screen button covers.
   EXPECT_EQ(idle_until_key(), 'z');
   EXPECT_EQ(width_of(open), 320);
   EXPECT_EQ(mouse_driver.hot_x, 1);
