@@ -1,6 +1,6 @@
-// The bound reader's temporary files (its extracted fonts) are gone after
-// every way the run can end: Esc, the window's close (the script's quit), a
-// failure exit, and SIGTERM.
+// The bound reader's temporary files (the extracted fonts and the text
+// reader's spill file) are gone after every way the run can end: Esc, the
+// window's close (the script's quit), a failure exit, and SIGTERM.
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -83,13 +83,17 @@ TEST_F(TempFilesTest, EscAndTheWindowsClose) {
     const char* script;
   };
   const Case cases[] = {
-      {"Esc", "key esc\n"},
-      {"closed", "quit\n"},
+      {"Esc in the text reader, then in the main loop",
+       "key alt+a\nkey pgdn\nkey end\nsnap reader.png\nkey esc\nkey esc\n"},
+      {"closed while the text reader is open", "key alt+a\nkey pgdn\nsnap reader.png\nquit\n"},
+      {"closed on the page screen", "key alt+a\nsnap reader.png\nkey esc\nquit\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ProcessResult result = run(c.script);
     EXPECT_EQ(result.status, 1) << result.out << result.err;
+    // The text reader was open: its key bar is red.
+    EXPECT_EQ(folder_.snapshot("reader.png").index(4, 4), 4);
     EXPECT_EQ(files_in(tmp()), std::vector<std::string>{});
   }
 }
@@ -104,12 +108,12 @@ TEST_F(TempFilesTest, FailureExitAfterFontsWereExtracted) {
 }
 
 TEST_F(TempFilesTest, TerminationSignal) {
-  // The script snaps into a FIFO nobody reads, so the reader waits there
-  // with its fonts on disk.
+  // The script opens the text reader and then snaps into a FIFO nobody
+  // reads, so the reader waits there with its fonts and spill file on disk.
   const std::string reader = bind(QUIRE_WINE_FONTS_DIR "/coure.fon");
   const std::string fifo = folder_.path("wait.fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  folder_.write("script.txt", "snap " + fifo + "\n");
+  folder_.write("script.txt", "key alt+a\nsnap " + fifo + "\n");
   const std::string script = folder_.path("script.txt"), tmpdir = tmp();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -120,9 +124,9 @@ TEST_F(TempFilesTest, TerminationSignal) {
     _exit(127);
   }
   ASSERT_GT(pid, 0);
-  for (int i = 0; i < 600 && files_in(tmp()).size() < 2; ++i)
+  for (int i = 0; i < 600 && files_in(tmp()).size() < 3; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(files_in(tmp()).size(), 2u);  // the two fonts
+  EXPECT_EQ(files_in(tmp()).size(), 3u);  // two fonts and the spill file
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // on to the FIFO
   kill(pid, SIGTERM);
   int status = 0;

@@ -80,6 +80,15 @@ TEST_F(TextReaderTest, ScreenAndButtons) {
   open("{FE 01 00}ab{00}");
   EXPECT_EQ(viewer_mode, 1);
   EXPECT_EQ(button_count, 9);
+  // The whole screen first, then the keys over it.
+  const ButtonEntry buttons[] = {{0, 0, 640, 480, 3},    {14, 5, 76, 18, 3},   {90, 5, 175, 18, 3},
+                                 {190, 5, 296, 18, 3}, {312, 5, 362, 18, 3}, {380, 5, 465, 18, 3}};
+  for (int i = 0; i < 6; ++i) {
+    const ButtonEntry& b = button_table[3 + i];
+    EXPECT_EQ((std::vector<int>{b.x1, b.y1, b.x2, b.y2, b.mask}),
+              (std::vector<int>{buttons[i].x1, buttons[i].y1, buttons[i].x2, buttons[i].y2, buttons[i].mask}))
+        << "button " << 3 + i;
+  }
 
   // Frame, key bar and page area.
   const struct {
