@@ -3,6 +3,10 @@
 #include "container/stamp_block.h"
 #include "devices/mouse.h"
 #include "fonts/font_files.h"
+#include "pictures/gif_decoder.h"
+#include "pictures/gif_loader.h"
+#include "pictures/palette.h"
+#include "pictures/row_writer.h"
 #include "screens/activation.h"
 #include "screens/buttons.h"
 #include "screens/page_screen.h"
@@ -31,4 +35,8 @@ void reset_reader() {
   text_box_reset();
   reader_stamp = unbound_stamp;
   shell_reset();
+  gif_decoder_reset();
+  gif_loader_reset();
+  palette_reset();
+  row_writer_reset();
 }

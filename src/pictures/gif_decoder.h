@@ -1,0 +1,114 @@
+// LZW decoding of GIF image data (the variable-length-code LZW of GIF89a),
+// one row at a time.
+//
+// The loader starts the decoder once per image with the row width and the
+// LZW minimum code size, then hands it the data sub-blocks in file order.
+// Codes are packed least significant bit first and may straddle sub-blocks.
+// Every completed row goes to the row sink (write_picture_row unless a test
+// or a benchmark installs another); only one row is held at a time.
+//
+// Bad data is absorbed, never reported:
+//   - a first code after a Clear code that is not a root code counts as 0;
+//   - a code above NextFree is decoded as NextFree would be (the previous
+//     string followed by its first pixel) and remembered as OldCode;
+//   - with a full table codes go on being decoded, no entry is added, until
+//     a Clear code comes;
+//   - the prefix and suffix tables are never cleared, so a chain may run
+//     through what an earlier picture left there, or in a circle. A chain
+//     that would push more than kGifPixelStackSize pixels ends the picture's
+//     decoding;
+//   - data that ends in the middle of a row leaves that row unwritten.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kGifMaxCodeSize = 12;
+constexpr int kGifTableSize = 1 << kGifMaxCodeSize;  // 4096 string slots
+constexpr int kGifPixelStackSize = 4096;
+constexpr int kGifMaxRowWidth = 4096;
+
+// gif_decoder_start results.
+constexpr int16_t kGifDecoderReady = 1;
+constexpr int16_t kGifBadCodeSize = -20;  // minimum code size outside 2..9
+constexpr int16_t kGifBadRowWidth = -21;  // row width 0 or above kGifMaxRowWidth
+
+// gif_decoder_feed results.
+constexpr int16_t kGifFeedMore = 1;   // the sub-block is used up; send the next
+constexpr int16_t kGifFeedEnded = 0;  // the image data has ended
+
+// Receives each completed row; returns nonzero to go on, 0 to stop decoding.
+using GifRowSink = int16_t (*)(const uint8_t* row, int16_t width);
+
+// One string of the table as the fast path keeps it: the string is the
+// string of `head` (whose length is a multiple of 8) followed by the `tail`
+// bytes, at most 8, packed from the least significant byte. A length of 0
+// marks a slot whose string is not known this way (its chain runs through
+// slots that the current table did not assign); such codes are expanded
+// through the prefix and suffix tables one pixel at a time.
+struct GifString {
+  uint64_t tail = 0;
+  uint16_t length = 0;
+  uint16_t head = 0;
+  uint8_t first = 0;  // the string's first pixel
+};
+
+struct GifDecoder {
+  // Bits read from the data and not used yet, oldest bit in bit 0. While a
+  // sub-block is being read up to 63 bits are held; between sub-blocks
+  // always fewer than code_size.
+  uint64_t accumulator = 0;
+  int16_t bit_count = 0;
+  const uint8_t* input = nullptr;  // cursor in the sub-block being consumed
+  int16_t bytes_left = 0;
+
+  int16_t min_code_size = 0;  // m, 2..9
+  int16_t clear_code = 0;     // 2^m
+  int16_t end_code = 0;       // clear_code + 1
+  int16_t first_free = 0;     // clear_code + 2, the first string code
+  int16_t next_free = 0;      // the slot the next new string takes
+  int16_t code_size = 0;      // width of the next code, m + 1 .. 12
+  int16_t max_code = 0;       // 2^code_size; reaching it widens the codes
+  int16_t old_code = 0;       // the previous code, prefix of the next entry
+  uint8_t fin_char = 0;       // first pixel of the previous code's string
+  bool after_clear = false;   // the next code is the first after a Clear
+
+  // For a string code: the code of the string without its last pixel, and
+  // that last pixel. Kept across pictures (zero at program start).
+  uint16_t prefix[kGifTableSize] = {};
+  uint8_t suffix[kGifTableSize] = {};
+  // The same strings in the form the fast path copies from.
+  GifString strings[kGifTableSize];
+
+  // One code's string on its way into the row, for codes whose string is
+  // only known through the prefix chain.
+  uint8_t pixel_stack[kGifPixelStackSize] = {};
+  int16_t stack_top = 0;
+
+  int16_t row_width = 0;
+  // The row being collected. A code's string is copied in whole even when it
+  // runs past the end of the row; the overflow (at most one string plus 8
+  // bytes of scratch) moves to the front once the row has been written.
+  uint8_t row[kGifMaxRowWidth + kGifPixelStackSize + 16] = {};
+  int16_t row_position = 0;
+  int16_t pixels_left = 0;
+
+  bool ready = false;  // started and not ended: feeding goes on
+};
+
+extern GifDecoder gif_decoder;
+
+// Sets up the decoder for one image: kGifDecoderReady, or kGifBadCodeSize /
+// kGifBadRowWidth, after which the image must not be fed.
+int16_t gif_decoder_start(int row_width, int min_code_size);
+
+// Consumes one data sub-block of 1 to 255 bytes: kGifFeedMore when all of it
+// is used, kGifFeedEnded when the image data has ended (an End code, the row
+// sink's stop, or a runaway prefix chain). After kGifFeedEnded the decoder
+// is not fed again until the next start.
+int16_t gif_decoder_feed(int count, const uint8_t* bytes);
+
+// Where completed rows go; nullptr restores write_picture_row.
+void set_gif_row_sink(GifRowSink sink);
+
+// The state at program start: zeroed tables, write_picture_row as the sink.
+void gif_decoder_reset();
