@@ -108,6 +108,63 @@ TEST_F(DisplayTest, NothingForOffsetZeroOrAnUnknownPlacement) {
   EXPECT_EQ(pixels_not(0, 0, 0, 639, 479), 0);
 }
 
+// Item rectangles and logical screens that damaged data can bring: nothing
+// is read or written outside a buffer, the row rule always ends, and what
+// is drawn stays inside what the picture can fill.
+struct OddTarget {
+  const char* name;
+  int logical_width, logical_height;  // patched into the header
+  int x, y, width, height;            // the page rectangle
+  int painted;                        // pixels drawn
+  int x2, y2;                         // bottom right of all that is drawn
+};
+
+const OddTarget kOddTargets[] = {
+    // 1024 target columns at most: -500..523 on the screen.
+    {"wider than the column map", 60, 20, -500, 10, 2000, 21, 524 * 19, 523, 28},
+    {"logical screen height 0", 60, 0, 10, 10, 61, 21, 0, 0, 0},
+    {"target height 1", 60, 20, 10, 10, 61, 1, 0, 0, 0},
+    {"target height 0", 60, 20, 10, 10, 61, 0, 0, 0, 0},
+    {"negative target height", 60, 20, 10, 10, 61, -5, 0, 0, 0},
+    {"negative logical height", 60, -3, 10, 10, 61, 21, 0, 0, 0},
+    // Columns the map names beyond the 60 decoded ones are not drawn.
+    {"image narrower than its logical screen", 100, 20, 0, 0, 101, 21, 60 * 19, 59, 18},
+    // Nothing is filled in: the columns the previous case left are shown.
+    {"negative logical width", -7, 20, 10, 10, 61, 21, 59 * 19, 68, 28},
+};
+
+TEST_F(DisplayTest, OddTargetsAndLogicalScreens) {
+  const Picture p = make_picture(60, 20, page_colours(), pattern);
+  for (const OddTarget& c : kOddTargets) {
+    SCOPED_TRACE(c.name);
+    set_video_mode(kMode640x480);
+    fill_screen(15);
+    Bytes gif = encode_gif(p);
+    gif[6] = static_cast<uint8_t>(c.logical_width), gif[7] = static_cast<uint8_t>(c.logical_width >> 8);
+    gif[8] = static_cast<uint8_t>(c.logical_height), gif[9] = static_cast<uint8_t>(c.logical_height >> 8);
+    show_picture(write_program_file(gif), 0, kPlacePage, static_cast<int16_t>(c.x),
+                 static_cast<int16_t>(c.y), static_cast<int16_t>(c.width), static_cast<int16_t>(c.height));
+    EXPECT_EQ(pixels_not(15, 0, 0, 639, 479), c.painted);
+    if (c.painted) {
+      EXPECT_EQ(pixels_not(15, 0, 0, c.x2, c.y2), c.painted);
+    }
+  }
+}
+
+// The screen row is a 16-bit word: with a logical height of 1 and a target
+// 30001 rows high, source row 1 fills rows 10 to 30009 (the screen's 10 to
+// 479), row 2 goes to 30010..60009, which wraps to negative rows, and row 3
+// to 60010..90009, which wraps round onto the whole screen again.
+TEST_F(DisplayTest, ScreenRowsWrapAtSixteenBits) {
+  const Picture p = make_picture(20, 4, page_colours(), [](int, int y) { return 1 + y; });
+  Bytes gif = encode_gif(p);
+  gif[8] = 1, gif[9] = 0;
+  fill_screen(15);
+  show_picture(write_program_file(gif), 0, kPlacePage, 0, 10, 21, 30001);
+  EXPECT_EQ(pixels_not(4, 0, 0, 18, 479), 0);
+  EXPECT_EQ(pixels_not(15, 19, 0, 639, 479), 0);
+}
+
 // In the page, colours match base entries exactly; anything that matches no
 // entry below 16 is drawn as 15. The registers are left alone.
 TEST_F(DisplayTest, PageColoursMatchTheBasePalette) {

@@ -30,7 +30,9 @@ Rows loader_rows(const std::string& path) {
   const uint32_t offset = write_program_file(gif);
   captured = &rows;
   set_gif_row_sink(capture_row);
+  testing::internal::CaptureStdout();
   exit_status_of([&] { load_gif_picture(offset, static_cast<uint32_t>(gif.size())); });
+  testing::internal::GetCapturedStdout();
   set_gif_row_sink(nullptr);
   return rows;
 }
@@ -93,9 +95,11 @@ TEST_F(TestdataTest, EveryFileIsSurvived) {
       start("");
       set_video_mode(kMode640x480);
       const uint32_t offset = write_program_file(gif);
+      testing::internal::CaptureStdout();
       const int status = exit_status_of([&] {
         show_picture(offset, static_cast<uint32_t>(gif.size()), placement, 20, 30, 300, 200);
       });
+      testing::internal::GetCapturedStdout();
       // A stray zero byte waits for a key, and the empty script ends the run there.
       EXPECT_TRUE(status == -1 || status == kExitDone) << status;
     }
