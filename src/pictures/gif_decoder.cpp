@@ -1,12 +1,13 @@
 #include "pictures/gif_decoder.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "pictures/row_writer.h"
 
 static_assert(std::endian::native == std::endian::little,
-              "string tails are packed and stored as little-endian words");
+              "string tails and table slots are read and written as little-endian words");
 
 GifDecoder gif_decoder;
 
@@ -14,18 +15,42 @@ namespace {
 
 GifRowSink row_sink = write_picture_row;
 
-// Codes in [special_base, special_base + special_span) leave the fast path:
-// normally the Clear and End codes, right after a Clear code every code.
-constexpr unsigned kEveryCode = 1u << 16;
+// The second word of a slot, read and written in one go: length in bits
+// 0..15, head 16..31, first pixel 32..39, suffix 40..47, prefix 48..63.
+static_assert(offsetof(GifString, length) == 8 && offsetof(GifString, head) == 10 &&
+              offsetof(GifString, first) == 12 && offsetof(GifString, suffix) == 13 &&
+              offsetof(GifString, prefix) == 14);
+constexpr uint64_t kLengthBits = 0xFFFF;
+constexpr uint64_t kHeadBits = 0xFFFF0000;
+constexpr int kFirstShift = 32, kSuffixShift = 40, kPrefixShift = 48;
+
+struct Slot {
+  uint64_t tail;
+  uint64_t meta;
+};
+
+inline Slot load_slot(const GifString& s) {
+  Slot slot;
+  std::memcpy(&slot, &s, sizeof slot);
+  return slot;
+}
+
+inline void store_slot(GifString& s, Slot slot) {
+  std::memcpy(static_cast<void*>(&s), &slot, sizeof slot);
+}
+
+inline unsigned length_of(uint64_t meta) { return static_cast<unsigned>(meta & kLengthBits); }
+inline uint8_t first_of(uint64_t meta) { return static_cast<uint8_t>(meta >> kFirstShift); }
 
 inline void store_word(uint8_t* at, uint64_t value) { std::memcpy(at, &value, sizeof value); }
 
-// Writes the string `s` (of s.length pixels) at `out`. The first store may
-// run up to 7 bytes past the string's end; the row buffer has room for it.
-inline void copy_string(const GifString* strings, const GifString& s, uint8_t* out) {
-  int at = s.length - 1 - ((s.length - 1) & 7);
+// Writes a known string at `out`. The first store may run up to 7 bytes past
+// the string's end; the row buffer has room for it.
+inline void copy_string(const GifString* strings, Slot s, uint8_t* out) {
+  const unsigned length = length_of(s.meta);
+  unsigned at = (length - 1) & ~7u;
   store_word(out + at, s.tail);
-  unsigned head = s.head;
+  unsigned head = static_cast<unsigned>((s.meta & kHeadBits) >> 16);
   while (at > 0) {
     at -= 8;
     store_word(out + at, strings[head].tail);
@@ -33,21 +58,25 @@ inline void copy_string(const GifString* strings, const GifString& s, uint8_t* o
   }
 }
 
-// The fast form of the new string `from` + `pixel` in slot `slot`; `from`
-// is known (length nonzero).
-inline void extend_string(GifString* strings, unsigned slot, unsigned from, uint8_t pixel) {
-  const GifString& s = strings[from];
-  GifString& n = strings[slot];
-  const unsigned used = s.length & 7;
-  if (used != 0) {
-    n.tail = s.tail | static_cast<uint64_t>(pixel) << (8 * used);
-    n.head = s.head;
-  } else {
-    n.tail = pixel;
-    n.head = static_cast<uint16_t>(from);
-  }
-  n.length = static_cast<uint16_t>(s.length + 1);
-  n.first = s.first;
+// The slot for string(old_code) + pixel, where `from` is string(old_code)
+// (length 0: not known, and so the new string is not known either).
+inline Slot extend_string(Slot from, unsigned old_code, uint8_t pixel) {
+  const uint64_t links = static_cast<uint64_t>(pixel) << kSuffixShift |
+                         static_cast<uint64_t>(old_code) << kPrefixShift;
+  const unsigned length = length_of(from.meta);
+  if (length == 0) [[unlikely]]
+    return Slot{0, links | static_cast<uint64_t>(pixel) << kFirstShift};
+  const unsigned used = length & 7u;
+  Slot n;
+  n.tail = used ? from.tail | static_cast<uint64_t>(pixel) << (8 * used) : pixel;
+  const uint64_t head = used ? from.meta & kHeadBits : static_cast<uint64_t>(old_code) << 16;
+  n.meta = (length + 1) | head | (from.meta & (uint64_t{0xFF} << kFirstShift)) | links;
+  return n;
+}
+
+// A slot that records only the first pixel (the fin_char to come).
+inline Slot unknown_string(uint8_t first) {
+  return Slot{0, static_cast<uint64_t>(first) << kFirstShift};
 }
 
 }  // namespace
@@ -77,8 +106,8 @@ int16_t gif_decoder_start(int row_width, int min_code_size) {
   d.next_free = d.end_code;
   d.after_clear = false;
 
-  d.accumulator = 0;
-  d.bit_count = 0;
+  d.bit_position = 0;
+  d.bit_limit = 0;
   d.old_code = 0;
   d.fin_char = 0;
   d.stack_top = 0;
@@ -86,11 +115,17 @@ int16_t gif_decoder_start(int row_width, int min_code_size) {
   d.pixels_left = d.row_width;
 
   // Root codes are one pixel, their low 8 bits (with m = 9 the codes 256 to
-  // 511 give 0 to 255 again). Slots from first_free on keep what they hold.
+  // 511 give 0 to 255 again). Their prefix and suffix, and every slot from
+  // first_free on, keep what they hold.
   for (int k = 0; k < d.first_free; ++k) {
-    const auto pixel = static_cast<uint8_t>(k);
-    d.strings[k] = GifString{pixel, 1, 0, pixel};
+    GifString& s = d.strings[k];
+    s.tail = s.first = static_cast<uint8_t>(k);
+    s.length = k < d.clear_code ? 1 : 0;  // Clear and End are no strings
+    s.head = 0;
   }
+  // OldCode 0 with FinChar 0, but as for a Clear code, its string counts as
+  // unknown so that the first entry, in the End code's slot, does too.
+  store_slot(d.previous, unknown_string(0));
   d.ready = true;
   return kGifDecoderReady;
 }
@@ -99,151 +134,138 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
   GifDecoder& d = gif_decoder;
   if (!d.ready) return kGifFeedEnded;
 
-  const uint8_t* in = bytes;
-  const uint8_t* const in_end = bytes + (count > 0 ? count : 0);
-  uint64_t acc = d.accumulator;
-  unsigned bits = static_cast<unsigned>(d.bit_count);
+  // Behind the bytes left over from the last sub-block, this one.
+  const unsigned kept = (d.bit_limit - (d.bit_position & ~7u)) / 8;
+  if (kept > 0) std::memmove(d.input, d.input + d.bit_position / 8, kept);
+  if (count < 0) count = 0;
+  std::memcpy(d.input + kept, bytes, static_cast<size_t>(count));
+  std::memset(d.input + kept + count, 0, 8);
+  const uint8_t* const input = d.input;
+  const uint32_t limit = 8 * (kept + static_cast<uint32_t>(count));
+  uint32_t position_bits = d.bit_position & 7u;
+
   unsigned code_size = static_cast<unsigned>(d.code_size);
-  uint64_t mask = (uint64_t{1} << code_size) - 1;
+  uint32_t mask = (1u << code_size) - 1;
   unsigned next_free = static_cast<unsigned>(d.next_free);
-  unsigned max_code = static_cast<unsigned>(d.max_code);
   unsigned old_code = static_cast<unsigned>(d.old_code);
-  uint8_t fin_char = d.fin_char;
-  const unsigned clear_code = static_cast<unsigned>(d.clear_code);
-  const unsigned first_free = static_cast<unsigned>(d.first_free);
-  const unsigned width = static_cast<unsigned>(d.row_width);
+  Slot previous = load_slot(d.previous);
   unsigned position = static_cast<unsigned>(d.row_position);
-  unsigned special_base = d.after_clear ? 0 : clear_code;
-  unsigned special_span = d.after_clear ? kEveryCode : 2;
   GifString* const strings = d.strings;
   uint8_t* const row = d.row;
-  // The working copies go back into the record whenever feeding pauses.
-  auto save = [&] {
-    d.accumulator = acc;
-    d.bit_count = static_cast<int16_t>(bits);
-    d.input = in;
-    d.bytes_left = static_cast<int16_t>(in_end - in);
-    d.code_size = static_cast<int16_t>(code_size);
-    d.next_free = static_cast<int16_t>(next_free);
-    d.max_code = static_cast<int16_t>(max_code);
-    d.old_code = static_cast<int16_t>(old_code);
-    d.fin_char = fin_char;
-    d.after_clear = special_span == kEveryCode;
-    d.row_position = static_cast<int16_t>(position);
-    d.pixels_left = static_cast<int16_t>(width - position);
+  bool after_clear = d.after_clear;
+  int16_t result = kGifFeedMore;
+
+  // Codes are read as one 64-bit word from the byte holding their first bit.
+  auto next_code = [&](unsigned* code) {
+    if (position_bits + code_size > limit) return false;
+    uint64_t word;
+    std::memcpy(&word, input + position_bits / 8, sizeof word);
+    *code = static_cast<unsigned>(word >> (position_bits & 7)) & mask;
+    position_bits += code_size;
+    return true;
+  };
+  // A new table entry, the previous string and this string's first pixel,
+  // while there is room; `code` becomes the previous code.
+  auto add_entry = [&](unsigned code, uint8_t first, Slot* entry) {
+    if (next_free > mask) return false;  // full: wait for a Clear code
+    *entry = extend_string(previous, old_code, first);
+    store_slot(strings[next_free], *entry);
+    old_code = code;
+    if (++next_free > mask && code_size < kGifMaxCodeSize) {
+      ++code_size;
+      mask = (1u << code_size) - 1;
+    }
+    return true;
   };
 
+  unsigned code;
+  unsigned length;
+  if (after_clear) goto first_after_clear;
   for (;;) {
-    // Gather the next code; a code cut by the sub-block's end waits for the
-    // next sub-block.
-    if (bits < code_size) {
-      if (in_end - in >= 8) {
-        uint64_t word;
-        std::memcpy(&word, in, sizeof word);
-        // Bits above those taken repeat what the next load brings again.
-        acc |= word << bits;
-        const unsigned taken = (63 - bits) >> 3;
-        in += taken;
-        bits += 8 * taken;
-      } else {
-        do {
-          if (in == in_end) {
-            save();
-            return kGifFeedMore;
-          }
-          acc |= static_cast<uint64_t>(*in++) << bits;
-          bits += 8;
-        } while (bits < code_size);
+    if (!next_code(&code)) break;  // the rest comes with the next sub-block
+  dispatch:
+    if (Slot string; code < next_free &&
+                     length_of((string = load_slot(strings[code])).meta) != 0) [[likely]] {
+      // A string this table assigned (or a root code): copy it.
+      copy_string(strings, string, row + position);
+      length = length_of(string.meta);
+      Slot entry;
+      if (add_entry(code, first_of(string.meta), &entry)) previous = string;
+    } else if (code - d.clear_code < 2) {
+      // The Clear and End codes never have a known string.
+      if (code != static_cast<unsigned>(d.clear_code)) {
+        result = kGifFeedEnded;
+        break;
       }
-    }
-    unsigned code = static_cast<unsigned>(acc & mask);
-    acc >>= code_size;
-    bits -= code_size;
-
-    if (code - special_base < special_span) {
-      if (special_span == kEveryCode) {
-        // The first code after a Clear code.
-        special_base = clear_code;
-        special_span = 2;
-        if (code == clear_code) continue;  // the state is fresh already
-        if (code == clear_code + 1) break;  // End code
-        if (code >= next_free) code = 0;   // not a root code
-      } else if (code == clear_code) {
-        next_free = clear_code + 1;
-        code_size = static_cast<unsigned>(d.min_code_size) + 1;
-        max_code = 1u << code_size;
-        mask = max_code - 1;
-        special_base = 0;
-        special_span = kEveryCode;
-        continue;
-      } else {
-        break;  // End code
+      next_free = d.end_code;
+      code_size = static_cast<unsigned>(d.min_code_size) + 1;
+      mask = (1u << code_size) - 1;
+      // The first entry fills the End code's slot, which must never look
+      // like a known string: so the previous string counts as unknown.
+      previous = unknown_string(first_of(previous.meta));
+    first_after_clear:
+      // The first code after a Clear code, perhaps in the next sub-block.
+      after_clear = true;
+      if (!next_code(&code)) break;
+      after_clear = false;
+      if (code == static_cast<unsigned>(d.clear_code)) continue;  // fresh already
+      if (code == static_cast<unsigned>(d.end_code)) {
+        result = kGifFeedEnded;
+        break;
       }
-    }
-
-    // Expand the code into the row at `position`.
-    uint8_t* const out = row + position;
-    unsigned length;
-    uint8_t first;
-    if (code < next_free && strings[code].length != 0) {
-      const GifString& s = strings[code];
-      length = s.length;
-      first = s.first;
-      copy_string(strings, s, out);
-    } else if (code >= next_free && old_code < next_free && strings[old_code].length != 0) {
-      // The string being defined: the previous string and its first pixel.
-      const GifString& s = strings[old_code];
-      length = s.length + 1u;
-      first = s.first;
-      copy_string(strings, s, out);
-      out[s.length] = fin_char;
+      if (code >= next_free) code = 0;  // not a root code
+      goto dispatch;
     } else {
-      // A chain through slots this table did not assign: walk it pixel by
-      // pixel exactly as the prefix and suffix tables say, last pixel first.
-      unsigned top = 0;
-      unsigned k = code;
-      if (code >= next_free) {
-        d.pixel_stack[top++] = fin_char;
-        k = old_code;
+      uint8_t* const out = row + position;
+      uint8_t first;
+      if (code >= next_free && length_of(previous.meta) != 0) {
+        // The string being defined: the previous string and its first pixel.
+        copy_string(strings, previous, out);
+        length = length_of(previous.meta);
+        first = first_of(previous.meta);
+        out[length++] = first;  // fin_char
+      } else {
+        // A chain through slots this table did not assign: walk it pixel by
+        // pixel exactly as the prefix and suffix say, last pixel first.
+        unsigned top = 0;
+        unsigned k = code;
+        if (code >= next_free) {
+          d.pixel_stack[top++] = first_of(previous.meta);  // fin_char
+          k = old_code;
+        }
+        const unsigned first_free = static_cast<unsigned>(d.first_free);
+        while (k >= first_free) {
+          if (top == kGifPixelStackSize) {
+            result = kGifFeedEnded;  // a runaway chain ends the picture
+            goto stop;
+          }
+          d.pixel_stack[top++] = strings[k].suffix;
+          k = strings[k].prefix;
+        }
+        if (top == kGifPixelStackSize) {
+          result = kGifFeedEnded;
+          goto stop;
+        }
+        d.pixel_stack[top++] = static_cast<uint8_t>(k);
+        first = static_cast<uint8_t>(k);
+        for (unsigned i = 0; i < top; ++i) out[i] = d.pixel_stack[top - 1 - i];
+        length = top;
       }
-      while (k >= first_free) {
-        if (top == kGifPixelStackSize) goto runaway;
-        d.pixel_stack[top++] = d.suffix[k];
-        k = d.prefix[k];
-      }
-      if (top == kGifPixelStackSize) goto runaway;
-      d.pixel_stack[top++] = static_cast<uint8_t>(k);
-      first = static_cast<uint8_t>(k);
-      length = top;
-      for (unsigned i = 0; i < top; ++i) out[i] = d.pixel_stack[top - 1 - i];
-    }
-
-    // A new table entry, the previous string and this string's first pixel,
-    // while there is room.
-    if (next_free < max_code) {
-      d.prefix[next_free] = static_cast<uint16_t>(old_code);
-      d.suffix[next_free] = first;
-      if (old_code < next_free && strings[old_code].length != 0)
-        extend_string(strings, next_free, old_code, first);
-      else
-        strings[next_free].length = 0;
-      ++next_free;
-      old_code = code;
-      fin_char = first;
-      if (next_free >= max_code && code_size < kGifMaxCodeSize) {
-        max_code <<= 1;
-        ++code_size;
-        mask = max_code - 1;
-      }
+      const bool defined_now = code == next_free;
+      Slot entry;
+      if (add_entry(code, first, &entry)) previous = defined_now ? entry : unknown_string(first);
     }
 
     // Hand on every row this string completes; what runs past the last one
     // moves to the front of the buffer.
     position += length;
-    if (position >= width) {
+    if (const unsigned width = static_cast<unsigned>(d.row_width); position >= width) [[unlikely]] {
       unsigned start = 0;
       do {
-        if (!row_sink(row + start, static_cast<int16_t>(width))) goto ended;
+        if (!row_sink(row + start, static_cast<int16_t>(width))) {
+          result = kGifFeedEnded;
+          goto stop;
+        }
         start += width;
       } while (position - start >= width);
       position -= start;
@@ -251,9 +273,18 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
     }
   }
 
-runaway:
-ended:
-  save();
-  d.ready = false;
-  return kGifFeedEnded;
+stop:
+  d.bit_position = position_bits;
+  d.bit_limit = limit;
+  d.code_size = static_cast<int16_t>(code_size);
+  d.max_code = static_cast<int16_t>(mask + 1);
+  d.next_free = static_cast<int16_t>(next_free);
+  d.old_code = static_cast<int16_t>(old_code);
+  store_slot(d.previous, previous);
+  d.fin_char = first_of(previous.meta);
+  d.after_clear = after_clear;
+  d.row_position = static_cast<int16_t>(position);
+  d.pixels_left = static_cast<int16_t>(d.row_width - position);
+  if (result == kGifFeedEnded) d.ready = false;
+  return result;
 }

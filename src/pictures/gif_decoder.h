@@ -39,27 +39,34 @@ constexpr int16_t kGifFeedEnded = 0;  // the image data has ended
 // Receives each completed row; returns nonzero to go on, 0 to stop decoding.
 using GifRowSink = int16_t (*)(const uint8_t* row, int16_t width);
 
-// One string of the table as the fast path keeps it: the string is the
-// string of `head` (whose length is a multiple of 8) followed by the `tail`
-// bytes, at most 8, packed from the least significant byte. A length of 0
-// marks a slot whose string is not known this way (its chain runs through
-// slots that the current table did not assign); such codes are expanded
-// through the prefix and suffix tables one pixel at a time.
+// One slot of the string table. `prefix` and `suffix` are the table proper:
+// for a string code, the code of the string without its last pixel, and
+// that last pixel. The other fields hold the same string in the form the
+// fast path copies from: the string of `head` (whose length is a multiple
+// of 8) followed by the `tail` bytes, at most 8, packed from the least
+// significant byte. A length of 0 marks a slot whose string is not known
+// this way (its chain runs through slots the current table did not assign);
+// such codes are expanded through prefix and suffix one pixel at a time.
 struct GifString {
   uint64_t tail = 0;
   uint16_t length = 0;
   uint16_t head = 0;
   uint8_t first = 0;  // the string's first pixel
+  uint8_t suffix = 0;
+  uint16_t prefix = 0;
 };
 
+static_assert(sizeof(GifString) == 16);
+
 struct GifDecoder {
-  // Bits read from the data and not used yet, oldest bit in bit 0. While a
-  // sub-block is being read up to 63 bits are held; between sub-blocks
-  // always fewer than code_size.
-  uint64_t accumulator = 0;
-  int16_t bit_count = 0;
-  const uint8_t* input = nullptr;  // cursor in the sub-block being consumed
-  int16_t bytes_left = 0;
+  // Data not used yet: the bytes still holding bits of the next code (at most
+  // 2 between sub-blocks) followed by the sub-block being consumed, then 8
+  // zero bytes so a code can always be read as one 64-bit word. Bits are
+  // taken least significant first; bit_position counts from the start of
+  // the buffer, bit_limit is where the data ends.
+  uint8_t input[2 + 255 + 8] = {};
+  uint32_t bit_position = 0;
+  uint32_t bit_limit = 0;
 
   int16_t min_code_size = 0;  // m, 2..9
   int16_t clear_code = 0;     // 2^m
@@ -71,12 +78,12 @@ struct GifDecoder {
   int16_t old_code = 0;       // the previous code, prefix of the next entry
   uint8_t fin_char = 0;       // first pixel of the previous code's string
   bool after_clear = false;   // the next code is the first after a Clear
+  // The string of old_code in the fast form (length 0: not known); its
+  // first pixel is always fin_char.
+  GifString previous;
 
-  // For a string code: the code of the string without its last pixel, and
-  // that last pixel. Kept across pictures (zero at program start).
-  uint16_t prefix[kGifTableSize] = {};
-  uint8_t suffix[kGifTableSize] = {};
-  // The same strings in the form the fast path copies from.
+  // The string table. Prefix and suffix are kept across pictures (zero at
+  // program start); the fast form is set up anew for the root codes.
   GifString strings[kGifTableSize];
 
   // One code's string on its way into the row, for codes whose string is
