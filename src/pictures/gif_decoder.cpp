@@ -1,7 +1,6 @@
 #include "pictures/gif_decoder.h"
 
 #include <bit>
-#include <cstddef>
 #include <cstring>
 
 #include "pictures/row_writer.h"
@@ -15,68 +14,49 @@ namespace {
 
 GifRowSink row_sink = write_picture_row;
 
-// The second word of a slot, read and written in one go: length in bits
-// 0..15, head 16..31, first pixel 32..39, suffix 40..47, prefix 48..63.
-static_assert(offsetof(GifString, length) == 8 && offsetof(GifString, head) == 10 &&
-              offsetof(GifString, first) == 12 && offsetof(GifString, suffix) == 13 &&
-              offsetof(GifString, prefix) == 14);
-constexpr uint64_t kLengthBits = 0xFFFF;
-constexpr uint64_t kHeadBits = 0xFFFF0000;
-constexpr int kFirstShift = 32, kSuffixShift = 40, kPrefixShift = 48;
+// Fields of a fast-form slot (see GifDecoder::strings).
+constexpr uint64_t kTailBits = 0xFFFFFFFF;
+constexpr int kLengthShift = 32, kHeadShift = 44, kFirstShift = 56;
+constexpr uint64_t kLengthOne = uint64_t{1} << kLengthShift;
+constexpr uint64_t kHeadBits = uint64_t{0xFFF} << kHeadShift;
 
-struct Slot {
-  uint64_t tail;
-  uint64_t meta;
-};
+inline unsigned length_of(uint64_t s) { return static_cast<unsigned>(s >> kLengthShift) & 0xFFF; }
+inline unsigned head_of(uint64_t s) { return static_cast<unsigned>(s >> kHeadShift) & 0xFFF; }
+inline uint8_t first_of(uint64_t s) { return static_cast<uint8_t>(s >> kFirstShift); }
 
-inline Slot load_slot(const GifString& s) {
-  Slot slot;
-  std::memcpy(&slot, &s, sizeof slot);
-  return slot;
+inline uint64_t root_string(unsigned code) {
+  const uint64_t pixel = code & 0xFF;
+  return pixel | kLengthOne | pixel << kFirstShift;
 }
 
-inline void store_slot(GifString& s, Slot slot) {
-  std::memcpy(static_cast<void*>(&s), &slot, sizeof slot);
-}
-
-inline unsigned length_of(uint64_t meta) { return static_cast<unsigned>(meta & kLengthBits); }
-inline uint8_t first_of(uint64_t meta) { return static_cast<uint8_t>(meta >> kFirstShift); }
-
-inline void store_word(uint8_t* at, uint64_t value) { std::memcpy(at, &value, sizeof value); }
+// A slot that records only the first pixel (the fin_char to come).
+inline uint64_t unknown_string(uint8_t first) { return static_cast<uint64_t>(first) << kFirstShift; }
 
 // Writes a known string at `out`. The first store may run up to 7 bytes past
 // the string's end; the row buffer has room for it.
-inline void copy_string(const GifString* strings, Slot s, uint8_t* out) {
-  const unsigned length = length_of(s.meta);
-  unsigned at = (length - 1) & ~7u;
-  store_word(out + at, s.tail);
-  unsigned head = static_cast<unsigned>((s.meta & kHeadBits) >> 16);
+inline void copy_string(const uint64_t* strings, uint64_t s, uint8_t* out) {
+  unsigned at = (length_of(s) - 1) & ~3u;
+  std::memcpy(out + at, &s, sizeof s);
+  unsigned head = head_of(s);
   while (at > 0) {
-    at -= 8;
-    store_word(out + at, strings[head].tail);
-    head = strings[head].head;
+    at -= 4;
+    const uint64_t h = strings[head];
+    const auto tail = static_cast<uint32_t>(h);
+    std::memcpy(out + at, &tail, sizeof tail);
+    head = head_of(h);
   }
 }
 
 // The slot for string(old_code) + pixel, where `from` is string(old_code)
 // (length 0: not known, and so the new string is not known either).
-inline Slot extend_string(Slot from, unsigned old_code, uint8_t pixel) {
-  const uint64_t links = static_cast<uint64_t>(pixel) << kSuffixShift |
-                         static_cast<uint64_t>(old_code) << kPrefixShift;
-  const unsigned length = length_of(from.meta);
+inline uint64_t extend_string(uint64_t from, unsigned old_code, uint8_t pixel) {
+  const unsigned length = length_of(from);
   if (length == 0) [[unlikely]]
-    return Slot{0, links | static_cast<uint64_t>(pixel) << kFirstShift};
-  const unsigned used = length & 7u;
-  Slot n;
-  n.tail = used ? from.tail | static_cast<uint64_t>(pixel) << (8 * used) : pixel;
-  const uint64_t head = used ? from.meta & kHeadBits : static_cast<uint64_t>(old_code) << 16;
-  n.meta = (length + 1) | head | (from.meta & (uint64_t{0xFF} << kFirstShift)) | links;
-  return n;
-}
-
-// A slot that records only the first pixel (the fin_char to come).
-inline Slot unknown_string(uint8_t first) {
-  return Slot{0, static_cast<uint64_t>(first) << kFirstShift};
+    return unknown_string(pixel);
+  const unsigned used = length & 3u;
+  if (used != 0) return (from + kLengthOne) | static_cast<uint64_t>(pixel) << (8 * used);
+  return ((from & ~(kTailBits | kHeadBits)) + kLengthOne) | pixel |
+         static_cast<uint64_t>(old_code) << kHeadShift;
 }
 
 }  // namespace
@@ -115,17 +95,13 @@ int16_t gif_decoder_start(int row_width, int min_code_size) {
   d.pixels_left = d.row_width;
 
   // Root codes are one pixel, their low 8 bits (with m = 9 the codes 256 to
-  // 511 give 0 to 255 again). Their prefix and suffix, and every slot from
-  // first_free on, keep what they hold.
-  for (int k = 0; k < d.first_free; ++k) {
-    GifString& s = d.strings[k];
-    s.tail = s.first = static_cast<uint8_t>(k);
-    s.length = k < d.clear_code ? 1 : 0;  // Clear and End are no strings
-    s.head = 0;
-  }
-  // OldCode 0 with FinChar 0, but as for a Clear code, its string counts as
-  // unknown so that the first entry, in the End code's slot, does too.
-  store_slot(d.previous, unknown_string(0));
+  // 511 give 0 to 255 again); Clear and End are no strings. Prefix and
+  // suffix, and every slot from first_free on, keep what they hold.
+  for (int k = 0; k < d.first_free; ++k)
+    d.strings[k] = k < d.clear_code ? root_string(static_cast<unsigned>(k)) : 0;
+  // OldCode 0 with FinChar 0, but as after a Clear code its string counts as
+  // unknown, so that the first entry (in the End code's slot) does too.
+  d.previous = unknown_string(0);
   d.ready = true;
   return kGifDecoderReady;
 }
@@ -148,9 +124,9 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
   uint32_t mask = (1u << code_size) - 1;
   unsigned next_free = static_cast<unsigned>(d.next_free);
   unsigned old_code = static_cast<unsigned>(d.old_code);
-  Slot previous = load_slot(d.previous);
+  uint64_t previous = d.previous;
   unsigned position = static_cast<unsigned>(d.row_position);
-  GifString* const strings = d.strings;
+  uint64_t* const strings = d.strings;
   uint8_t* const row = d.row;
   bool after_clear = d.after_clear;
   int16_t result = kGifFeedMore;
@@ -166,10 +142,12 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
   };
   // A new table entry, the previous string and this string's first pixel,
   // while there is room; `code` becomes the previous code.
-  auto add_entry = [&](unsigned code, uint8_t first, Slot* entry) {
+  auto add_entry = [&](unsigned code, uint8_t first, uint64_t* entry) {
     if (next_free > mask) return false;  // full: wait for a Clear code
+    d.prefix[next_free] = static_cast<uint16_t>(old_code);
+    d.suffix[next_free] = first;
     *entry = extend_string(previous, old_code, first);
-    store_slot(strings[next_free], *entry);
+    strings[next_free] = *entry;
     old_code = code;
     if (++next_free > mask && code_size < kGifMaxCodeSize) {
       ++code_size;
@@ -184,13 +162,12 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
   for (;;) {
     if (!next_code(&code)) break;  // the rest comes with the next sub-block
   dispatch:
-    if (Slot string; code < next_free &&
-                     length_of((string = load_slot(strings[code])).meta) != 0) [[likely]] {
+    if (uint64_t string; code < next_free && length_of(string = strings[code]) != 0) [[likely]] {
       // A string this table assigned (or a root code): copy it.
       copy_string(strings, string, row + position);
-      length = length_of(string.meta);
-      Slot entry;
-      if (add_entry(code, first_of(string.meta), &entry)) previous = string;
+      length = length_of(string);
+      uint64_t entry;
+      if (add_entry(code, first_of(string), &entry)) previous = string;
     } else if (code - d.clear_code < 2) {
       // The Clear and End codes never have a known string.
       if (code != static_cast<unsigned>(d.clear_code)) {
@@ -202,7 +179,7 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
       mask = (1u << code_size) - 1;
       // The first entry fills the End code's slot, which must never look
       // like a known string: so the previous string counts as unknown.
-      previous = unknown_string(first_of(previous.meta));
+      previous = unknown_string(first_of(previous));
     first_after_clear:
       // The first code after a Clear code, perhaps in the next sub-block.
       after_clear = true;
@@ -218,11 +195,11 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
     } else {
       uint8_t* const out = row + position;
       uint8_t first;
-      if (code >= next_free && length_of(previous.meta) != 0) {
+      if (code >= next_free && length_of(previous) != 0) {
         // The string being defined: the previous string and its first pixel.
         copy_string(strings, previous, out);
-        length = length_of(previous.meta);
-        first = first_of(previous.meta);
+        length = length_of(previous);
+        first = first_of(previous);
         out[length++] = first;  // fin_char
       } else {
         // A chain through slots this table did not assign: walk it pixel by
@@ -230,7 +207,7 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
         unsigned top = 0;
         unsigned k = code;
         if (code >= next_free) {
-          d.pixel_stack[top++] = first_of(previous.meta);  // fin_char
+          d.pixel_stack[top++] = first_of(previous);  // fin_char
           k = old_code;
         }
         const unsigned first_free = static_cast<unsigned>(d.first_free);
@@ -239,8 +216,8 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
             result = kGifFeedEnded;  // a runaway chain ends the picture
             goto stop;
           }
-          d.pixel_stack[top++] = strings[k].suffix;
-          k = strings[k].prefix;
+          d.pixel_stack[top++] = d.suffix[k];
+          k = d.prefix[k];
         }
         if (top == kGifPixelStackSize) {
           result = kGifFeedEnded;
@@ -252,7 +229,7 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
         length = top;
       }
       const bool defined_now = code == next_free;
-      Slot entry;
+      uint64_t entry;
       if (add_entry(code, first, &entry)) previous = defined_now ? entry : unknown_string(first);
     }
 
@@ -280,8 +257,8 @@ stop:
   d.max_code = static_cast<int16_t>(mask + 1);
   d.next_free = static_cast<int16_t>(next_free);
   d.old_code = static_cast<int16_t>(old_code);
-  store_slot(d.previous, previous);
-  d.fin_char = first_of(previous.meta);
+  d.previous = previous;
+  d.fin_char = first_of(previous);
   d.after_clear = after_clear;
   d.row_position = static_cast<int16_t>(position);
   d.pixels_left = static_cast<int16_t>(d.row_width - position);

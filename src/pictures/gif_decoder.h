@@ -39,25 +39,6 @@ constexpr int16_t kGifFeedEnded = 0;  // the image data has ended
 // Receives each completed row; returns nonzero to go on, 0 to stop decoding.
 using GifRowSink = int16_t (*)(const uint8_t* row, int16_t width);
 
-// One slot of the string table. `prefix` and `suffix` are the table proper:
-// for a string code, the code of the string without its last pixel, and
-// that last pixel. The other fields hold the same string in the form the
-// fast path copies from: the string of `head` (whose length is a multiple
-// of 8) followed by the `tail` bytes, at most 8, packed from the least
-// significant byte. A length of 0 marks a slot whose string is not known
-// this way (its chain runs through slots the current table did not assign);
-// such codes are expanded through prefix and suffix one pixel at a time.
-struct GifString {
-  uint64_t tail = 0;
-  uint16_t length = 0;
-  uint16_t head = 0;
-  uint8_t first = 0;  // the string's first pixel
-  uint8_t suffix = 0;
-  uint16_t prefix = 0;
-};
-
-static_assert(sizeof(GifString) == 16);
-
 struct GifDecoder {
   // Data not used yet: the bytes still holding bits of the next code (at most
   // 2 between sub-blocks) followed by the sub-block being consumed, then 8
@@ -80,11 +61,24 @@ struct GifDecoder {
   bool after_clear = false;   // the next code is the first after a Clear
   // The string of old_code in the fast form (length 0: not known); its
   // first pixel is always fin_char.
-  GifString previous;
+  uint64_t previous = 0;
 
-  // The string table. Prefix and suffix are kept across pictures (zero at
-  // program start); the fast form is set up anew for the root codes.
-  GifString strings[kGifTableSize];
+  // For a string code: the code of the string without its last pixel, and
+  // that last pixel. Kept across pictures (zero at program start).
+  uint16_t prefix[kGifTableSize] = {};
+  uint8_t suffix[kGifTableSize] = {};
+
+  // The same strings in the form the fast path copies from, one word a slot:
+  //   bits  0..31  tail: the string's last 1 to 4 pixels, first in the low byte
+  //   bits 32..43  length; 0 when the string is not known this way
+  //   bits 44..55  head: a code whose string (of a length that is a multiple
+  //                of 4) is everything before the tail
+  //   bits 56..63  the string's first pixel
+  // A string is not known this way when its chain runs through slots the
+  // current table did not assign; such codes are expanded through prefix
+  // and suffix one pixel at a time. Root codes are set up anew for every
+  // picture, the other slots as they are assigned.
+  uint64_t strings[kGifTableSize] = {};
 
   // One code's string on its way into the row, for codes whose string is
   // only known through the prefix chain.
