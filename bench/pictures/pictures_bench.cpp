@@ -227,7 +227,13 @@ int main(int argc, char** argv) {
             ->MinTime(0.02)
             ->Unit(benchmark::kMicrosecond);
 
-  benchmark::Initialize(&argc, argv);
+  // Rounds of all benchmarks are interleaved at random, so that a slow spell
+  // of the machine does not fall on one side of a comparison only.
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int arg_count = static_cast<int>(args.size());
+  benchmark::Initialize(&arg_count, args.data());
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 

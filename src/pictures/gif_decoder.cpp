@@ -109,6 +109,9 @@ int16_t gif_decoder_start(int row_width, int min_code_size) {
 int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
   GifDecoder& d = gif_decoder;
   if (!d.ready) return kGifFeedEnded;
+  // Sub-blocks hold at most 255 bytes; anything longer goes in pieces.
+  for (; count > kGifMaxSubBlock; count -= kGifMaxSubBlock, bytes += kGifMaxSubBlock)
+    if (gif_decoder_feed(kGifMaxSubBlock, bytes) == kGifFeedEnded) return kGifFeedEnded;
 
   // Behind the bytes left over from the last sub-block, this one.
   const unsigned kept = (d.bit_limit - (d.bit_position & ~7u)) / 8;

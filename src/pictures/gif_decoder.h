@@ -18,6 +18,12 @@
 //     that would push more than kGifPixelStackSize pixels ends the picture's
 //     decoding;
 //   - data that ends in the middle of a row leaves that row unwritten.
+//
+// Speed: strings the current table assigned are kept in a second form that
+// is copied four pixels at a time, and codes are read as whole words. The
+// pixel-by-pixel walk through prefix and suffix remains for the strings
+// that damaged data leads through slots this table did not assign; both
+// give the same rows.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +32,7 @@ constexpr int kGifMaxCodeSize = 12;
 constexpr int kGifTableSize = 1 << kGifMaxCodeSize;  // 4096 string slots
 constexpr int kGifPixelStackSize = 4096;
 constexpr int kGifMaxRowWidth = 4096;
+constexpr int kGifMaxSubBlock = 255;
 
 // gif_decoder_start results.
 constexpr int16_t kGifDecoderReady = 1;
@@ -45,7 +52,7 @@ struct GifDecoder {
   // zero bytes so a code can always be read as one 64-bit word. Bits are
   // taken least significant first; bit_position counts from the start of
   // the buffer, bit_limit is where the data ends.
-  uint8_t input[2 + 255 + 8] = {};
+  uint8_t input[2 + kGifMaxSubBlock + 8] = {};
   uint32_t bit_position = 0;
   uint32_t bit_limit = 0;
 

@@ -158,7 +158,7 @@ TEST_F(GifDecoderTest, SubBlockBoundariesDoNotMatter) {
   ASSERT_EQ(whole.rows.size(), 23u);
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) ASSERT_EQ(whole.rows[y][x], picture.at(x, y));
-  for (size_t block : {1, 2, 3, 7, 8, 9, 64, 254}) {
+  for (size_t block : {1, 2, 3, 7, 8, 9, 64, 254, 1000}) {  // longer than a sub-block too
     SCOPED_TRACE(block);
     EXPECT_EQ(decode(lzw.min_code_size, picture.width, lzw.data, block).rows, whole.rows);
   }
