@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "container/issue_data.h"
+#include "devices/mouse.h"
 #include "pictures/gif_decoder.h"
 #include "pictures/gif_fixtures.h"
 #include "pictures/palette.h"
@@ -41,7 +42,8 @@ struct LoaderCase {
   Bytes gif;
   const char* script;
   std::string output;
-  int rows;  // rows the decoder hands on
+  int rows;                  // rows the decoder hands on
+  bool cursor_shown = true;  // afterwards; false: given up before it was hidden
 };
 
 const std::string kUsage = "Usage:\n  just run the dang thing. No arguments.\n";
@@ -51,11 +53,11 @@ const LoaderCase kCases[] = {
     {"signature in mixed case", Bytes{'G', 'i', 'F'} + Bytes(kHeader.begin() + 3, kHeader.end()) +
                                     small_image() + kTrailer, "", "", 2},
     {"signature GIB", Bytes{'G', 'I', 'B'} + Bytes(kHeader.begin() + 3, kHeader.end()) +
-                          small_image() + kTrailer, "", "Missing string 'gif'\n", 0},
-    {"header cut short", first_bytes(kHeader, 12), "", "", 0},
+                          small_image() + kTrailer, "", "Missing string 'gif'\n", 0, false},
+    {"header cut short", first_bytes(kHeader, 12), "", "", 0, false},
     // 256 entries announced, 10 whole ones and a part present.
     {"global table cut short", first_bytes(gif_header_bytes(2, 2, 7), 13 + 31), "",
-     "only read 10 colors error.\n", 0},
+     "only read 10 colors error.\n", 0, false},
     {"no trailer", kHeader + small_image(), "", "Unexpected end of file!\n", 2},
     {"graphic control, comment, application, plain text extensions",
      kHeader + Bytes{0x21, 0xF9, 4, 0, 0, 0, 0, 0} + Bytes{0x21, 0xFE, 2, 'h', 'i', 0} +
@@ -82,8 +84,10 @@ const LoaderCase kCases[] = {
 };
 
 Rows* captured = nullptr;
+bool cursor_seen = false;  // shown while a row was drawn
 int16_t count_row(const uint8_t* row, int16_t width) {
   captured->emplace_back(row, row + width);
+  cursor_seen = cursor_seen || cursor_shown != 0;
   return write_picture_row(row, width);
 }
 
@@ -95,6 +99,9 @@ TEST_F(GifLoaderTest, MessagesAndWhatFollows) {
     Rows rows;
     captured = &rows;
     set_gif_row_sink(count_row);
+    mouse_init(1);
+    hide_cursor();
+    cursor_seen = false;
     testing::internal::CaptureStdout();
     const int status = exit_status_of([&] { load_gif_picture(offset, 0x1FFFF); });
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
@@ -104,6 +111,8 @@ TEST_F(GifLoaderTest, MessagesAndWhatFollows) {
     EXPECT_EQ(row_placement.target_row, 0);  // reset after each image
     EXPECT_EQ(row_placement.source_row, 0.0f);
     EXPECT_EQ(keys_waiting(), 0u);
+    EXPECT_EQ(cursor_shown, c.cursor_shown ? 1 : 0);
+    EXPECT_FALSE(cursor_seen);
   }
 }
 
