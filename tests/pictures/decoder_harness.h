@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "pictures/gif_fixtures.h"
+#include "pictures/gif_bytes.h"
 
 struct Decoded {
   int started = 0;           // gif_decoder_start's result
