@@ -1,7 +1,5 @@
 #include "bench_pictures.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,19 +9,6 @@
 #include <random>
 
 namespace {
-
-struct MemoryInput {
-  const std::vector<uint8_t>* data;
-  size_t at = 0;
-};
-
-int read_memory(GifFileType* gif, GifByteType* out, int length) {
-  auto* in = static_cast<MemoryInput*>(gif->UserData);
-  const size_t n = std::min(static_cast<size_t>(length), in->data->size() - in->at);
-  std::memcpy(out, in->data->data() + in->at, n);
-  in->at += n;
-  return static_cast<int>(n);
-}
 
 int write_memory(GifFileType* gif, const GifByteType* data, int length) {
   auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
@@ -67,9 +52,9 @@ bool split_first_image(BenchPicture* p) {
 
 // Fills in the pixel counts from giflib; false when giflib refuses the file.
 bool count_pixels(BenchPicture* p) {
-  MemoryInput in{&p->gif};
+  GifMemoryInput in{&p->gif};
   int error = 0;
-  GifFileType* gif = DGifOpen(&in, read_memory, &error);
+  GifFileType* gif = DGifOpen(&in, read_gif_memory, &error);
   if (!gif) return false;
   bool ok = DGifSlurp(gif) == GIF_OK && gif->ImageCount >= 1;
   if (ok) {
@@ -159,6 +144,14 @@ BenchPicture flat(int width, int height) {
 }
 
 }  // namespace
+
+int read_gif_memory(GifFileType* gif, GifByteType* out, int length) {
+  auto* in = static_cast<GifMemoryInput*>(gif->UserData);
+  const size_t n = std::min(static_cast<size_t>(length), in->data->size() - in->at);
+  std::memcpy(out, in->data->data() + in->at, n);
+  in->at += n;
+  return static_cast<int>(n);
+}
 
 std::vector<BenchPicture> testdata_pictures(int64_t min_pixels) {
   std::vector<std::string> paths;

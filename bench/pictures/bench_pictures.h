@@ -2,6 +2,9 @@
 // data, and large ones generated here and encoded with giflib.
 #pragma once
 
+#include <gif_lib.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +19,13 @@ struct BenchPicture {
   int width = 0;
   std::vector<std::vector<uint8_t>> sub_blocks;
 };
+
+// giflib reading from memory: DGifOpen(&input, read_gif_memory, &error).
+struct GifMemoryInput {
+  const std::vector<uint8_t>* data;
+  size_t at = 0;
+};
+int read_gif_memory(GifFileType* gif, GifByteType* out, int length);
 
 // Files of the test data that giflib reads, with one image this reader can
 // decode (code size 2..9, width up to 4096) of at least `min_pixels`.

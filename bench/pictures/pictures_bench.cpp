@@ -42,19 +42,6 @@ int16_t decode_ours(const BenchPicture& p) {
   return gif_decoder.row_position;
 }
 
-struct MemoryInput {
-  const std::vector<uint8_t>* data;
-  size_t at = 0;
-};
-
-int read_memory(GifFileType* gif, GifByteType* out, int length) {
-  auto* in = static_cast<MemoryInput*>(gif->UserData);
-  const size_t n = std::min(static_cast<size_t>(length), in->data->size() - in->at);
-  std::memcpy(out, in->data->data() + in->at, n);
-  in->at += n;
-  return static_cast<int>(n);
-}
-
 int read_file(GifFileType* gif, GifByteType* out, int length) {
   return static_cast<int>(std::fread(out, 1, static_cast<size_t>(length), static_cast<FILE*>(gif->UserData)));
 }
@@ -90,9 +77,9 @@ void giflib_walk(GifFileType* gif, bool all_images, Begin begin, Row row) {
 }
 
 void decode_giflib(const BenchPicture& p) {
-  MemoryInput in{&p.gif};
+  GifMemoryInput in{&p.gif};
   int error = 0;
-  GifFileType* gif = DGifOpen(&in, read_memory, &error);
+  GifFileType* gif = DGifOpen(&in, read_gif_memory, &error);
   giflib_walk(gif, false, [](GifFileType*, bool) {}, [](const GifPixelType* l, int) {
     benchmark::DoNotOptimize(l[0]);
   });
