@@ -90,7 +90,7 @@ struct GifDecoder {
   // One code's string on its way into the row, for codes whose string is
   // only known through the prefix chain.
   uint8_t pixel_stack[kGifPixelStackSize] = {};
-  int16_t stack_top = 0;
+  int16_t stack_top = 0;  // empty between codes
 
   int16_t row_width = 0;
   // The row being collected. A code's string is copied in whole even when it
