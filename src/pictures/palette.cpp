@@ -37,9 +37,30 @@ void build_register_table() {
   }
 }
 
-bool same_colour(const PaletteEntry& e, const uint8_t* rgb) {
-  return e.red == rgb[0] && e.green == rgb[1] && e.blue == rgb[2];
-}
+// Finding a colour among the entries searched so far without walking them
+// all: an open-addressed table from colour to the first entry that has it.
+class FirstEntryOf {
+ public:
+  static uint32_t key(uint8_t red, uint8_t green, uint8_t blue) {
+    return 1u << 24 | uint32_t{red} << 16 | uint32_t{green} << 8 | blue;  // never 0
+  }
+  // The entry for `colour`, or -1; `slot` receives where it is or would go.
+  int find(uint32_t colour, unsigned* slot) const {
+    unsigned at = (colour * 2654435761u) >> 23;  // 9 bits
+    while (keys_[at] != 0 && keys_[at] != colour) at = (at + 1) & (kSlots - 1);
+    *slot = at;
+    return keys_[at] == colour ? entries_[at] : -1;
+  }
+  void add(unsigned slot, uint32_t colour, int entry) {
+    keys_[slot] = colour;
+    entries_[slot] = static_cast<int16_t>(entry);
+  }
+
+ private:
+  static constexpr unsigned kSlots = 512;  // twice the palette
+  uint32_t keys_[kSlots] = {};
+  int16_t entries_[kSlots] = {};
+};
 
 }  // namespace
 
@@ -55,15 +76,26 @@ void reset_palette() {
   set_colour_registers(register_table);
 }
 
+// Each colour of the picture goes to the first entry below the next free
+// slot that has exactly that colour; a colour found nowhere takes the next
+// free slot while there is one, else entry 0.
 void map_picture_colours(const uint8_t* colour_table, ColourMap* map) {
+  FirstEntryOf searched;
+  unsigned slot;
+  for (int k = 0; k < next_free_slot; ++k) {
+    const PaletteEntry& e = palette_table.entries[k];
+    const uint32_t colour = FirstEntryOf::key(e.red, e.green, e.blue);
+    if (searched.find(colour, &slot) < 0) searched.add(slot, colour, k);
+  }
   for (int j = 0; j < kPaletteSize; ++j) {
     const uint8_t* rgb = colour_table + 3 * j;
-    int k = 0;
-    while (k < next_free_slot && !same_colour(palette_table.entries[k], rgb)) ++k;
-    if (k == next_free_slot) {
+    const uint32_t colour = FirstEntryOf::key(rgb[0], rgb[1], rgb[2]);
+    int k = searched.find(colour, &slot);
+    if (k < 0) {
       if (next_free_slot < kPaletteSize) {
+        k = next_free_slot++;
         palette_table.entries[k] = PaletteEntry{rgb[0], rgb[1], rgb[2]};
-        ++next_free_slot;
+        searched.add(slot, colour, k);
       } else {
         k = 0;  // the palette is full
       }
