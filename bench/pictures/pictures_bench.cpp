@@ -7,6 +7,9 @@
 //           rectangle (planar row writer); giflib's lines go through the
 //           same row writer
 //   photo   the same full screen in 320x200 (pixel row writer)
+//
+// Pixels are counted as decoded, so where a small picture is enlarged the
+// drawing (the same for both) outweighs the decoding in the last two.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
