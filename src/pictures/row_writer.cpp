@@ -24,9 +24,10 @@ int16_t word(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 
 
 // How many target columns a row fills: up to the right limit (the planar
 // writer stops one column short of it) and one less than the target width,
-// so the rectangle's last two columns stay untouched. Columns past the
-// column map's end, or that the map sends beyond the decoded row, are not
-// drawn; the map only grows from left to right, so they form the row's end.
+// so the rectangle's last two columns stay untouched. Never more than the
+// column map holds, and the row ends at the first column that the map
+// sends beyond the decoded row (a map built for the picture only grows from
+// left to right, so no column within the row is lost that way).
 int columns_to_draw(int width) {
   const PictureTarget& t = picture_target;
   const int16_t room = word(t.right_limit - t.x - (t.output_mode == kOutputPlanar ? 1 : 0));
