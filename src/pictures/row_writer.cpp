@@ -132,7 +132,8 @@ int16_t write_picture_row(const uint8_t* row, int16_t width) {
   p.screen_row = word(t.y + p.target_row);
   // Target row T shows the first source row S with T / height_less_one <
   // S / logical height, i.e. T x logical < S x height_less_one. Without a
-  // positive height on both sides no row is drawn.
+  // positive height on both sides that rule divides by zero or never ends
+  // (or never holds), and no row is drawn.
   const int64_t height = t.height_less_one;
   const int64_t logical = gif_header_logical_height();
   if (height > 0 && logical > 0) {

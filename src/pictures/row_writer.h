@@ -41,8 +41,12 @@ void build_column_map(int16_t logical_width);
 // Which target row is next and which source row is being placed; the screen
 // row of the last row drawn.
 struct RowPlacement {
+  // Counted exactly: as a float it would stop growing at 2^24 and hold the
+  // row rule in an endless loop.
   int64_t target_row = 0;
-  float source_row = 0;  // a whole number
+  // A 32-bit float holding whole numbers; past 2^24 rows it no longer
+  // grows, and no further row is drawn.
+  float source_row = 0;
   int16_t screen_row = 0;
 };
 
