@@ -28,7 +28,10 @@ std::vector<std::string> environment_for(const Environment& changes) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
     if (std::strncmp(*e, "QUIRE_", 6) != 0) env.emplace_back(*e);
-  for (const auto& [name, value] : changes) {
+  for (const auto& change : changes) {
+    // Named copies rather than a structured binding: clang 14 cannot capture one.
+    const std::string& name = change.first;
+    const std::string& value = change.second;
     std::erase_if(env, [&](const std::string& v) { return v.rfind(name + "=", 0) == 0; });
     if (!value.empty()) env.push_back(name + "=" + value);
   }
