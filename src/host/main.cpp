@@ -15,11 +15,9 @@
 int main(int argc, char** argv) {
   std::vector<ScriptStep> steps;
   std::string error;
-  if (const char* script = std::getenv("QUIRE_SCRIPT"); script && *script) {
-    if (!load_script(script, &steps, &error)) {
-      std::fprintf(stderr, "quire: %s\n", error.c_str());
-      return kExitHost;
-    }
+  if (!load_script_from_environment(&steps, &error)) {
+    std::fprintf(stderr, "quire: %s\n", error.c_str());
+    return kExitHost;
   }
   const char* video = std::getenv("QUIRE_VIDEO");
   std::unique_ptr<Host> host;

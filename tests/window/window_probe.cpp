@@ -84,11 +84,9 @@ int main(int argc, char** argv) {
   const std::string start = argc > 1 ? argv[1] : "plain";
   std::vector<ScriptStep> steps;
   std::string error;
-  if (const char* script = std::getenv("QUIRE_SCRIPT"); script && *script) {
-    if (!load_script(script, &steps, &error)) {
-      std::fprintf(stderr, "quire: %s\n", error.c_str());
-      return kExitHost;
-    }
+  if (!load_script_from_environment(&steps, &error)) {
+    std::fprintf(stderr, "quire: %s\n", error.c_str());
+    return kExitHost;
   }
   std::unique_ptr<Host> host = make_sdl_host(std::move(steps), &error);
   set_host(host.get());

@@ -1,6 +1,7 @@
 #include "host/common/script.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -127,6 +128,11 @@ bool load_script(const char* path, std::vector<ScriptStep>* steps, std::string* 
   std::stringstream text;
   text << file.rdbuf();
   return parse_script(text.str(), steps, error);
+}
+
+bool load_script_from_environment(std::vector<ScriptStep>* steps, std::string* error) {
+  const char* path = std::getenv("QUIRE_SCRIPT");
+  return !path || !*path || load_script(path, steps, error);
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, Actions* actions)

@@ -22,6 +22,9 @@ struct ScriptStep {
 bool parse_script(const std::string& text, std::vector<ScriptStep>* steps, std::string* error);
 bool load_script(const char* path, std::vector<ScriptStep>* steps, std::string* error);
 
+// The script QUIRE_SCRIPT names, if any (no steps when it is unset).
+bool load_script_from_environment(std::vector<ScriptStep>* steps, std::string* error);
+
 // Plays steps one at a time. The next step is delivered only when the
 // previous event has been seen (a key once all its codes were read, a
 // pointer change once a mouse read reported it) and since then the reader
