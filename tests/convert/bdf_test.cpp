@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "convert/bdf.h"
+#include "convert/error.h"
+
+using namespace convert;
+
+namespace {
+
+// Three glyphs: 'A' in a 5x7 box on the baseline, 'g' reaching below it,
+// and the euro sign at its Unicode code point, which the code page has at
+// 0x80. Ascent 7, descent 2: a 9-row cell.
+const char* const kFont = R"(STARTFONT 2.1
+COMMENT a test font
+FONT -test-Tiny-Bold-R-Normal--9-90-75-75-P-60-ISO10646-1
+SIZE 9 75 75
+FONTBOUNDINGBOX 6 9 0 -2
+STARTPROPERTIES 5
+FAMILY_NAME "Tiny"
+WEIGHT_NAME "Bold"
+FONT_ASCENT 7
+FONT_DESCENT 2
+DEFAULT_CHAR 65
+ENDPROPERTIES
+CHARS 3
+STARTCHAR A
+ENCODING 65
+SWIDTH 666 0
+DWIDTH 6 0
+BBX 5 7 0 0
+BITMAP
+20
+50
+88
+F8
+88
+88
+88
+ENDCHAR
+STARTCHAR g
+ENCODING 103
+DWIDTH 5 0
+BBX 4 5 0 -2
+BITMAP
+70
+90
+70
+10
+E0
+ENDCHAR
+STARTCHAR Euro
+ENCODING 8364
+DWIDTH 7 0
+BBX 6 5 1 1
+BITMAP
+3C
+40
+F8
+40
+3C
+ENDCHAR
+ENDFONT
+)";
+
+std::vector<std::string> rows(const CellFont& font, int code) {
+  const CellGlyph& g = font.glyph(code);
+  std::vector<std::string> out;
+  for (int y = 0; y < font.pixel_height; ++y) {
+    std::string row;
+    for (int x = 0; x < g.width; ++x) row += g.pixels[static_cast<size_t>(y * g.width + x)] ? '#' : '.';
+    out.push_back(row);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(Bdf, GlyphsLandInCodePageCells) {
+  CellFont font = parse_bdf(kFont, "tiny.bdf");
+  EXPECT_EQ(font.face, "Tiny");
+  EXPECT_TRUE(font.bold);
+  EXPECT_FALSE(font.italic);
+  EXPECT_EQ(font.pixel_height, 9);
+  EXPECT_EQ(font.ascent, 7);
+  EXPECT_EQ(font.first_char, 'A');
+  EXPECT_EQ(font.last_char, 0x80);
+  EXPECT_EQ(font.default_char, 'A');
+  EXPECT_EQ(rows(font, 'A'), (std::vector<std::string>{"..#...", ".#.#..", "#...#.", "#####.", "#...#.",
+                                                       "#...#.", "#...#.", "......", "......"}));
+  EXPECT_EQ(rows(font, 'g'), (std::vector<std::string>{".....", ".....", ".....", ".....", ".###.",
+                                                       "#..#.", ".###.", "...#.", "###.."}));
+  EXPECT_EQ(rows(font, 0x80), (std::vector<std::string>{".......", "...####", "..#....", ".#####.",
+                                                        "..#....", "...####", ".......", ".......",
+                                                        "......."}));
+  // Codes between that the font lacks show its default character.
+  EXPECT_EQ(rows(font, 'B'), rows(font, 'A'));
+}
+
+TEST(Bdf, DamagedFontsAreRefusedWithTheLine) {
+  struct Case {
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"hello\n", "f.bdf:1: not a BDF font"},
+      {std::string(kFont).substr(0, std::string(kFont).find("ENDFONT")), "f.bdf:"},
+      {std::string(kFont).replace(std::string(kFont).find("BBX 5 7"), 7, "BBX 5 9"), "f.bdf:27: fewer BITMAP rows"},
+      {std::string(kFont).replace(std::string(kFont).find("F8\n88"), 2, "ZZ"), "f.bdf:23: BITMAP row too short"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parse_bdf(c.text, "f.bdf");
+      ADD_FAILURE() << c.error;
+    } catch (const ConvertError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
+    }
+  }
+}
