@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
 #include "convert/bdf.h"
 #include "convert/error.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "platform/video.h"
+#include "support/machine.h"
 
 using namespace convert;
 
@@ -114,4 +123,49 @@ TEST(Bdf, DamagedFontsAreRefusedWithTheLine) {
       EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
     }
   }
+}
+
+class BdfThroughReader : public MachineTest {};
+
+// Compiled to .FON, the font reads back through the reader's own font code
+// with the widths and pixels of the BDF cells.
+TEST_F(BdfThroughReader, SameWidthsAndBitmaps) {
+  CellFont cells = parse_bdf(kFont, "tiny.bdf");
+  std::vector<uint8_t> fon = compile_bdf(kFont, "tiny.bdf");
+  auto path = std::filesystem::temp_directory_path() / ("bdf-test-" + std::to_string(getpid()) + ".fon");
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_TRUE(f);
+  std::fwrite(fon.data(), 1, fon.size(), f);
+  std::fclose(f);
+
+  set_video_mode(kMode640x480);
+  ASSERT_EQ(register_fonts(path.c_str()), 1);
+  ASSERT_EQ(set_font("t'Tiny' h9"), 1);
+  FontInfo info;
+  get_font_info(&info);
+  EXPECT_EQ(info.pixel_height, 9);
+  EXPECT_EQ(info.ascent, 7);
+  EXPECT_STREQ(info.face_name, "Tiny");
+  for (int code = cells.first_char; code <= cells.last_char; ++code) {
+    const char text[2] = {static_cast<char>(code), 0};
+    const CellGlyph& g = cells.glyph(code);
+    EXPECT_EQ(text_width(text), g.width) << code;
+    set_color(0);
+    draw_rectangle(kRectFill, 0, 0, 639, 479);
+    set_color(15);
+    move_to(0, 0);
+    out_text(text);
+    for (int y = 0; y < cells.pixel_height; ++y)
+      for (int x = 0; x < g.width + 2; ++x) {
+        bool ink = x < g.width && g.pixels[static_cast<size_t>(y * g.width + x)];
+        EXPECT_EQ(pixel(x, y), ink ? 15 : 0) << "code " << code << " at " << x << "," << y;
+      }
+  }
+  unregister_fonts();
+  std::filesystem::remove(path);
+}
+
+TEST(Bdf, FaceNamesMustFitTheFont) {
+  EXPECT_NO_THROW(compile_bdf(kFont, "tiny.bdf", std::string(31, 'x')));
+  EXPECT_THROW(compile_bdf(kFont, "tiny.bdf", std::string(32, 'x')), ConvertError);
 }

@@ -9,6 +9,7 @@
 
 #include "convert/cp1252.h"
 #include "convert/error.h"
+#include "fonwriter/fon_writer.h"
 
 namespace convert {
 
@@ -209,6 +210,34 @@ CellFont parse_bdf(const std::string& text, const std::string& file_name) {
     font.glyphs.push_back(cell_of(g ? *g : *fallback));
   }
   return font;
+}
+
+std::vector<uint8_t> font_library(const CellFont& font, const std::string& face,
+                                  const std::string& file_name) {
+  fonwriter::FontDescription d;
+  d.face = face.empty() ? font.face : face;
+  if (d.face.empty() || d.face.size() > 31)
+    throw ConvertError(file_name + ": the face name must have 1 to 31 characters: '" + d.face + "'");
+  d.copyright = font.copyright.substr(0, 59);
+  d.pixel_height = font.pixel_height;
+  d.ascent = font.ascent;
+  d.points = font.point_size;
+  d.weight = font.bold ? 700 : 400;
+  d.italic = font.italic;
+  d.first_char = font.first_char;
+  d.last_char = font.last_char;
+  d.default_char = font.default_char;
+  d.break_char = font.first_char <= ' ' && ' ' <= font.last_char ? ' ' : font.first_char;
+  for (const CellGlyph& g : font.glyphs) d.glyphs.push_back({g.width, g.pixels});
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!fonwriter::build_fon({.module_name = "", .fonts = {d}}, &bytes, &error))
+    throw ConvertError(file_name + ": " + error);
+  return bytes;
+}
+
+std::vector<uint8_t> compile_bdf(const std::string& text, const std::string& file_name, const std::string& face) {
+  return font_library(parse_bdf(text, file_name), face, file_name);
 }
 
 }  // namespace convert

@@ -30,4 +30,14 @@ struct CellFont {
 // and "FILE: message" for a font with none of the code page's characters.
 CellFont parse_bdf(const std::string& text, const std::string& file_name);
 
+// A .FON font library (NE header, resource table, FONTDIR, one FNT of
+// version 3) holding the font. `face` replaces the font's family name when
+// given; face names longer than 31 bytes are refused.
+std::vector<uint8_t> font_library(const CellFont& font, const std::string& face,
+                                  const std::string& file_name);
+
+// parse_bdf and font_library in one step.
+std::vector<uint8_t> compile_bdf(const std::string& text, const std::string& file_name,
+                                 const std::string& face = "");
+
 }  // namespace convert
