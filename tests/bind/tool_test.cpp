@@ -71,10 +71,12 @@ TEST_F(ToolTest, ARefusedBuildLeavesTheOutputAlone) {
   const ProcessResult r = bind_tool({"build", folder_.path("issue.toml"), "-o", folder_.path("out"),
                                      "--reader", quire_path()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "quire-bind: " + folder_.path("issue.toml") +
-                       ":29: sections[1].pages[0].colur: unknown field\n");
-  EXPECT_EQ(bytes_of(folder_.path("out")),
-            std::vector<uint8_t>({'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
+  // (after any warnings about the pictures)
+  const std::string refusal =
+      "quire-bind: " + folder_.path("issue.toml") + ":29: sections[1].pages[0].colur: unknown field\n";
+  ASSERT_GE(r.err.size(), refusal.size());
+  EXPECT_EQ(r.err.substr(r.err.size() - refusal.size()), refusal);
+  EXPECT_EQ(bytes_of(folder_.path("out")), std::vector<uint8_t>({'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
   // Nor does a reader that is no reader, or one that carries an issue.
   const std::string bound = folder_.bind_or_fail(kSampleManifest, "bound");
   folder_.write("issue.toml", kSampleManifest);

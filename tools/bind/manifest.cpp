@@ -2,12 +2,14 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
 #include <optional>
 #include <sstream>
 
+#include "conversions.h"
 #include "objects.h"
 
 namespace {
@@ -78,6 +80,7 @@ class Reader {
     for_each_table(root, "", "fonts", kMaxFonts, [&](const toml::table& t, const std::string& at) {
       outline->fonts.push_back(font_slot(t, at));
     });
+    font_count_ = static_cast<int>(outline->fonts.size());
     for_each_table(root, "", "sections", kMaxSections,
                    [&](const toml::table& t, const std::string& at) {
                      outline->sections.push_back(section(t, at));
@@ -155,22 +158,61 @@ class Reader {
     return *text;
   }
 
-  ObjectFile object(const toml::node& node, const std::string& field, ObjectKind kind) {
+  ObjectFile object(const toml::node& node, const std::string& field, ObjectKind kind,
+                    bool check_signature = true) {
     const auto* path = node.as_string();
     if (!path || path->get().empty()) fail(line_of(node), field, "expected a file name");
     ObjectFile file;
     std::string why;
     if (!load_object(kind, dir_, path->get(), &file, &why)) fail(line_of(node), field, why);
-    std::string problem = object_signature_problem(kind, file.bytes);
-    if (!problem.empty()) warn(line_of(node), field, "'" + path->get() + "' is " + problem);
+    if (check_signature) {
+      std::string problem = object_signature_problem(kind, file.bytes);
+      if (!problem.empty()) warn(line_of(node), field, "'" + path->get() + "' is " + problem);
+    }
     return file;
   }
 
-  std::optional<ObjectFile> optional_object(const toml::table& table, const std::string& where,
-                                            ObjectKind kind) {
-    const toml::node* node = table.get("file");
-    if (!node) return std::nullopt;
-    return object(*node, field_name(where, "file"), kind);
+  // A picture file, converted for where it is shown (conversions.h).
+  ObjectFile picture(const toml::node& node, const std::string& field, PictureUse use,
+                     const PictureSettings& settings, const PictureArea& area) {
+    ObjectFile file = object(node, field, ObjectKind::kPicture, /*check_signature=*/false);
+    std::vector<std::string> found;
+    std::string why;
+    if (!prepare_picture(&file, use, settings, area, &found, &why)) fail(line_of(node), field, why);
+    for (const std::string& w : found) warn(line_of(node), field, w);
+    std::string problem = object_signature_problem(ObjectKind::kPicture, file.bytes);
+    if (!problem.empty()) warn(line_of(node), field, "'" + file.path + "' is " + problem);
+    return file;
+  }
+
+  PictureSettings picture_settings(const toml::table& t, const std::string& at, bool photo) {
+    PictureSettings settings;
+    if (std::optional<std::string> name = optional_string(t, at, "dither")) {
+      settings.dither = convert::dither_by_name(*name);
+      if (!settings.dither)
+        fail(line_of(*t.get("dither")), field_name(at, "dither"),
+             "expected none, ordered or diffusion, not '" + *name + "'");
+    }
+    if (const toml::node* node = t.get("scale")) {
+      if (!photo) fail(line_of(*node), field_name(at, "scale"), "only photos are scaled to the screen");
+      const auto* value = node->as_boolean();
+      if (!value) fail(line_of(*node), field_name(at, "scale"), "expected true or false");
+      settings.scale = value->get();
+    }
+    return settings;
+  }
+
+  int colour_field(const toml::table& t, const std::string& at, const char* key, int fallback, bool paper) {
+    const toml::node* node = t.get(key);
+    if (!node) return fallback;
+    if (const auto* number = node->as_integer()) {
+      if (number->get() >= 0 && number->get() <= (paper ? 16 : 15)) return static_cast<int>(number->get());
+    } else if (const auto* name = node->as_string()) {
+      if (paper && name->get() == "none") return convert::kNoPaper;
+      if (std::optional<int> colour = convert::colour_by_name(name->get())) return *colour;
+    }
+    fail(line_of(*node), field_name(at, key),
+         std::string("expected a colour: 0 to 15 or a name such as \"red\"") + (paper ? ", or \"none\"" : ""));
   }
 
   std::optional<StampBytes> stamp(const toml::table& root) {
@@ -206,8 +248,20 @@ class Reader {
       fail(line_of(*node), key,
            "at most " + std::to_string(kMaxPictures) + " pictures, not " +
                std::to_string(list->size()));
-    for (size_t i = 0; i < list->size(); ++i)
-      files.push_back(object(*list->get(i), indexed("", key, i), ObjectKind::kPicture));
+    for (size_t i = 0; i < list->size(); ++i) {
+      const std::string at = indexed("", key, i);
+      const toml::node& entry = *list->get(i);
+      if (const auto* table = entry.as_table()) {
+        // { file = "...", dither = "...", scale = false }
+        allow_only(*table, at, {"file", "dither", "scale"});
+        const toml::node* file = table->get("file");
+        if (!file) fail(line_of(entry), field_name(at, "file"), "missing");
+        files.push_back(picture(*file, field_name(at, "file"), PictureUse::kPhoto,
+                                picture_settings(*table, at, true), {}));
+      } else {
+        files.push_back(picture(entry, at, PictureUse::kPhoto, {}, {}));
+      }
+    }
     return files;
   }
 
@@ -230,9 +284,18 @@ class Reader {
   }
 
   FontSlotOutline font_slot(const toml::table& t, const std::string& at) {
-    allow_only(t, at, {"file", "options"});
+    allow_only(t, at, {"file", "options", "face"});
     FontSlotOutline slot;
-    slot.file = optional_object(t, at, ObjectKind::kFont);
+    const std::string face = optional_string(t, at, "face").value_or("");
+    if (!face.empty() && !t.get("file")) fail(line_of(*t.get("face")), field_name(at, "face"), "names a font file's face; the slot has no file");
+    if (const toml::node* node = t.get("file")) {
+      ObjectFile file = object(*node, field_name(at, "file"), ObjectKind::kFont, /*check_signature=*/false);
+      std::string why;
+      if (!prepare_font(&file, face, &why)) fail(line_of(*node), field_name(at, "file"), why);
+      std::string problem = object_signature_problem(ObjectKind::kFont, file.bytes);
+      if (!problem.empty()) warn(line_of(*node), field_name(at, "file"), "'" + file.path + "' is " + problem);
+      slot.file = std::move(file);
+    }
     slot.options = bounded_string(t, at, "options", kFontOptionsLength, false);
     return slot;
   }
@@ -261,7 +324,8 @@ class Reader {
   }
 
   ItemOutline item(const toml::table& t, const std::string& at) {
-    allow_only(t, at, {"kind", "file", "x", "y", "width", "height"});
+    allow_only(t, at, {"kind", "file", "x", "y", "width", "height", "dither", "scale", "markup", "font",
+                       "ink", "paper"});
     ItemOutline outline;
     std::optional<std::string> kind = optional_string(t, at, "kind");
     if (!kind) fail(line_of(t), field_name(at, "kind"), "missing");
@@ -276,7 +340,43 @@ class Reader {
     outline.y = word(t, at, "y", std::nullopt);
     outline.width = word(t, at, "width", std::nullopt);
     outline.height = word(t, at, "height", std::nullopt);
-    outline.object = optional_object(t, at, object_kind_of_item(outline.kind));
+    const bool text = outline.kind == kItemText;
+    for (const char* key : {"markup", "font", "ink", "paper"})
+      if (!text && t.get(key)) fail(line_of(*t.get(key)), field_name(at, key), "only text items have it");
+    for (const char* key : {"dither", "scale"})
+      if (text && t.get(key)) fail(line_of(*t.get(key)), field_name(at, key), "only picture items have it");
+    const toml::node* file = t.get("file");
+    if (!file) {
+      for (const char* key : {"dither", "scale", "markup", "font", "ink", "paper"})
+        if (t.get(key)) fail(line_of(*t.get(key)), field_name(at, key), "the item has no file to convert");
+      return outline;
+    }
+    if (!text) {
+      const bool photo = outline.kind != kItemImage;
+      outline.object = picture(*file, field_name(at, "file"), photo ? PictureUse::kPhoto : PictureUse::kPage,
+                            picture_settings(t, at, photo), {outline.x, outline.y, outline.width, outline.height});
+      return outline;
+    }
+    ObjectFile object_file = object(*file, field_name(at, "file"), ObjectKind::kText);
+    bool markup = is_markup_file(object_file.path);
+    if (const toml::node* node = t.get("markup")) {
+      const auto* value = node->as_boolean();
+      if (!value) fail(line_of(*node), field_name(at, "markup"), "expected true or false");
+      markup = value->get();
+    }
+    if (!markup) {
+      for (const char* key : {"font", "ink", "paper"})
+        if (t.get(key)) fail(line_of(*t.get(key)), field_name(at, key), "a raw text object sets its own start");
+    } else {
+      convert::MarkupOptions options;
+      options.font_count = font_count_;
+      options.start.font = static_cast<int>(integer(t, at, "font", 0, std::max(font_count_ - 1, 0), int64_t{0}));
+      options.start.ink = colour_field(t, at, "ink", 0, false);
+      options.start.paper = colour_field(t, at, "paper", convert::kNoPaper, true);
+      std::string why;
+      if (!prepare_text(&object_file, options, &why)) fail(line_of(*file), field_name(at, "file"), why);
+    }
+    outline.object = std::move(object_file);
     return outline;
   }
 
@@ -313,6 +413,7 @@ class Reader {
   std::string path_;
   std::string dir_;
   std::vector<std::string>* warnings_;
+  int font_count_ = 0;
 };
 
 bool is_date(int year, int month, int day) {

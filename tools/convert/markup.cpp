@@ -97,6 +97,9 @@ bool opens_sentence(char32_t c) {
 }
 
 void MarkupWriter::emit_leading() {
+  if (fonts_.back().value >= options_.font_count)
+    fail(fonts_.back().at, "font slot " + std::to_string(fonts_.back().value) + " does not exist (the issue has " +
+                               std::to_string(options_.font_count) + "); a text starts with a font");
   emit_escape(kFontCode, fonts_.back().value);
   emit_escape(kInkCode, inks_.back().value);
   emit_escape(kPaperCode, paper_);
