@@ -80,6 +80,7 @@ class MarkupWriter {
   Gap gap_ = Gap::kParagraph;
   int empty_lines_ = 0;
   int indent_ = 0;
+  int spaces_ = 0;  // separators of the current gap between words
   bool sentence_ended_ = false;
   std::vector<char32_t> word_;
   std::vector<Command> deferred_;
@@ -159,8 +160,9 @@ void MarkupWriter::character(const Char& c) {
   }
   if (leading_) emit_leading();
   if (gap_ == Gap::kWord) {
-    out_.push_back(kSeparator);
-    if (sentence_ended_ && opens_sentence(c.code)) out_.push_back(kSeparator);
+    // Spaces as written; a single one after a sentence becomes two.
+    int n = spaces_ == 1 && sentence_ended_ && opens_sentence(c.code) ? 2 : spaces_;
+    out_.insert(out_.end(), static_cast<size_t>(n), kSeparator);
   } else if (gap_ == Gap::kParagraph) {
     for (int i = 0; i < empty_lines_; ++i) out_.insert(out_.end(), {kSeparator, kSeparator, kBreak});
     out_.insert(out_.end(), static_cast<size_t>(indent_), kSeparator);
@@ -180,6 +182,7 @@ void MarkupWriter::end_word() {
   sentence_ended_ = n > 0 && closes_sentence(word_[n - 1]);
   word_.clear();
   gap_ = Gap::kWord;
+  spaces_ = 1;
 }
 
 void MarkupWriter::end_paragraph() {
@@ -203,14 +206,23 @@ void MarkupWriter::line(const std::vector<Char>& chars) {
   }
   bool line_break = chars[end - 1].code == '\\' && !(end >= 2 && chars[end - 2].code == '\\');
   if (line_break) --end;
+  // Spaces at the start of a paragraph indent it; at the start of a line
+  // that goes on a paragraph they are the source's own indentation.
   size_t i = 0;
-  if (gap_ == Gap::kParagraph) {
-    for (; i < end && (chars[i].code == ' ' || chars[i].code == '\t'); ++i) indent_ += chars[i].code == '\t' ? 4 : 1;
-  }
+  if (gap_ != Gap::kParagraph)
+    while (i < end && (chars[i].code == ' ' || chars[i].code == '\t')) ++i;
   while (i < end) {
     const Char& c = chars[i];
     if (c.code == ' ' || c.code == '\t') {
-      end_word();
+      const int width = c.code == '\t' ? 4 : 1;
+      if (gap_ == Gap::kNone) {
+        end_word();
+        spaces_ = width;
+      } else if (gap_ == Gap::kWord) {
+        spaces_ += width;
+      } else {
+        indent_ += width;
+      }
       ++i;
       continue;
     }

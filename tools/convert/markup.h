@@ -3,7 +3,9 @@
 // The markup, in short (docs/manifest.md has it in full):
 //
 //   Lines next to each other are one paragraph; the text is flowed into the
-//   box, so line ends are spaces. Every empty line in the file is an empty
+//   box, so line ends are spaces. Spaces between words are kept as written
+//   (a tab counts four); one space after the end of a sentence becomes two,
+//   as the reader's texts have it. Every empty line in the file is an empty
 //   line on screen. A line ending in a backslash ends its paragraph there,
 //   without an empty line. Spaces at the start of a paragraph indent it.
 //   {font N} {ink C} change font slot and ink until {/font} {/ink} switch

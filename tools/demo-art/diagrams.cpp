@@ -175,19 +175,21 @@ RgbImage item_record_diagram(int width, int height) {
 
 RgbImage palette_diagram(int width, int height) {
   RgbImage image = paper(width, height);
-  const int cols = 8, cell_w = (width - 8) / cols, cell_h = 30;
+  const int cols = 4, cell_w = (width - 8) / cols, cell_h = 24;
   for (int i = 0; i < 16; ++i) {
     int x = 4 + (i % cols) * cell_w, y = 4 + (i / cols) * (cell_h + 4);
     fill(image, x, y, x + cell_w - 4, y + cell_h, ega(i));
     frame(image, x, y, x + cell_w - 4, y + cell_h, ega(kBlack));
-    bool dark = i < 7 || i == 8 || i == 9 || i == 12 || i == 13;
-    draw_text(image, x + 3, y + 3, std::to_string(i), ega(dark && i != 7 ? kWhite : kBlack));
+    bool light = i == 7 || i >= 10;
+    draw_text(image, x + 3, y + 3, std::to_string(i), ega(light ? kBlack : kWhite));
   }
-  int y = 4 + 2 * (cell_h + 4) + 4;
-  draw_text(image, 4, y, "A page picture colour is drawn with the index", ega(kBlack));
-  draw_text(image, 4, y + 10, "of the first base entry of exactly its value.", ega(kBlack));
-  draw_text(image, 4, y + 22, "Entry 3 holds 168,168,0 - yet 3 shows cyan.", ega(kRed));
-  draw_text(image, 4, y + 32, "Any other colour: drawn as 15, white.", ega(kRed));
+  int y = 4 + 4 * (cell_h + 4) + 2;
+  const char* lines[] = {"Each colour of a page picture", "is drawn with the index of the",
+                         "first built-in entry of exactly", "its value, below 16."};
+  for (const char* text : lines) draw_text(image, 4, y, text, ega(kBlack)), y += 10;
+  draw_text(image, 4, y + 2, "Entry 3 holds 168,168,0,", ega(kRed));
+  draw_text(image, 4, y + 12, "yet index 3 shows cyan.", ega(kRed));
+  draw_text(image, 4, y + 22, "Any other colour: white.", ega(kRed));
   return image;
 }
 

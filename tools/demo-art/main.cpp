@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
       {"diagram-file.png", [] { return art::file_diagram(590, 130); }},
       {"diagram-stamp.png", [] { return art::stamp_diagram(590, 90); }},
       {"diagram-item.png", [] { return art::item_record_diagram(590, 90); }},
-      {"diagram-palette.png", [] { return art::palette_diagram(290, 130); }},
+      {"diagram-palette.png", [] { return art::palette_diagram(226, 200); }},
       {"diagram-scaling.png", [] { return art::scaling_diagram(590, 142); }},
       {"diagram-keys.png", [] { return art::keys_diagram(590, 204); }},
       {"diagram-reader.png", [] { return art::reader_diagram(300, 226); }},
