@@ -57,7 +57,8 @@ TEST(Markup, WritesTheAuthoringShape) {
       {"It ends. Then more! And? no, e.g. this.", "<f 0><i 0><p 16>It_ends.__Then_more!__And?_no,_e.g._this.|"},
       {"He said \"Stop.\" Then (twice.) \"Go\"", "<f 0><i 0><p 16>He_said_\"Stop.\"__Then_(twice.)__\"Go\"|"},
       // Lines join; spaces and tabs collapse; an empty line shows.
-      {"one\n  two\tthree  \n\nfour", "<f 0><i 0><p 16>one_two_three|__|four|"},
+      {"one\n  two\tthree  \n\nfour", "<f 0><i 0><p 16>one_two____three|__|four|"},
+      {"kept  as   written.  Not doubled", "<f 0><i 0><p 16>kept__as___written.__Not_doubled|"},
       {"a\n\n\n\nb\n\n", "<f 0><i 0><p 16>a|__|__|__|b|"},
       {"\n\nlate start", "<f 0><i 0><p 16>late_start|"},
       // A backslash breaks the line; indentation is kept at paragraph starts.

@@ -38,21 +38,6 @@ RgbImage rainbow(int w, int h) {
   return image;
 }
 
-// What the reader paints from a GIF for a target, through the placement:
-// for a page the first-entry rule and the default EGA colours, for a photo
-// the colours as the registers show them.
-RgbImage paint(const GifPicture& gif, const ReaderTarget& target) {
-  Placement p = place_picture(target, gif.logical_width, gif.logical_height);
-  RgbImage out(static_cast<int>(p.source_column.size()), static_cast<int>(p.source_row.size()));
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) {
-      int index = gif.indexes[static_cast<size_t>(p.source_row[y]) * gif.image_width + p.source_column[x]];
-      Rgb c = gif.colour_table[static_cast<size_t>(index)];
-      out.set(x, y, target.planar ? page_shows(c) : shown_through_register(c));
-    }
-  return out;
-}
-
 double mean_error(const RgbImage& a, const RgbImage& b) {
   double sum = 0;
   for (size_t i = 0; i < a.pixels.size(); ++i) sum += std::abs(a.pixels[i] - b.pixels[i]);
@@ -98,7 +83,7 @@ TEST(PagePicture, EveryPixelIsABaseColourShownAsIntended) {
       EXPECT_EQ(page_index_of(gif.colour_table[index]), index);
     }
     // The reader paints what the converter says it will.
-    RgbImage painted = paint(gif, page_target(x, y, w, h));
+    RgbImage painted = painted_by_reader(gif, page_target(x, y, w, h));
     ASSERT_EQ(painted.width, w - 2);
     ASSERT_EQ(painted.height, h - 1);
     EXPECT_EQ(painted.pixels, out.shown.pixels) << dither_name(dither);
@@ -119,7 +104,7 @@ TEST(PagePicture, ScreenColoursSurviveExactly) {
     for (int x = 0; x < image.width; ++x) image.set(x, y, kPageShown[static_cast<size_t>((x / 4 + y) % 16)]);
   for (Dither dither : {Dither::kNone, Dither::kOrdered, Dither::kDiffusion}) {
     ConvertedPicture out = convert_page_picture(image, 0, 0, w, h, dither);
-    EXPECT_EQ(paint(read_gif(out.gif, "page"), page_target(0, 0, w, h)).pixels, image.pixels)
+    EXPECT_EQ(painted_by_reader(read_gif(out.gif, "page"), page_target(0, 0, w, h)).pixels, image.pixels)
         << dither_name(dither);
   }
 }
@@ -143,7 +128,7 @@ TEST(Photo, KeepsAtMost256ColoursAnd224OwnRegisters) {
     if (scaling == PhotoScaling::kFitScreen) {
       EXPECT_EQ(gif.logical_width, 320);
       EXPECT_EQ(gif.logical_height, 200);
-      RgbImage painted = paint(gif, photo_target());
+      RgbImage painted = painted_by_reader(gif, photo_target());
       EXPECT_EQ(painted.pixels, out.shown.pixels);
       EXPECT_LT(mean_error(painted, resize_image(wanted, 317, 198)), 8.0);
     } else {
@@ -166,7 +151,7 @@ TEST(Photo, ScreenSizedPictureIsTakenPixelForPixel) {
     for (int x = 0; x < 320; ++x) wanted.set(x, y, colours[(x + x / 3) % 2 + 2 * ((y + y / 5) % 2)]);
   for (Dither dither : {Dither::kNone, Dither::kDiffusion}) {
     ConvertedPicture out = convert_photo(wanted, PhotoScaling::kAsItIs, dither);
-    RgbImage painted = paint(read_gif(out.gif, "photo"), photo_target());
+    RgbImage painted = painted_by_reader(read_gif(out.gif, "photo"), photo_target());
     ASSERT_EQ(painted.width, 317);
     ASSERT_EQ(painted.height, 198);
     for (int y = 0; y < 198; ++y)

@@ -8,6 +8,7 @@
 #include "bind.h"
 #include "bound_report.h"
 #include "objects.h"
+#include "render.h"
 #include "unbind.h"
 
 namespace {
@@ -20,7 +21,8 @@ int usage() {
   std::fputs(
       "usage: quire-bind build MANIFEST -o OUT [--reader PATH]\n"
       "       quire-bind inspect FILE [--json]\n"
-      "       quire-bind unbind FILE -o DIR\n",
+      "       quire-bind unbind FILE -o DIR\n"
+      "       quire-bind render FILE -o DIR\n",
       stderr);
   return kUsage;
 }
@@ -85,6 +87,15 @@ int main(int argc, char** argv) {
                    "bytes\n",
                    args.input.c_str(), args.out.c_str());
     return kOk;
+  }
+  if (command == "render") {
+    if (!parse(argc, argv, true, false, false, &args)) return usage();
+    RenderReport report;
+    if (!render_command(args.input, args.out, &report, &error)) return failed(error);
+    for (const std::string& n : report.notes) std::fprintf(stderr, "quire-bind: note: %s\n", n.c_str());
+    for (const std::string& m : report.messages) std::fprintf(stderr, "quire-bind: the reader said: %s\n", m.c_str());
+    std::printf("%zu screens in %s/index.html\n", report.screens.size(), args.out.c_str());
+    return report.messages.empty() ? kOk : kFailed;
   }
   return usage();
 }

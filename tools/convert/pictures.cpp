@@ -63,6 +63,32 @@ void check_layout(const GifPicture& p, const std::string& name, std::vector<std:
 
 }  // namespace
 
+RgbImage painted_by_reader(const GifPicture& gif, const ReaderTarget& target) {
+  // The colour each table entry shows.
+  std::vector<Rgb> shows;
+  std::vector<Rgb> own;
+  for (const Rgb& c : gif.colour_table) {
+    if (target.planar) {
+      shows.push_back(page_shows(c));
+      continue;
+    }
+    bool base = std::find(kBasePalette.begin(), kBasePalette.end(), c) != kBasePalette.end();
+    bool known = std::find(own.begin(), own.end(), c) != own.end();
+    if (!base && !known && own.size() < static_cast<size_t>(kPhotoOwnColours)) own.push_back(c), known = true;
+    shows.push_back(base || known ? shown_through_register(c) : shown_through_register(kBasePalette[0]));
+  }
+  Placement p = place_picture(target, gif.logical_width, gif.logical_height);
+  RgbImage out(static_cast<int>(p.source_column.size()), static_cast<int>(p.source_row.size()));
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      int column = p.source_column[static_cast<size_t>(x)], row = p.source_row[static_cast<size_t>(y)];
+      if (column >= gif.image_width || row >= gif.image_height) continue;
+      size_t index = gif.indexes[static_cast<size_t>(row) * gif.image_width + column];
+      if (index < shows.size()) out.set(x, y, shows[index]);
+    }
+  return out;
+}
+
 void painted_page_size(int x, int y, int width, int height, int* painted_width, int* painted_height) {
   Placement p = place_picture(page_target(x, y, width, height), width, height);
   *painted_width = static_cast<int>(p.source_column.size());

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "convert/dither.h"
+#include "convert/gif_file.h"
 #include "convert/image.h"
+#include "convert/reader_scaling.h"
 
 namespace convert {
 
@@ -44,6 +46,12 @@ enum class PhotoScaling {
 };
 
 ConvertedPicture convert_photo(const RgbImage& image, PhotoScaling scaling, Dither dither);
+
+// What the reader paints from a GIF (its first image) into a target: the
+// painted part only, in the colours the screen shows. Photos get the
+// reader's register rule: base colours keep their registers, the first 224
+// others get their own, any further ones show as register 0.
+RgbImage painted_by_reader(const GifPicture& gif, const ReaderTarget& target);
 
 // Warnings for a GIF used as it is: colours a page cannot show (drawn white),
 // a missing colour table, several images, an image smaller than its screen.

@@ -1,0 +1,335 @@
+#include "render.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "bound_file.h"
+#include "convert/error.h"
+#include "convert/gif_file.h"
+#include "convert/image.h"
+#include "convert/pictures.h"
+#include "objects.h"
+
+namespace fs = std::filesystem;
+
+const char* screen_kind_name(RenderedScreen::Kind kind) {
+  switch (kind) {
+    case RenderedScreen::kStartup: return "startup";
+    case RenderedScreen::kFarewell: return "farewell";
+    case RenderedScreen::kPage: return "page";
+    case RenderedScreen::kPhoto: return "photo";
+    case RenderedScreen::kTextReader: return "reader";
+  }
+  return "?";
+}
+
+namespace {
+
+// Pages beyond W have their tabs below the screen: nothing reaches them.
+constexpr int kReachablePages = 23;
+constexpr int kLetterKeyPages = 16;
+constexpr int kRunSeconds = 120;
+
+// The script lines that bring the reader from anywhere in the main loop to
+// page p of section s: the digit, then the letter, or a click on the page's
+// tab where letters stop.
+std::string go_to(int section, int page) {
+  std::string script = "key " + std::to_string(section) + "\n";
+  if (page < kLetterKeyPages) return script + "key " + static_cast<char>('a' + page) + "\n";
+  const int tab_bottom = 38 + 20 * page;
+  return script + "click 630 " + std::to_string(tab_bottom - 9) + "\n";
+}
+
+struct Run {
+  int status = -1;
+  std::string output;  // standard output
+};
+
+// Runs the bound reader headless with a script; its output is collected.
+bool run_reader(const std::string& program, const std::string& dir, const std::string& script, Run* run,
+                std::string* error) {
+  const std::string script_path = (fs::path(dir) / ".render-script").string();
+  const std::string output_path = (fs::path(dir) / ".render-output").string();
+  {
+    std::ofstream out(script_path);
+    out << script;
+    if (!out) {
+      *error = "cannot write '" + script_path + "'";
+      return false;
+    }
+  }
+  pid_t child = fork();
+  if (child < 0) {
+    *error = "cannot start '" + program + "'";
+    return false;
+  }
+  if (child == 0) {
+    std::FILE* out = std::fopen(output_path.c_str(), "wb");
+    if (!out || dup2(fileno(out), STDOUT_FILENO) < 0) _exit(127);
+    setenv("QUIRE_VIDEO", "headless", 1);
+    setenv("QUIRE_SCRIPT", script_path.c_str(), 1);
+    setenv("QUIRE_NO_DIALOG", "1", 1);
+    setenv("QUIRE_SHOTDIR", dir.c_str(), 1);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      *error = "'" + program + "' did not finish its script within " + std::to_string(kRunSeconds) + " s";
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  run->status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::vector<uint8_t> bytes;
+  std::string ignored;
+  read_whole_file(output_path, &bytes, &ignored);
+  run->output.assign(bytes.begin(), bytes.end());
+  fs::remove(script_path);
+  fs::remove(output_path);
+  if (run->status == 127) {
+    *error = "cannot run '" + program + "'";
+    return false;
+  }
+  return true;
+}
+
+// The reader's output beyond its start-up notice (one line and an empty one).
+std::vector<std::string> messages_of(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  int n = 0;
+  for (std::string line; std::getline(in, line); ++n)
+    if (n >= 2 && !line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::vector<uint8_t> bytes_of(const fs::path& path) {
+  std::vector<uint8_t> bytes;
+  std::string ignored;
+  read_whole_file(path.string(), &bytes, &ignored);
+  return bytes;
+}
+
+// Width of a PNG from its header, 0 when it is none.
+int png_width(const std::vector<uint8_t>& png) {
+  if (png.size() < 24) return 0;
+  return png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19];
+}
+
+std::string page_name(int section, int page) {
+  return "s" + std::to_string(section) + "-" + static_cast<char>('A' + page);
+}
+
+// Latin-1 bytes of a label as HTML text.
+std::string html_text(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&') out += "&amp;";
+    else if (c == '"') out += "&quot;";
+    else if (c < 0x80) out += static_cast<char>(c);
+    else out += static_cast<char>(0xC0 | c >> 6), out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::string caption(const RenderedScreen& s) {
+  switch (s.kind) {
+    case RenderedScreen::kStartup: return "start-up picture";
+    case RenderedScreen::kFarewell: return "farewell picture";
+    case RenderedScreen::kPage: return std::string("page ") + static_cast<char>('A' + s.page);
+    case RenderedScreen::kPhoto:
+      return std::string("page ") + static_cast<char>('A' + s.page) + ", Alt-" + s.letter + ": photo";
+    case RenderedScreen::kTextReader:
+      return std::string("page ") + static_cast<char>('A' + s.page) + ", Alt-" + s.letter + ": text, page " +
+             std::to_string(s.reader_page + 1);
+  }
+  return "";
+}
+
+void write_index(const fs::path& dir, const BoundIssue& issue, const RenderReport& report,
+                 const std::string& title) {
+  std::ofstream html(dir / "index.html");
+  html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << html_text(title)
+       << "</title>\n<style>\nbody { font-family: sans-serif; background: #222; color: #eee; }\n"
+          "figure { display: inline-block; margin: 6px; vertical-align: top; }\n"
+          "img { width: 320px; height: 240px; image-rendering: pixelated; border: 1px solid #555; }\n"
+          "figcaption { font-size: 12px; }\n</style></head><body>\n<h1>"
+       << html_text(title) << "</h1>\n";
+  auto figures = [&](auto&& wanted) {
+    for (const RenderedScreen& s : report.screens)
+      if (wanted(s))
+        html << "<figure><a href=\"" << s.file << "\"><img src=\"" << s.file << "\" alt=\"\"></a><figcaption>"
+             << html_text(caption(s)) << "</figcaption></figure>\n";
+  };
+  html << "<h2>Start-up and farewell</h2>\n";
+  figures([](const RenderedScreen& s) { return s.kind == RenderedScreen::kStartup || s.kind == RenderedScreen::kFarewell; });
+  for (int section = 0; section < reached_section_count(issue); ++section) {
+    html << "<h2>" << html_text(stored_text(issue.section_table.sections[section].label, kLabelLength)) << "</h2>\n";
+    figures([&](const RenderedScreen& s) { return s.section == section; });
+  }
+  if (!report.messages.empty() || !report.notes.empty()) {
+    html << "<h2>Notes</h2>\n<ul>\n";
+    for (const std::string& m : report.messages) html << "<li>reader: " << html_text(m) << "</li>\n";
+    for (const std::string& n : report.notes) html << "<li>" << html_text(n) << "</li>\n";
+    html << "</ul>\n";
+  }
+  html << "</body></html>\n";
+}
+
+void write_table(const fs::path& dir, const RenderReport& report) {
+  std::ofstream tsv(dir / "screens.tsv");
+  tsv << "file\tkind\tsection\tpage\tletter\treader_page\n";
+  for (const RenderedScreen& s : report.screens)
+    tsv << s.file << '\t' << screen_kind_name(s.kind) << '\t' << s.section << '\t'
+        << (s.page < 0 ? '-' : static_cast<char>('A' + s.page)) << '\t' << (s.letter ? s.letter : '-') << '\t'
+        << s.reader_page << '\n';
+}
+
+// The start-up and farewell pictures, painted as the reader paints photos
+// onto a black 320x200 screen.
+void paint_pictures(const std::vector<uint8_t>& file, const IssueHeader& h, const fs::path& dir,
+                    RenderReport* report) {
+  auto paint = [&](uint32_t offset, uint32_t size, const std::string& name, RenderedScreen::Kind kind) {
+    if (!inside_file(offset, size, file.size())) {
+      report->notes.push_back(name + ": lies outside the file");
+      return;
+    }
+    try {
+      std::vector<uint8_t> gif(file.begin() + offset, file.begin() + offset + size);
+      convert::RgbImage painted = convert::painted_by_reader(convert::read_gif(gif, name), convert::photo_target());
+      convert::RgbImage screen(320, 200);
+      for (int y = 0; y < painted.height && y < 200; ++y)
+        for (int x = 0; x < painted.width && x < 320; ++x) screen.set(x, y, painted.at(x, y));
+      convert::save_png(screen, (dir / (name + ".png")).string());
+      report->screens.push_back({kind, name + ".png"});
+    } catch (const convert::ConvertError& e) {
+      report->notes.push_back(e.what());
+    }
+  };
+  for (int n = 0; n < h.startup_picture_count && n < kMaxPictures; ++n)
+    paint(h.startup_picture_offset[n], h.startup_picture_size[n], "startup-" + std::to_string(n),
+          RenderedScreen::kStartup);
+  for (int n = 0; n < h.farewell_picture_count && n < kMaxPictures; ++n)
+    paint(h.farewell_picture_offset[n], h.farewell_picture_size[n], "farewell-" + std::to_string(n),
+          RenderedScreen::kFarewell);
+}
+
+}  // namespace
+
+bool render_command(const std::string& file, const std::string& dir_name, RenderReport* report,
+                    std::string* error) {
+  *report = RenderReport{};
+  std::vector<uint8_t> bytes;
+  if (!read_whole_file(file, &bytes, error)) return false;
+  BoundIssue issue;
+  if (!read_bound_issue(bytes, &issue, error)) {
+    *error = file + ": " + *error;
+    return false;
+  }
+  const fs::path dir(dir_name);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    *error = "cannot create '" + dir_name + "': " + ec.message();
+    return false;
+  }
+  const std::string program = fs::absolute(file).string();
+  const std::string absolute_dir = fs::absolute(dir).string();
+  auto run_script = [&](const std::string& script, const std::string& where, Run* run) {
+    if (!run_reader(program, absolute_dir, script, run, error)) return false;
+    if (run->status != 1) {
+      *error = file + " ended with status " + std::to_string(run->status) + " (" + where + ")";
+      for (const std::string& m : messages_of(run->output)) *error += "\n  " + m;
+      return false;
+    }
+    for (const std::string& m : messages_of(run->output)) report->messages.push_back(where + ": " + m);
+    return true;
+  };
+  auto snap = [&](const std::string& name) { return "snap " + (fs::path(absolute_dir) / name).string() + "\n"; };
+
+  paint_pictures(bytes, issue.header, dir, report);
+
+  // One run visits every page and takes its picture.
+  std::string visit;
+  std::vector<std::pair<int, int>> pages;
+  for (int s = 0; s < reached_section_count(issue); ++s)
+    for (int p = 0; p < shown_page_count(issue, s); ++p) {
+      if (p >= kReachablePages) {
+        report->notes.push_back(page_name(s, p) + ": no key and no tab on the screen reaches page " +
+                                static_cast<char>('A' + p));
+        continue;
+      }
+      visit += go_to(s, p) + snap(page_name(s, p) + ".png");
+      pages.push_back({s, p});
+    }
+  Run run;
+  if (!run_script(visit, "visiting the pages", &run)) return false;
+
+  for (auto [s, p] : pages) {
+    const std::string base = page_name(s, p);
+    report->screens.push_back({RenderedScreen::kPage, base + ".png", s, p});
+    // Letters go to photo items and to texts that go on, in item order; try
+    // as many as there are candidates, each in a run of its own, and keep
+    // what differs from the page.
+    int candidates = 0;
+    size_t longest_text = 0;
+    for (const ItemRecord& item : issue.page_items[s][p]) {
+      if ((item.kind & 3) == kItemText) longest_text = std::max<size_t>(longest_text, item.size);
+      if ((item.kind & 3) != kItemImage) ++candidates;
+    }
+    const std::vector<uint8_t> page_png = bytes_of(dir / (base + ".png"));
+    for (int n = 0; n < std::min(candidates, 16); ++n) {
+      const char letter = static_cast<char>('A' + n);
+      const std::string name = base + "-alt-" + letter;
+      // A text page takes well over 100 bytes; Page Down until it stops.
+      const size_t page_downs = std::min<size_t>(longest_text / 100 + 2, 400);
+      std::string script = go_to(s, p) + "key alt+" + static_cast<char>('a' + n) + "\n" + snap(name + "-0.png");
+      for (size_t k = 1; k <= page_downs; ++k) script += "key pgdn\n" + snap(name + "-" + std::to_string(k) + ".png");
+      if (!run_script(script, base + " Alt-" + letter, &run)) return false;
+      auto shot = [&](size_t k) { return dir / (name + "-" + std::to_string(k) + ".png"); };
+      auto remove_from = [&](size_t k) {
+        for (; k <= page_downs; ++k) fs::remove(shot(k), ec);
+      };
+      const std::vector<uint8_t> first = bytes_of(shot(0));
+      if (first.empty() || first == page_png) {
+        remove_from(0);  // no item button of that letter, or one that opens nothing
+        continue;
+      }
+      if (png_width(first) == 320) {
+        fs::rename(shot(0), dir / (name + ".png"), ec);
+        remove_from(1);
+        report->screens.push_back({RenderedScreen::kPhoto, name + ".png", s, p, letter});
+        continue;
+      }
+      // The text reader: its pages until Page Down shows the last one again.
+      std::vector<uint8_t> previous;
+      size_t k = 0;
+      for (; k <= page_downs; ++k) {
+        std::vector<uint8_t> png = bytes_of(shot(k));
+        if (png.empty() || png == previous) break;
+        report->screens.push_back({RenderedScreen::kTextReader, shot(k).filename().string(), s, p, letter,
+                                   static_cast<int>(k)});
+        previous = std::move(png);
+      }
+      remove_from(k);
+    }
+  }
+  write_table(dir, *report);
+  write_index(dir, issue, *report, fs::path(file).filename().string());
+  return true;
+}

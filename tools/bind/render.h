@@ -1,0 +1,37 @@
+// render: every screen of a bound reader as pictures, for an author to see
+// the whole issue at a glance. The bound reader itself is run without a
+// window, with input scripts that visit every section and page and open
+// every item button (photos and texts that go on), and the screens it shows
+// are kept as PNG files beside an index.html contact sheet. The start-up
+// and farewell pictures, which the reader shows while it takes no input,
+// are painted the way the reader paints them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RenderedScreen {
+  enum Kind { kStartup, kFarewell, kPage, kPhoto, kTextReader } kind;
+  std::string file;     // PNG name inside the folder
+  int section = -1;     // page, photo, text reader
+  int page = -1;
+  char letter = 0;      // photo and text reader: the Alt letter that opens it
+  int reader_page = 0;  // text reader: 0 for the first page
+};
+
+struct RenderReport {
+  std::vector<RenderedScreen> screens;
+  // Lines the reader printed beyond its start-up notice, with where.
+  std::vector<std::string> messages;
+  // Pages that no key and no tab reaches (beyond W).
+  std::vector<std::string> notes;
+};
+
+const char* screen_kind_name(RenderedScreen::Kind kind);
+
+// Renders FILE into DIR (created if need be): the PNGs, index.html and
+// screens.tsv (file, kind, section, page letter, Alt letter, reader page:
+// one line a screen). False with a reason when FILE is no bound reader or a
+// run of it fails.
+bool render_command(const std::string& file, const std::string& dir, RenderReport* report,
+                    std::string* error);
