@@ -57,9 +57,9 @@ TEST(ThroughTheReader, PagePicturesAndPhotosShowAsConverted) {
         c.dither + "\" },\n{ kind = \"image\", file = \"page.png\", x = 37, y = 41, width = 203, height = 117, dither = \"" +
         c.dither + "\" }]\n";
     folder.bind_or_fail(manifest);
-    const ProcessResult r = folder.run_reader("issue", "snap page.png\nkey alt+a\nsnap photo.png\n");
+    const ProcessResult r = folder.run_reader("issue", "snap page-shown.png\nkey alt+a\nsnap photo-shown.png\n");
     ASSERT_EQ(r.status, 1) << r.out;
-    const PngImage page = folder.snapshot("page.png"), photo = folder.snapshot("photo.png");
+    const PngImage page = folder.snapshot("page-shown.png"), photo = folder.snapshot("photo-shown.png");
     const convert::ConvertedPicture on_page = convert::convert_page_picture(page_art, x, y, w, h, c.kind);
     ASSERT_EQ(on_page.shown.width, w - 2);
     ASSERT_EQ(on_page.shown.height, h - 1);
