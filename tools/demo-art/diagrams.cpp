@@ -143,34 +143,39 @@ RgbImage file_diagram(int width, int height) {
   return image;
 }
 
-RgbImage stamp_diagram(int width, int height) {
+// A record drawn as its byte fields, with two lines of notes below.
+RgbImage record_diagram(int width, int height, const std::vector<Field>& fields, const char* note1,
+                        const char* note2) {
   RgbImage image = paper(width, height);
-  const int byte_width = (width - 12) / 34;
-  byte_fields(image, 4, 24, byte_width, 30,
-              {{2, "EF FE", kLightRed},
-               {20, "identification text, NUL", kLightGrey},
-               {4, "stamp", kYellow},
-               {4, "offset", kLightGreen},
-               {4, "CRC", kLightCyan}});
-  draw_text(image, 4, 62, "The checksum covers bytes 0 to 29; 0 means: no issue attached.", ega(kBlack));
-  draw_text(image, 4, 74, "CRC-32 table, start FFFFFFFF, arithmetic shift, no final inversion.", ega(kBlack));
+  int bytes = 0;
+  for (const Field& f : fields) bytes += f.bytes;
+  byte_fields(image, 4, 24, (width - 12) / bytes, 30, fields);
+  draw_text(image, 4, 62, note1, ega(kBlack));
+  draw_text(image, 4, 74, note2, ega(kBlack));
   return image;
 }
 
+RgbImage stamp_diagram(int width, int height) {
+  return record_diagram(width, height,
+                        {{2, "EF FE", kLightRed},
+                         {20, "identification text, NUL", kLightGrey},
+                         {4, "stamp", kYellow},
+                         {4, "offset", kLightGreen},
+                         {4, "CRC", kLightCyan}},
+                        "The checksum covers bytes 0 to 29; 0 means: no issue attached.",
+                        "CRC-32 table, start FFFFFFFF, arithmetic shift, no final inversion.");
+}
+
 RgbImage item_record_diagram(int width, int height) {
-  RgbImage image = paper(width, height);
-  const int byte_width = (width - 12) / 17;
-  byte_fields(image, 4, 24, byte_width, 30,
-              {{4, "offset", kLightCyan},
-               {4, "size", kLightGreen},
-               {2, "x", kYellow},
-               {2, "y", kYellow},
-               {2, "width", kLightMagenta},
-               {2, "height", kLightMagenta},
-               {1, "kind", kLightRed}});
-  draw_text(image, 4, 62, "kind: 0 none, 1 void (photo), 2 Image, 3 text", ega(kBlack));
-  draw_text(image, 4, 74, "little-endian, packed: 17 bytes, no gaps", ega(kBlack));
-  return image;
+  return record_diagram(width, height,
+                        {{4, "offset", kLightCyan},
+                         {4, "size", kLightGreen},
+                         {2, "x", kYellow},
+                         {2, "y", kYellow},
+                         {2, "width", kLightMagenta},
+                         {2, "height", kLightMagenta},
+                         {1, "kind", kLightRed}},
+                        "kind: 0 none, 1 void (photo), 2 Image, 3 text", "little-endian, packed: 17 bytes, no gaps");
 }
 
 RgbImage palette_diagram(int width, int height) {
