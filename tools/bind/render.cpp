@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -178,7 +179,7 @@ void write_index(const fs::path& dir, const BoundIssue& issue, const RenderRepor
   };
   html << "<h2>Start-up and farewell</h2>\n";
   figures([](const RenderedScreen& s) { return s.kind == RenderedScreen::kStartup || s.kind == RenderedScreen::kFarewell; });
-  for (int section = 0; section < reached_section_count(issue); ++section) {
+  for (int section = 0; section < std::min(reached_section_count(issue), kShownSections); ++section) {
     html << "<h2>" << html_text(stored_text(issue.section_table.sections[section].label, kLabelLength)) << "</h2>\n";
     figures([&](const RenderedScreen& s) { return s.section == section; });
   }
@@ -267,7 +268,9 @@ bool render_command(const std::string& file, const std::string& dir_name, Render
   // One run visits every page and takes its picture.
   std::string visit;
   std::vector<std::pair<int, int>> pages;
-  for (int s = 0; s < reached_section_count(issue); ++s)
+  for (int s = kShownSections; s < reached_section_count(issue); ++s)
+    report->notes.push_back("section " + std::to_string(s) + ": the reader opens sections 0 to 6 only");
+  for (int s = 0; s < std::min(reached_section_count(issue), kShownSections); ++s)
     for (int p = 0; p < shown_page_count(issue, s); ++p) {
       if (p >= kReachablePages) {
         report->notes.push_back(page_name(s, p) + ": no key and no tab on the screen reaches page " +
