@@ -295,19 +295,23 @@ bool render_command(const std::string& file, const std::string& dir_name, Render
       if ((item.kind & 3) == kItemText) longest_text = std::max<size_t>(longest_text, item.size);
       if ((item.kind & 3) != kItemImage) ++candidates;
     }
-    const std::vector<uint8_t> page_png = bytes_of(dir / (base + ".png"));
     for (int n = 0; n < std::min(candidates, 16); ++n) {
       const char letter = static_cast<char>('A' + n);
       const std::string name = base + "-alt-" + letter;
       // A text page takes well over 100 bytes; Page Down until it stops.
       const size_t page_downs = std::min<size_t>(longest_text / 100 + 2, 400);
-      std::string script = go_to(s, p) + "key alt+" + static_cast<char>('a' + n) + "\n" + snap(name + "-0.png");
+      // The page as this run shows it, to tell what the letter opened (a
+      // page reached by another way may keep traces of the pages before).
+      std::string script = go_to(s, p) + snap(name + "-page.png") + "key alt+" + static_cast<char>('a' + n) +
+                           "\n" + snap(name + "-0.png");
       for (size_t k = 1; k <= page_downs; ++k) script += "key pgdn\n" + snap(name + "-" + std::to_string(k) + ".png");
       if (!run_script(script, base + " Alt-" + letter, &run)) return false;
       auto shot = [&](size_t k) { return dir / (name + "-" + std::to_string(k) + ".png"); };
       auto remove_from = [&](size_t k) {
         for (; k <= page_downs; ++k) fs::remove(shot(k), ec);
       };
+      const std::vector<uint8_t> page_png = bytes_of(dir / (name + "-page.png"));
+      fs::remove(dir / (name + "-page.png"), ec);
       const std::vector<uint8_t> first = bytes_of(shot(0));
       if (first.empty() || first == page_png) {
         remove_from(0);  // no item button of that letter, or one that opens nothing
