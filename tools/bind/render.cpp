@@ -1,6 +1,7 @@
 #include "render.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,7 +38,9 @@ namespace {
 // Pages beyond W have their tabs below the screen: nothing reaches them.
 constexpr int kReachablePages = 23;
 constexpr int kLetterKeyPages = 16;
-constexpr int kRunSeconds = 120;
+// A run takes well under a second; one that goes on waits for input its
+// script cannot give (a reader that never reads the mouse, say).
+constexpr int kRunSeconds = 30;
 
 // The script lines that bring the reader from anywhere in the main loop to
 // page p of section s: the digit, then the letter, or a click on the page's
@@ -52,6 +55,7 @@ std::string go_to(int section, int page) {
 struct Run {
   int status = -1;
   std::string output;  // standard output
+  std::string errors;  // standard error: the host's own complaints
 };
 
 // Runs the bound reader headless with a script; its output is collected.
@@ -73,8 +77,11 @@ bool run_reader(const std::string& program, const std::string& dir, const std::s
     return false;
   }
   if (child == 0) {
+    // The reader goes when quire-bind goes, and holds none of its streams.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     std::FILE* out = std::fopen(output_path.c_str(), "wb");
-    if (!out || dup2(fileno(out), STDOUT_FILENO) < 0) _exit(127);
+    std::FILE* err = std::fopen((output_path + "-err").c_str(), "wb");
+    if (!out || !err || dup2(fileno(out), STDOUT_FILENO) < 0 || dup2(fileno(err), STDERR_FILENO) < 0) _exit(127);
     setenv("QUIRE_VIDEO", "headless", 1);
     setenv("QUIRE_SCRIPT", script_path.c_str(), 1);
     setenv("QUIRE_NO_DIALOG", "1", 1);
@@ -88,7 +95,11 @@ bool run_reader(const std::string& program, const std::string& dir, const std::s
     if (std::chrono::steady_clock::now() > deadline) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
-      *error = "'" + program + "' did not finish its script within " + std::to_string(kRunSeconds) + " s";
+      fs::remove(script_path);
+      fs::remove(output_path);
+      fs::remove(output_path + "-err");
+      *error = "'" + program + "' did not finish its script within " + std::to_string(kRunSeconds) +
+               " s: it waits for input the script cannot give";
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -98,8 +109,11 @@ bool run_reader(const std::string& program, const std::string& dir, const std::s
   std::string ignored;
   read_whole_file(output_path, &bytes, &ignored);
   run->output.assign(bytes.begin(), bytes.end());
+  read_whole_file(output_path + "-err", &bytes, &ignored);
+  run->errors.assign(bytes.begin(), bytes.end());
   fs::remove(script_path);
   fs::remove(output_path);
+  fs::remove(output_path + "-err");
   if (run->status == 127) {
     *error = "cannot run '" + program + "'";
     return false;
@@ -256,6 +270,7 @@ bool render_command(const std::string& file, const std::string& dir_name, Render
     if (run->status != 1) {
       *error = file + " ended with status " + std::to_string(run->status) + " (" + where + ")";
       for (const std::string& m : messages_of(run->output)) *error += "\n  " + m;
+      if (!run->errors.empty()) *error += "\n  " + run->errors.substr(0, run->errors.find_last_not_of('\n') + 1);
       return false;
     }
     for (const std::string& m : messages_of(run->output)) report->messages.push_back(where + ": " + m);
