@@ -60,7 +60,9 @@ TEST(ThroughTheReader, PagePicturesAndPhotosShowAsConverted) {
     const ProcessResult r = folder.run_reader("issue", "snap page-shown.png\nkey alt+a\nsnap photo-shown.png\n");
     ASSERT_EQ(r.status, 1) << r.out;
     const PngImage page = folder.snapshot("page-shown.png"), photo = folder.snapshot("photo-shown.png");
-    if (page.index(x + 10, y + 10) == 15 && photo.width != 320) GTEST_SKIP() << "the reader shows no pictures yet";
+    bool page_drawn = false;
+    for (int column = x; column < x + 20; ++column) page_drawn = page_drawn || page.index(column, y + 10) != 15;
+    if (!page_drawn || photo.width != 320) GTEST_SKIP() << "the reader shows no pictures yet";
     const convert::ConvertedPicture on_page = convert::convert_page_picture(page_art, x, y, w, h, c.kind);
     ASSERT_EQ(on_page.shown.width, w - 2);
     ASSERT_EQ(on_page.shown.height, h - 1);

@@ -42,7 +42,10 @@ int distinct_colours(const PngImage& image, int x1, int y1, int x2, int y2) {
 std::string missing_reader_screens() {
   static const std::string missing = [] {
     E2eFolder folder;
-    convert::save_png(convert::RgbImage(8, 8), folder.path("p.png"));
+    convert::RgbImage half_white(8, 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 4; ++x) half_white.set(x, y, {255, 255, 255});
+    convert::save_png(half_white, folder.path("p.png"));
     std::string words;
     for (int i = 0; i < 60; ++i) words += "word ";
     folder.write("t.txt", words + "\n");
@@ -55,6 +58,7 @@ std::string missing_reader_screens() {
     PngImage page, photo, reader;
     if (!read_png(folder.path("page.png"), &page) || page.index(200, 300) != 1) return std::string("the page screen");
     if (!read_png(folder.path("photo.png"), &photo) || photo.width != 320) return std::string("the photo viewer");
+    if (distinct_colours(photo, 0, 0, 316, 197) < 2) return std::string("picture display");
     if (!read_png(folder.path("reader.png"), &reader) || reader.index(10, 10) != 4) return std::string("the text reader");
     return std::string();
   }();

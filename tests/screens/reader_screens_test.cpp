@@ -237,7 +237,7 @@ class ReaderTextTest : public ReaderScreensTest {
     folder_.copy(QUIRE_WINE_FONTS_DIR "/sserife.fon", "sans.fon");
     std::string words;
     for (int i = 0; i < 2000; ++i) words += "word" + std::to_string(i) + '\0';
-    folder_.write("long.txt", words);
+    folder_.write("long.qtext", words);
   }
 
   static std::string fonts() {
@@ -258,7 +258,7 @@ TEST_F(ReaderTextTest, StripsCarryTheLettersOfTheirItemButtons) {
   // colour: each strip's label must match its tab's pixel for pixel, below
   // the first row, which the frame line covers on the tabs behind it.
   const std::string items =
-      page({item("text", 10, 10, 200, 60, "long.txt"), item("void", 300, 10, 200, 60, "photo.gif"),
+      page({item("text", 10, 10, 200, 60, "long.qtext"), item("void", 300, 10, 200, 60, "photo.gif"),
             item("none", 300, 200, 200, 60, "photo.gif")});
   play(fonts() + section("ALT-A=More", {items}) + section("Alt-B=Photo", {kPlainPage}) +
            section("Alt-C=Photo", {kPlainPage}),
@@ -278,7 +278,7 @@ TEST_F(ReaderTextTest, StripsCarryTheLettersOfTheirItemButtons) {
 TEST_F(ReaderTextTest, TextReaderOpensOnItsFirstPageAndClosesByEscOrItsButton) {
   // The text lies at the top of the page, under the reader's key bar: the
   // click that opens the reader lands on its ESC=EXIT key.
-  play(fonts() + section("", {page({item("text", 380, 0, 200, 40, "long.txt")})}),
+  play(fonts() + section("", {page({item("text", 380, 0, 200, 40, "long.qtext")})}),
        "snap before.png\n"
        "click 400 10\nmove 402 12\nsnap open1.png\nkey home\nsnap home.png\nkey pgdn\nsnap "
        "next.png\nkey esc\nsnap closed1.png\n"
