@@ -33,9 +33,15 @@ bool prepare_picture(ObjectFile* object, PictureUse use, const PictureSettings& 
                      const PictureArea& area, std::vector<std::string>* warnings, std::string* error) {
   try {
     if (is_gif(object->bytes) && !settings.dither) {
-      std::vector<std::string> found = use == PictureUse::kPage ? convert::check_page_gif(object->bytes, object->path)
-                                                                : convert::check_photo_gif(object->bytes, object->path);
-      warnings->insert(warnings->end(), found.begin(), found.end());
+      // Kept as it is, damaged or not: an issue may carry a broken picture
+      // on purpose, to see what the reader makes of it.
+      try {
+        std::vector<std::string> found = use == PictureUse::kPage ? convert::check_page_gif(object->bytes, object->path)
+                                                                  : convert::check_photo_gif(object->bytes, object->path);
+        warnings->insert(warnings->end(), found.begin(), found.end());
+      } catch (const convert::ConvertError& e) {
+        warnings->push_back(std::string(e.what()) + "; stored as it is");
+      }
       return true;
     }
     if (!is_gif(object->bytes) && !is_convertible_picture(object->bytes)) return true;
