@@ -96,6 +96,16 @@ TEST_F(ManifestFieldsTest, GifsAreKeptAndChecked) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].rfind(folder_.path("issue.toml") + ":10: sections[0].pages[0].items[0].file: g.gif: 14 colours a page cannot show", 0), 0u)
       << warnings[0];
+  // A damaged GIF is bound all the same, to see what the reader makes of it.
+  folder_.write("bad.gif", "GIF89a and nothing that follows the format");
+  warnings.clear();
+  ASSERT_TRUE(parse("{ kind = \"void\", file = \"bad.gif\", x = 0, y = 0, width = 4, height = 4 },\n", &outline, &error,
+                    &warnings))
+      << error;
+  EXPECT_EQ(outline.sections[0].pages[0].items[0].object->bytes.size(), 42u);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("bad.gif: damaged GIF picture"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("; stored as it is"), std::string::npos) << warnings[0];
 }
 
 TEST_F(ManifestFieldsTest, MistakesAreNamedWithTheirLine) {
