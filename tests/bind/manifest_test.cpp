@@ -76,7 +76,7 @@ TEST_F(ManifestTest, BadManifestsNameFileLineAndField) {
       {"[[sections]]\nlabel = \"" + std::string(146, 'x') + "\"\n",
        "2: sections[0].label: at most 145 characters, not 146"},
       {"[[sections]]\nlabel = \"\u0100\"\n",
-       "2: sections[0].label: only the characters U+0000 to U+00FF can be shown"},
+       "2: sections[0].label: has a character the fonts' code page (Windows-1252) lacks"},
       {section + item + "kind = \"photo\"\nx = 0\ny = 0\nwidth = 1\nheight = 1\n",
        "5: sections[0].pages[0].items[0].kind: expected none, void, image or text, not 'photo'"},
       {section + item + "kind = \"void\"\nx = 0\ny = 0\nwidth = 1\n",
@@ -148,6 +148,21 @@ TEST_F(ManifestTest, WrittenManifestsReadBack) {
   EXPECT_EQ(again.sections[0].label, "\xE9\t");
   EXPECT_EQ(again.fonts[0].options, "q\"\\");
   EXPECT_EQ(again.sections[0].items[0].object->bytes, outline.sections[0].items[0].object->bytes);
+}
+
+// Labels are written in the fonts' code page, as texts are, and every
+// stored byte comes back through a written manifest.
+TEST_F(ManifestTest, LabelsUseTheFontsCodePage) {
+  IssueOutline outline;
+  std::string error;
+  ASSERT_TRUE(parse("[[sections]]\nlabel = \"1 \u2013 \u00dcber \u20ac\"\n", &outline, &error)) << error;
+  EXPECT_EQ(outline.sections[0].label, "1 \x96 \xDC" "ber \x80");
+  std::string every_byte;
+  for (int b = 111; b <= 255; ++b) every_byte += static_cast<char>(b);  // 0x80..0x9F among them
+  outline.sections[0].label = every_byte;
+  IssueOutline again;
+  ASSERT_TRUE(parse(write_manifest(outline), &again, &error)) << error;
+  EXPECT_EQ(again.sections[0].label, every_byte);
 }
 
 }  // namespace

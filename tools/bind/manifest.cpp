@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "conversions.h"
+#include "convert/cp1252.h"
 #include "objects.h"
 
 namespace {
@@ -47,24 +48,6 @@ int hex_digit(char c) {
 // The reader's strings are bytes in the fonts' one-byte character set, whose
 // first 256 characters are those of Unicode. A manifest string (UTF-8) is
 // turned into one byte per character; false when a character lies beyond.
-bool one_byte_characters(const std::string& utf8, std::string* bytes) {
-  bytes->clear();
-  for (size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      bytes->push_back(static_cast<char>(c));
-      ++i;
-    } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
-      const auto next = static_cast<unsigned char>(utf8[i + 1]);
-      bytes->push_back(static_cast<char>(((c & 0x03) << 6) | (next & 0x3F)));
-      i += 2;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
 class Reader {
  public:
   Reader(std::string path, std::vector<std::string>* warnings)
@@ -146,8 +129,8 @@ class Reader {
     }
     const int line = line_of(*table.get(key));
     std::string bytes;
-    if (!one_byte_characters(*text, &bytes))
-      fail(line, field_name(where, key), "only the characters U+0000 to U+00FF can be shown");
+    if (!convert::cp1252_from_utf8(*text, &bytes))
+      fail(line, field_name(where, key), "has a character the fonts' code page (Windows-1252) lacks");
     text = bytes;
     if (text->size() > capacity - 1)
       fail(line, field_name(where, key),
@@ -459,7 +442,8 @@ std::string quoted_text(const std::string& text) {
       out += static_cast<char>(c);
     } else if (c < 0x20 || c >= 0x7F) {
       char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      std::snprintf(escape, sizeof escape, "\\u%04x",
+                    static_cast<unsigned>(convert::unicode_from_cp1252(c).value_or(c)));
       out += escape;
     } else {
       out += static_cast<char>(c);

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "bound_file.h"
+#include "convert/cp1252.h"
 #include "convert/error.h"
 #include "convert/gif_file.h"
 #include "convert/image.h"
@@ -148,16 +149,15 @@ std::string page_name(int section, int page) {
   return "s" + std::to_string(section) + "-" + static_cast<char>('A' + page);
 }
 
-// Latin-1 bytes of a label as HTML text.
+// A stored label (Windows-1252 bytes) as HTML text.
 std::string html_text(const std::string& bytes) {
   std::string out;
-  for (unsigned char c : bytes) {
+  for (char c : convert::utf8_from_cp1252(bytes)) {
     if (c == '<') out += "&lt;";
     else if (c == '>') out += "&gt;";
     else if (c == '&') out += "&amp;";
     else if (c == '"') out += "&quot;";
-    else if (c < 0x80) out += static_cast<char>(c);
-    else out += static_cast<char>(0xC0 | c >> 6), out += static_cast<char>(0x80 | (c & 0x3F));
+    else out += c;
   }
   return out;
 }

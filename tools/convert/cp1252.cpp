@@ -30,4 +30,53 @@ std::optional<char32_t> unicode_from_cp1252(uint8_t byte) {
   return c;
 }
 
+namespace {
+
+bool unassigned(char32_t c) { return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D; }
+
+void append_utf8(char32_t c, std::string* out) {
+  if (c < 0x80) {
+    out->push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace
+
+bool cp1252_from_utf8(const std::string& utf8, std::string* bytes) {
+  bytes->clear();
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + static_cast<size_t>(length) > utf8.size()) return false;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    i += static_cast<size_t>(length);
+    if (std::optional<uint8_t> byte = cp1252_from_unicode(c)) {
+      bytes->push_back(static_cast<char>(*byte));
+    } else if (unassigned(c)) {
+      bytes->push_back(static_cast<char>(c));
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string utf8_from_cp1252(const std::string& bytes) {
+  std::string out;
+  for (unsigned char b : bytes) append_utf8(unicode_from_cp1252(b).value_or(b), &out);
+  return out;
+}
+
 }  // namespace convert

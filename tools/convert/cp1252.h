@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace convert {
 
@@ -12,5 +13,13 @@ std::optional<uint8_t> cp1252_from_unicode(char32_t code_point);
 // The code point of a byte; nothing for the five unassigned bytes
 // 0x81, 0x8D, 0x8F, 0x90 and 0x9D.
 std::optional<char32_t> unicode_from_cp1252(uint8_t byte);
+
+// Stored strings (labels, option strings) as the fonts show them,
+// and back. Every byte has a character: the five unassigned bytes stand for
+// the C1 controls of the same number (U+0081 ...), so any stored string
+// survives a round trip. Decoding fails on broken UTF-8 or a character the
+// code page lacks.
+bool cp1252_from_utf8(const std::string& utf8, std::string* bytes);
+std::string utf8_from_cp1252(const std::string& bytes);
 
 }  // namespace convert
