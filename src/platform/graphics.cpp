@@ -1,6 +1,7 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -26,6 +27,45 @@ void changed() {
 
 // Set pixels report to the host in batches: a photo sets 64000 of them.
 unsigned pixels_since_report = 0;
+
+// A plane byte spread to eight pixel bytes of 0 or 1, leftmost pixel (bit 7)
+// in the first byte in memory, so four planes combine into eight pixels with
+// three shifts and ors.
+struct PlaneSpread {
+  uint64_t pixels[256] = {};
+  constexpr PlaneSpread() {
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i)
+        if (b & (0x80 >> i)) pixels[b] |= uint64_t{1} << (8 * i);
+  }
+};
+constexpr PlaneSpread kPlaneSpread;
+static_assert(std::endian::native == std::endian::little, "eight pixels are stored low byte first");
+
+// Decodes pixels first..last of one planar row into out (out[i] for pixel i).
+void decode_planar_row(const uint8_t* planes, int plane_bytes, int first, int last, uint8_t* out) {
+  const uint8_t* p0 = planes;
+  const uint8_t* p1 = planes + plane_bytes;
+  const uint8_t* p2 = planes + 2 * plane_bytes;
+  const uint8_t* p3 = planes + 3 * plane_bytes;
+  int i = first;
+  for (; i <= last && (i & 7) != 0; ++i) {
+    const int byte = i >> 3, bit = 7 - (i & 7);
+    out[i] = static_cast<uint8_t>(((p0[byte] >> bit) & 1) | ((p1[byte] >> bit) & 1) << 1 |
+                                  ((p2[byte] >> bit) & 1) << 2 | ((p3[byte] >> bit) & 1) << 3);
+  }
+  for (; i + 7 <= last; i += 8) {
+    const int byte = i >> 3;
+    const uint64_t eight = kPlaneSpread.pixels[p0[byte]] | kPlaneSpread.pixels[p1[byte]] << 1 |
+                           kPlaneSpread.pixels[p2[byte]] << 2 | kPlaneSpread.pixels[p3[byte]] << 3;
+    std::memcpy(out + i, &eight, 8);
+  }
+  for (; i <= last; ++i) {
+    const int byte = i >> 3, bit = 7 - (i & 7);
+    out[i] = static_cast<uint8_t>(((p0[byte] >> bit) & 1) | ((p1[byte] >> bit) & 1) << 1 |
+                                  ((p2[byte] >> bit) & 1) << 2 | ((p3[byte] >> bit) & 1) << 3);
+  }
+}
 
 // Fills screen rows y1..y2, columns x1..x2 (screen coordinates), clipped.
 void fill_screen(int x1, int y1, int x2, int y2, uint8_t value) {
@@ -131,12 +171,7 @@ void put_image(int x, int y, const uint8_t* image, int action) {
       std::memcpy(out + first, data + first, static_cast<size_t>(last - first + 1));
       continue;
     }
-    for (int i = first; i <= last; ++i) {
-      const int byte = i >> 3, bit = 7 - (i & 7);
-      uint8_t c = 0;
-      for (int k = 0; k < 4; ++k) c |= ((data[k * plane_bytes + byte] >> bit) & 1) << k;
-      out[i] = c;
-    }
+    decode_planar_row(data, plane_bytes, first, last, out);
   }
   changed();
 }

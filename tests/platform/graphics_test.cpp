@@ -156,6 +156,15 @@ TEST_F(GraphicsTest, PutImageDecodesPlanesBitsAndOddWidths) {
     for (int i = 0; i < n; ++i) ASSERT_EQ(pixel(i, 0), i % 16) << "n=" << n << " i=" << i;
     EXPECT_EQ(pixels_not(6, n, 0, 639, 0), 0) << "n=" << n;
   }
+  // Clipped so that drawing starts and ends inside a plane byte.
+  set_video_mode(kMode640x480);
+  set_viewport(5, 0, 40, 0);
+  std::vector<int> colours(64);
+  for (int i = 0; i < 64; ++i) colours[static_cast<size_t>(i)] = (i * 7) % 16;
+  put_image(-3, 0, planar_row(colours).data(), kPutCopy);  // pixel i lands at screen 2 + i
+  for (int sx = 5; sx <= 40; ++sx) ASSERT_EQ(pixel(sx, 0), ((sx - 2) * 7) % 16) << "screen x " << sx;
+  EXPECT_EQ(pixels_not(0, 0, 0, 4, 0), 0);
+  EXPECT_EQ(pixels_not(0, 41, 0, 639, 0), 0);
 }
 
 TEST_F(GraphicsTest, PutImageReplacesAndOnlyWithActionCopy) {
