@@ -49,23 +49,33 @@ void append_utf8(char32_t c, std::string* out) {
 
 }  // namespace
 
+std::optional<char32_t> next_utf8_character(const std::string& text, size_t* at) {
+  const auto lead = static_cast<uint8_t>(text[*at]);
+  const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+  char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+  bool valid = length > 0 && *at + static_cast<size_t>(length) <= text.size();
+  for (int k = 1; valid && k < length; ++k) {
+    const auto next = static_cast<uint8_t>(text[*at + static_cast<size_t>(k)]);
+    valid = (next >> 6) == 2;
+    code = code << 6 | (next & 0x3F);
+  }
+  *at += static_cast<size_t>(length > 0 ? length : 1);
+  // Overlong forms and surrogates are not UTF-8 either.
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (!valid || code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    return std::nullopt;
+  return code;
+}
+
 bool cp1252_from_utf8(const std::string& utf8, std::string* bytes) {
   bytes->clear();
   for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + static_cast<size_t>(length) > utf8.size()) return false;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return false;
-      c = (c << 6) | (next & 0x3F);
-    }
-    i += static_cast<size_t>(length);
-    if (std::optional<uint8_t> byte = cp1252_from_unicode(c)) {
+    const std::optional<char32_t> c = next_utf8_character(utf8, &i);
+    if (!c) return false;
+    if (std::optional<uint8_t> byte = cp1252_from_unicode(*c)) {
       bytes->push_back(static_cast<char>(*byte));
-    } else if (unassigned(c)) {
-      bytes->push_back(static_cast<char>(c));
+    } else if (unassigned(*c)) {
+      bytes->push_back(static_cast<char>(*c));
     } else {
       return false;
     }

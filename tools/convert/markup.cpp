@@ -326,20 +326,9 @@ std::vector<uint8_t> convert_markup(const std::string& text, const std::string& 
   size_t i = 0;
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;  // a byte-order mark
   while (i < text.size()) {
-    auto byte = static_cast<uint8_t>(text[i]);
-    int length = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3 : (byte >> 3) == 30 ? 4 : 0;
-    char32_t code = length == 1 ? byte : length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
-    bool valid = length > 0 && i + static_cast<size_t>(length) <= text.size();
-    for (int k = 1; valid && k < length; ++k) {
-      auto next = static_cast<uint8_t>(text[i + static_cast<size_t>(k)]);
-      valid = (next >> 6) == 2;
-      code = code << 6 | (next & 0x3F);
-    }
-    // Overlong forms and surrogates are not UTF-8 either.
-    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (!valid || code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-      writer.fail(at, "not UTF-8");
-    i += static_cast<size_t>(length);
+    const std::optional<char32_t> decoded = next_utf8_character(text, &i);
+    if (!decoded) writer.fail(at, "not UTF-8");
+    const char32_t code = *decoded;
     if (code == '\r' && i < text.size() && text[i] == '\n') continue;
     if (code == '\n' || code == '\r') {
       writer.line(line);
