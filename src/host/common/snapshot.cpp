@@ -3,9 +3,50 @@
 #include <png.h>
 
 #include <cstdio>
-#include <memory>
 
 #include "platform/video.h"
+
+namespace {
+
+// What goes into the file, gathered before libpng is involved.
+struct IndexedImage {
+  const uint8_t* pixels;  // width bytes a row
+  png_uint_32 width, height;
+  png_color palette[256];
+  int colours;
+};
+
+void write_png_rows(png_structp png, png_infop info, const IndexedImage& image) {
+  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, image.palette, image.colours);
+  png_write_info(png, info);
+  for (png_uint_32 y = 0; y < image.height; ++y)
+    png_write_row(png, image.pixels + y * image.width);
+  png_write_end(png, info);
+}
+
+// libpng reports a failure by a longjmp back into this function, so it holds
+// nothing with a destructor and no local that changes after setjmp.
+bool encode_png(FILE* file, const IndexedImage& image) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  write_png_rows(png, info, image);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
 
 bool write_snapshot(const char* path, std::string* error) {
   const int colours = video_colour_count();
@@ -13,33 +54,20 @@ bool write_snapshot(const char* path, std::string* error) {
     *error = "no graphics screen to write";
     return false;
   }
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "wb"), std::fclose);
-  if (!file) {
-    *error = std::string("cannot write ") + path;
-    return false;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    *error = std::string("cannot write ") + path;
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(video.width),
-               static_cast<png_uint_32>(video.height), 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[256];
+  IndexedImage image{video.pixels, static_cast<png_uint_32>(video.width),
+                     static_cast<png_uint_32>(video.height), {}, colours};
   for (int i = 0; i < colours; ++i) {
-    palette[i].red = register_to_8bit(video.registers[i][0]);
-    palette[i].green = register_to_8bit(video.registers[i][1]);
-    palette[i].blue = register_to_8bit(video.registers[i][2]);
+    image.palette[i].red = register_to_8bit(video.registers[i][0]);
+    image.palette[i].green = register_to_8bit(video.registers[i][1]);
+    image.palette[i].blue = register_to_8bit(video.registers[i][2]);
   }
-  png_set_PLTE(png, info, palette, colours);
-  png_write_info(png, info);
-  for (int y = 0; y < video.height; ++y)
-    png_write_row(png, &video.pixels[y * video.width]);
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
+  FILE* file = std::fopen(path, "wb");
+  bool written = file && encode_png(file, image);
+  // What stood in the stream's buffer is written at the close.
+  if (file && std::fclose(file) != 0) written = false;
+  if (!written) {
+    *error = std::string("cannot write ") + path;
+    return false;
+  }
   return true;
 }
