@@ -84,6 +84,11 @@ void exit_program(int status) {
   std::_Exit(status);  // a terminator must not return
 }
 
+void fail_run(const char* message) {
+  console_print("%s", message);
+  exit_program(kExitFailure);
+}
+
 void set_exit_terminator(ExitTerminator t) { terminator = t ? t : end_process; }
 
 void throw_program_exit(int status) { throw ProgramExit{status}; }

@@ -12,7 +12,7 @@
 #include "screens/page_screen.h"
 #include "screens/section_screen.h"
 #include "shell/keyboard_guard.h"
-#include "shell/usage.h"
+#include "shell/pick_by_clock.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void run_key_command(const KeyCommand& command) {
   const int16_t n = command.index;
   switch (command.action) {
     case KeyCommand::kItemButton:
-      if (n < item_button_count) activate_button(item_button_number[n]);
+      if (n < screens.item_button_count) activate_button(screens.item_button_number[n]);
       break;
     case KeyCommand::kQuit: shutdown();
     case KeyCommand::kSection:

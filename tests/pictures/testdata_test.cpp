@@ -29,11 +29,11 @@ Rows loader_rows(const std::string& path) {
   const Bytes gif = read_file(path);
   const uint32_t offset = write_program_file(gif);
   captured = &rows;
-  set_gif_row_sink(capture_row);
+  set_picture_row_sink(capture_row);
   testing::internal::CaptureStdout();
   exit_status_of([&] { load_gif_picture(offset, static_cast<uint32_t>(gif.size())); });
   testing::internal::GetCapturedStdout();
-  set_gif_row_sink(nullptr);
+  set_picture_row_sink(nullptr);
   return rows;
 }
 
