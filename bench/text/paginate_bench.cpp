@@ -9,6 +9,7 @@
 #include "container/issue_data.h"
 #include "host/headless/headless_host.h"
 #include "platform/fonts.h"
+#include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
 #include "text/large_text.h"

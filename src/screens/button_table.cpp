@@ -1,8 +1,9 @@
+#include "screens/buttons.h"
+
 #include <algorithm>
 
 #include "devices/mouse.h"
 #include "platform/runtime.h"
-#include "screens/buttons.h"
 
 ScreenState screens;
 

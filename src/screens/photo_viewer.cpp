@@ -1,13 +1,14 @@
+#include "screens/viewers.h"
+
 #include "devices/mouse.h"
 #include "pictures/display.h"
 #include "pictures/palette.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "screens/activation.h"
 #include "screens/buttons.h"
 #include "screens/page_screen.h"
 #include "screens/section_screen.h"
-#include "screens/viewers.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
+#include "screens/viewers.h"
+
 #include "devices/mouse.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
-#include "screens/activation.h"
 #include "screens/buttons.h"
 #include "screens/page_screen.h"
 #include "screens/section_screen.h"
-#include "screens/viewers.h"
 #include "text/paginator.h"
 #include "text/text_reader.h"
 

@@ -4,6 +4,7 @@
 #include "container/section_loader.h"
 #include "fonts/font_files.h"
 #include "pictures/display.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/video.h"

@@ -1,7 +1,6 @@
 #include "text/page_scan.h"
 
 #include "platform/fonts.h"
-#include "text/text_state.h"
 
 int take_leading_escapes(TextSource& source, UnknownLeadingEscape unknown, int16_t* pitch) {
   int byte = source.next();

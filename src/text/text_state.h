@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "platform/runtime.h"
-#include "text/page_scan.h"
+
+// The line pitch of a text without a font escape.
+constexpr int16_t kPageDefaultPitch = 10;
 
 struct TextState {
   // The spill file of the text being read; a fresh temporary file each time.

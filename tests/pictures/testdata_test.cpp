@@ -10,6 +10,7 @@
 #include "pictures/gif_fixtures.h"
 #include "pictures/gif_loader.h"
 #include "pictures/row_writer.h"
+#include "platform/graphics.h"
 #include "platform/video.h"
 #include "support/machine.h"
 
