@@ -8,7 +8,11 @@ packages=(
   libsdl2-dev libpng-dev libgif-dev libjpeg-dev libstb-dev libtomlplusplus-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool fonts-wine
+  emscripten nodejs chromium
 )
+# npm may come with a Node.js from elsewhere (NodeSource's bundles it), which
+# Debian's npm package would clash with.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

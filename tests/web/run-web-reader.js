@@ -1,7 +1,8 @@
 // The web reader run under node as a command, the way the native reader
-// runs: `node run-web-reader.js SITE_DIR ISSUE_FILE` plays the bound issue
-// file in the current folder with the QUIRE_* settings and TMPDIR of the
-// environment, prints what the reader prints and ends with its status.
+// runs: `node run-web-reader.js SITE_DIR ISSUE_FILE [ARGUMENTS...]` plays the
+// bound issue file in the current folder with the QUIRE_* settings and
+// TMPDIR of the environment, prints what the reader prints and ends with its
+// status.
 //
 // The reader's file system is in memory, laid out like the real one where
 // the run touches it: the issue file and the input script stand at their
@@ -13,9 +14,9 @@
 const fs = require('fs');
 const path = require('path');
 
-const [siteDir, issueArg] = process.argv.slice(2);
+const [siteDir, issueArg, ...readerArguments] = process.argv.slice(2);
 if (!siteDir || !issueArg) {
-  console.error('usage: node run-web-reader.js SITE_DIR ISSUE_FILE');
+  console.error('usage: node run-web-reader.js SITE_DIR ISSUE_FILE [ARGUMENTS...]');
   process.exit(3);
 }
 const site = path.resolve(siteDir);
@@ -59,6 +60,7 @@ function copyOut(FS, inputs) {
 const inputs = new Set([issuePath]);
 let reader = null;
 createQuire({
+  wasmBinary: fs.readFileSync(path.join(site, 'quire.wasm')),
   thisProgram: issuePath,
   print: (line) => process.stdout.write(line + '\n'),
   printErr: (line) => process.stderr.write(line + '\n'),
@@ -75,7 +77,8 @@ createQuire({
         inputs.add(script);
       }
     }
-    if (process.env.TMPDIR) FS.mkdirTree(process.env.TMPDIR);
+    const tmp = process.env.TMPDIR;
+    if (tmp && fs.existsSync(tmp)) FS.mkdirTree(path.resolve(cwd, tmp));
   }],
   onExit: (status) => {
     copyOut(reader.FS, inputs);
@@ -83,10 +86,11 @@ createQuire({
   },
 }).then((module) => {
   reader = module;
+  // Where the page finds no stamp block, it refuses the file itself.
   const error = placeStampBlock(module.HEAPU8, issueBytes);
   if (error) {
-    console.error(`run-web-reader: ${issuePath}: ${error}`);
-    process.exit(3);
+    console.error(`run-web-reader: ${issuePath} holds no quire issue: ${error}`);
+    process.exit(2);
   }
-  module.callMain([]);
+  module.callMain(readerArguments);
 });

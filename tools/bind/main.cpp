@@ -10,6 +10,7 @@
 #include "objects.h"
 #include "render.h"
 #include "unbind.h"
+#include "web.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ int usage() {
       "usage: quire-bind build MANIFEST -o OUT [--reader PATH]\n"
       "       quire-bind inspect FILE [--json]\n"
       "       quire-bind unbind FILE -o DIR\n"
-      "       quire-bind render FILE -o DIR\n",
+      "       quire-bind render FILE -o DIR\n"
+      "       quire-bind web [FILE] -o DIR [--reader WEB_READER_DIR]\n",
       stderr);
   return kUsage;
 }
@@ -96,6 +98,11 @@ int main(int argc, char** argv) {
     for (const std::string& m : report.messages) std::fprintf(stderr, "quire-bind: the reader said: %s\n", m.c_str());
     std::printf("%zu screens in %s/index.html\n", report.screens.size(), args.out.c_str());
     return report.messages.empty() ? kOk : kFailed;
+  }
+  if (command == "web") {
+    WebArguments web;
+    if (!parse_web_arguments(argc, argv, &web)) return usage();
+    return web_command(web, &error) ? kOk : failed(error);
   }
   return usage();
 }
