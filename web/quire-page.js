@@ -115,6 +115,8 @@
         if (hold !== null) module.ENV.QUIRE_HOLD_MS = hold;
         module.FS.mkdirTree(ISSUE_FOLDER);
         module.FS.writeFile(path, issue.bytes);
+        // As on Linux, /proc/self/exe names the program: the issue file.
+        module.FS.symlink(path, '/proc/self/exe');
       }],
       onExit: (status) => ended(status, output, errors),
       onAbort: (what) => {
@@ -213,8 +215,10 @@
     if (event.dataTransfer && event.dataTransfer.files.length > 0) openFile(event.dataTransfer.files[0]);
   });
 
-  const named = new URLSearchParams(location.search).get('issue') ||
-    document.querySelector('meta[name="quire-issue"]').content;
+  // ?issue= with nothing after it: no issue, whatever quire-bind named.
+  const query = new URLSearchParams(location.search);
+  const named = query.has('issue') ? query.get('issue')
+    : document.querySelector('meta[name="quire-issue"]').content;
   if (named) openNamedIssue(named);
   else show('welcome');
 })();

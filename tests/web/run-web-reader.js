@@ -70,6 +70,8 @@ createQuire({
     FS.mkdirTree(cwd);
     FS.chdir(cwd);
     writeInto(FS, issuePath, issueBytes);
+    // As on Linux, /proc/self/exe names the program: the issue file.
+    FS.symlink(issuePath, '/proc/self/exe');
     if (process.env.QUIRE_SCRIPT) {
       const script = path.resolve(cwd, process.env.QUIRE_SCRIPT);
       if (fs.existsSync(script)) {
