@@ -2,9 +2,10 @@
 // puppeteer-core. quire-bind web writes the demo's site, python's static
 // file server serves it, and the canvas is compared pixel for pixel with the
 // native reader's snapshots of the same screens: the cover, a section, a
-// photo, the text reader's pages; then the closed screen, reading again, a
-// file that holds no issue, an issue bound onto a file that is no Linux
-// program, F12's download and F11's full screen. Prints the figures: the
+// photo, the text reader's pages; then F12's download, F11's full screen,
+// the closed screen, reading again, files that hold no issue, the reader's
+// own failure message, and an issue bound onto a file that is no Linux
+// program. Prints the figures: the
 // gzipped size of the reader and the time from the page load to the cover.
 //
 // usage: node browser_test.js QUIRE_BIND DEMO_ISSUE WEB_READER_DIR
@@ -251,11 +252,19 @@ async function main() {
     await page.goto(`${base}/?issue=${encodeURIComponent('http://example.invalid/x')}`);
     assert.match(await waitForPanel(page, 'message'), /opens only issues served beside it/);
 
-    // The same issue bound onto a file for another system, opened by the
-    // page's button.
+    // The reader's own failure, shown in the page as the window's message
+    // box shows it: an unbound reader opened by the page's button.
     await page.goto(`${base}/?issue=`);
     await waitForPanel(page, 'welcome');
-    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#welcome .open')]);
+    const unbound = path.join(path.dirname(quireBind), 'quire');
+    let [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#welcome .open')]);
+    await chooser.accept([unbound]);
+    const failure = await waitForPanel(page, 'message');
+    assert.match(failure, /^quire\n/);
+    assert.match(failure, /You have to add data for this to work right\./);
+
+    // The same issue bound onto a file for another system.
+    [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#message .open')]);
     await chooser.accept([foreignBoundDemo()]);
     await waitForScreen(page, shots, 'cover');
 
