@@ -8,6 +8,7 @@
 #include "bind.h"
 #include "bound_report.h"
 #include "objects.h"
+#include "stamp_patch.h"
 #include "unbind.h"
 
 namespace {
@@ -44,10 +45,17 @@ OpenFailure bind_onto_trusted_reader(const std::string& path, const std::string&
   std::vector<uint8_t> sent;
   if (!read_whole_file(path, &sent, error)) return OpenFailure::kNotAFile;
 
+  // Without a stamp block, or with one that names no issue, the file is no
+  // issue at all; with one, whatever is wrong has damaged an issue.
+  size_t stamp_at = 0;
+  if (!find_stamp_block(sent, &stamp_at, error)) {
+    *error = "not a quire issue: " + *error;
+    return OpenFailure::kNoIssue;
+  }
   const Inspection inspection = inspect_bound_reader(sent);
   if (!inspection.problems.empty()) {
-    *error = inspection.readable ? "a damaged issue: " + inspection.problems.front()
-                                 : "not a quire issue: " + inspection.problems.front();
+    const bool attached = read_stamped_block(sent, stamp_at).stamp_crc != 0;
+    *error = (attached ? "a damaged issue: " : "not a quire issue: ") + inspection.problems.front();
     return OpenFailure::kNoIssue;
   }
   IssueOutline outline;
