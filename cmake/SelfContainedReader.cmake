@@ -46,3 +46,11 @@ function(quire_link_runtime_statically target)
     target_link_libraries(${target} PRIVATE quire_older_glibc)
   endif()
 endfunction()
+
+# Puts the stamp block of reader `target` into its first page (see
+# stamp-block-first.ld), where the MIME type's magic looks for it.
+function(quire_place_stamp_block_first target)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/stamp-block-first.ld)
+  target_link_options(${target} PRIVATE "LINKER:-T,${script}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()
