@@ -3,6 +3,7 @@
 // that holds no issue gets one line and status 2.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -105,19 +106,26 @@ TEST_F(QuireOpenTest, AFileWithoutASoundIssueGetsOneLine) {
   }
 }
 
+TEST_F(QuireOpenTest, WithoutAFileTheDemoBesideItOpens) {
+  // The demo's cover: its title bar is blue at the top left.
+  const ProcessResult r = folder_.run_reader(QUIRE_OPEN_BIN, kSnapAndQuit);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  const std::array<uint8_t, 3> blue = {0, 0, 170};
+  EXPECT_EQ(folder_.snapshot("screen.png").rgb(4, 4), blue);
+}
+
 TEST_F(QuireOpenTest, HelpAndVersionEndWell) {
   const ProcessResult help = run_process({QUIRE_OPEN_BIN, "--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("usage: quire-open FILE\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("usage: quire-open [FILE]\n", 0), 0u) << help.out;
   const ProcessResult version = run_process({QUIRE_OPEN_BIN, "--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("quire-open ", 0), 0u) << version.out;
-  for (const auto& args : {std::vector<std::string>{QUIRE_OPEN_BIN},
-                           {QUIRE_OPEN_BIN, "--bogus"},
+  for (const auto& args : {std::vector<std::string>{QUIRE_OPEN_BIN, "--bogus"},
                            {QUIRE_OPEN_BIN, "a", "b"}}) {
     const ProcessResult r = run_process(args);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("usage: quire-open FILE"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: quire-open [FILE]"), std::string::npos) << r.err;
   }
 }
 
