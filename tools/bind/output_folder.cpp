@@ -120,16 +120,10 @@ bool OutputFolder::write(const std::string& relative, const std::vector<uint8_t>
     return false;
   }
   made_files_.push_back(relative);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      *error = "cannot write '" + path + "': " + std::strerror(n < 0 ? errno : ENOSPC);
-      close(fd);
-      return false;
-    }
-    done += static_cast<size_t>(n);
+  if (!write_all(fd, bytes)) {
+    *error = "cannot write '" + path + "': " + std::strerror(errno);
+    close(fd);
+    return false;
   }
   if (close(fd) != 0) {
     *error = "cannot write '" + path + "': " + std::strerror(errno);

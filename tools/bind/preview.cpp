@@ -15,13 +15,7 @@ namespace {
 // Writes the bound file, executable for its owner only.
 bool write_program(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
-  bool written = fd >= 0;
-  for (size_t done = 0; written && done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    written = n > 0;
-    if (written) done += static_cast<size_t>(n);
-  }
+  bool written = fd >= 0 && write_all(fd, bytes);
   if (fd >= 0 && close(fd) != 0) written = false;
   if (!written) *error = "cannot write '" + path + "': " + std::strerror(errno);
   return written;
