@@ -215,6 +215,17 @@ TEST_F(HostileInputTest, AStrippedIssueIsNamedSo) {
   EXPECT_EQ(run.out.find("stripped"), std::string::npos) << run.out;
 }
 
+// A start-up picture of no bytes: render paints what it can and says so.
+TEST_F(HostileInputTest, RenderTakesAStartUpPictureOfNoBytes) {
+  const std::string bound = folder_.bind_or_fail(kSampleManifest, "bound");
+  BoundReaderFile file(bound);
+  file.put_header_dword(720, 0);  // start-up picture 0's size
+  file.save();
+  const ProcessResult r = bind_tool({"render", bound, "-o", folder_.path("shots")});
+  EXPECT_NE(r.err.find("note: startup-0: not a GIF picture"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(folder_.path("shots/s0-A.png")));
+}
+
 // render gives a reader that does not finish its script SIGTERM, so that it
 // cleans up, and SIGKILL only when it will not go; its temporary files are
 // in a folder of render's own, removed afterwards. The "reader" here is a
