@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/fnt_strokes.h"
+#include "platform/font_code_table.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/video.h"
@@ -95,11 +96,7 @@ void vector_font_load(const uint8_t* fnt, const FntFont& header, const VectorSca
     glyphs[i] = load_glyph(fnt, header, i, scale, at);
     at += glyphs[i].point_count;
   }
-  const Glyph fallback = glyphs[header.default_char - header.first_char];
-  for (int code = 0; code < 256; ++code)
-    current.by_code[code] = code >= header.first_char && code <= header.last_char
-                                ? glyphs[code - header.first_char]
-                                : fallback;
+  fill_code_table(header, glyphs, current.by_code);
   current.loaded = true;
 }
 

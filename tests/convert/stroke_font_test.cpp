@@ -45,6 +45,18 @@ void expect_read_back(const convert::StrokeFont& font, const std::vector<uint8_t
         << "code " << font.first_char + static_cast<int>(i);
 }
 
+// Parsing the text fails with a message that starts as given.
+template <class Parse>
+void expect_refused(Parse parse, const std::string& text, const std::string& file_name, const char* error) {
+  SCOPED_TRACE(text);
+  try {
+    parse(text, file_name);
+    ADD_FAILURE() << "accepted";
+  } catch (const convert::ConvertError& e) {
+    EXPECT_EQ(std::string(e.what()).find(error), 0u) << e.what();
+  }
+}
+
 TEST(HersheyFont, RomanSimplexReadsAndReadsBack) {
   const std::string path = hershey_path("rowmans.jhf");
   const convert::StrokeFont font = convert::parse_hershey(read_text(path), path);
@@ -101,15 +113,7 @@ TEST(HersheyFont, RecordsMayGoOnInTheNextLineAndMistakesNameTheirLine) {
       {"    1  1I[\n", "x.jhf: no glyph has a stroke"},
       {"\n\n", "x.jhf: no glyphs"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    try {
-      convert::parse_hershey(c.text, "x.jhf");
-      ADD_FAILURE() << "accepted";
-    } catch (const convert::ConvertError& e) {
-      EXPECT_EQ(std::string(e.what()).find(c.error), 0u) << e.what();
-    }
-  }
+  for (const Case& c : cases) expect_refused(convert::parse_hershey, c.text, "x.jhf", c.error);
   std::string many;
   for (int i = 0; i < 225; ++i) many += "    1  2I[RF\n";
   EXPECT_THROW(convert::parse_hershey(many, "x.jhf"), convert::ConvertError);
@@ -191,15 +195,7 @@ TEST(StrokeText, MistakesNameTheirLine) {
       {"QUIRE-STROKES 1\nheight 10\nascent 8\nglyph A 4\n", "s: the font has no face"},
       {"QUIRE-STROKES 1\nface \"F\"\nheight 10\nascent 11\nglyph A 4\n", "s: the ascent is more than the height"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    try {
-      convert::parse_stroke_text(c.text, "s");
-      ADD_FAILURE() << "accepted";
-    } catch (const convert::ConvertError& e) {
-      EXPECT_EQ(std::string(e.what()).find(c.error), 0u) << e.what();
-    }
-  }
+  for (const Case& c : cases) expect_refused(convert::parse_stroke_text, c.text, "s", c.error);
   // Strokes the font's coordinates cannot hold are refused when written.
   const convert::StrokeFont far = convert::parse_stroke_text(head + "glyph A 4\n0,0 200,0\n", "s");
   EXPECT_THROW(convert::stroke_font_library(far, "", "s"), convert::ConvertError);

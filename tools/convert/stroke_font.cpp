@@ -1,6 +1,6 @@
 #include "convert/stroke_font.h"
 
-#include "convert/error.h"
+#include "convert/compiled_font.h"
 #include "convert/hershey.h"
 #include "convert/stroke_text.h"
 
@@ -16,25 +16,15 @@ bool ends_with(const std::string& s, const std::string& tail) {
 
 std::vector<uint8_t> stroke_font_library(const StrokeFont& font, const std::string& face,
                                          const std::string& file_name) {
-  fonwriter::FontDescription d;
+  fonwriter::FontDescription d =
+      compiled_font(font.face, face, font.copyright, font.first_char, font.last_char, file_name);
   d.kind = fonwriter::FontKind::kVector;
-  d.face = face.empty() ? font.face : face;
-  if (d.face.empty() || d.face.size() > 31)
-    throw ConvertError(file_name + ": the face name must have 1 to 31 characters: '" + d.face + "'");
-  d.copyright = font.copyright.substr(0, 59);
   d.pixel_height = font.pixel_height;
   d.ascent = font.ascent;
   d.pixel_width = font.pixel_width;
-  d.first_char = font.first_char;
-  d.last_char = font.last_char;
   d.default_char = font.default_char;
-  d.break_char = font.first_char <= ' ' && ' ' <= font.last_char ? ' ' : font.first_char;
   d.stroke_glyphs = font.glyphs;
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!fonwriter::build_fon({.module_name = "", .fonts = {d}}, &bytes, &error))
-    throw ConvertError(file_name + ": " + error);
-  return bytes;
+  return compiled_library(d, file_name);
 }
 
 std::optional<std::vector<uint8_t>> compile_stroke_font(const std::vector<uint8_t>& bytes,
