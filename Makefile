@@ -1,11 +1,13 @@
 # make run: install what is needed, build, and open the reader.
 # make test: install, build (warnings as errors), run every test, then the
-#            damaged-file tests again under AddressSanitizer.
+#            damaged-file tests again under AddressSanitizer, and compile
+#            the Release build with clang.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+RELEASE_BUILD ?= build-release
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-asan bench clean
+.PHONY: all deps build run test test-asan test-release bench clean
 
 all: build
 
@@ -22,6 +24,7 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) test-asan
+	$(MAKE) test-release
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DQUIRE_WERROR=ON -DQUIRE_SANITIZE=ON -DQUIRE_BENCH=OFF \
@@ -29,8 +32,15 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L asan
 
+# The optimised build, with the other compiler: both must stay free of
+# warnings (g++ builds the other two).
+test-release: deps
+	cmake -S . -B $(RELEASE_BUILD) -DQUIRE_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)

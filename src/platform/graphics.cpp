@@ -115,6 +115,10 @@ void plot_clipped(int x, int y, int colour) {
   video.pixels[sy * video.width + sx] = pixel_value(colour);
 }
 
+void set_video_mode(int mode) {
+  if (load_video_mode(mode)) graphics_reset();
+}
+
 void set_color(int colour) { graphics.colour = colour; }
 
 void move_to(int x, int y) {

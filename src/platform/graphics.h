@@ -12,6 +12,12 @@ constexpr int kRectFill = 3;
 // put_image action that replaces the screen's pixels.
 constexpr int kPutCopy = 3;
 
+// Switches the video mode (video.h: 18, 19, or -1 for the mode found at
+// start): clears video memory, loads the default colour registers of the
+// mode, and resets the viewport to the whole screen, the position to (0, 0)
+// and the colour to 0. Any other mode number is ignored.
+void set_video_mode(int mode);
+
 void set_color(int colour);
 void move_to(int x, int y);
 void line_to(int x, int y);
