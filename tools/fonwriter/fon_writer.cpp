@@ -230,7 +230,7 @@ bool build_fnt(const FontDescription& f, std::vector<uint8_t>* out, std::string*
   const size_t header = v3 ? kHeaderV3 : kHeaderV2;
   const int count = f.last_char - f.first_char + 1;
   // Raster: one closing entry after the characters, a blank strip 8 pixels
-  // wide. Vector: the closing offset, placed with the strokes.
+  // wide. Vector fonts place their table and dfBitsOffset with the strokes.
   const size_t entries = static_cast<size_t>(count) + 1;
   const size_t bits_at = header + entries * (v3 ? 6 : 4);
   int width_bytes = 0;
