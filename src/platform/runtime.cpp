@@ -33,6 +33,22 @@ bool read_executable_link(std::string* link) {
   }
 }
 
+// Until a host is set: no screen, no input, and a clock that stands still.
+// A reader waiting for input here would wait forever, so it ends the run as
+// a host's quit does.
+class NoHost final : public Host {
+ public:
+  void video_changed() override {}
+  void mode_switching(int, int) override {}
+  void pump_input() override {}
+  void input_empty() override { exit_program(kExitDone); }
+  int64_t clock_ms() override { return 0; }
+  void shutdown(int, const char*) override {}
+};
+
+NoHost no_host;
+Host* current_host = &no_host;
+
 constexpr int kMaxExitRoutines = 32;
 void (*exit_routines[kMaxExitRoutines])() = {};
 int exit_routine_count = 0;
@@ -84,6 +100,9 @@ void remember_output(const char* text, size_t length) {
 
 }  // namespace
 
+Host& host() { return *current_host; }
+void set_host(Host* h) { current_host = h ? h : &no_host; }
+
 bool register_exit_routine(void (*routine)()) {
   if (exit_routine_count == kMaxExitRoutines) return false;
   exit_routines[exit_routine_count++] = routine;
@@ -101,6 +120,11 @@ void exit_program(int status) {
   }
   terminator(status);
   std::_Exit(status);  // a terminator must not return
+}
+
+void fail_run(const char* message) {
+  console_print("%s", message);
+  exit_program(kExitFailure);
 }
 
 void set_exit_terminator(ExitTerminator t) { terminator = t ? t : end_process; }

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 // Exit statuses of the run.
@@ -18,6 +20,10 @@ bool register_exit_routine(void (*routine)());
 // Ends the run: runs the exit routines, deletes every temporary file still
 // on disk, lets the host close its window, then ends the process.
 [[noreturn]] void exit_program(int status);
+
+// Prints the message as it stands and ends the run with the failure status:
+// the way every failure of the reader ends.
+[[noreturn]] void fail_run(const char* message);
 
 // What exit_program does last. The default ends the process; tests install
 // one that throws ProgramExit so a case can watch a failure end the run.
@@ -41,6 +47,12 @@ void time_of_day(TimeOfDay* now);
 // user, and deleted at the end of the run if it is still there.
 constexpr size_t kTempNameCapacity = 4096;
 bool make_temp_name(char* name, size_t capacity);
+
+// A stream that is closed on every way out, failures included.
+struct FileCloser {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+using OwnedFile = std::unique_ptr<FILE, FileCloser>;
 
 // Deletes a file; a temporary file deleted here is no longer tracked.
 // Returns true when the file was removed.
