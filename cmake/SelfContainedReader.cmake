@@ -37,9 +37,37 @@ else()
   endforeach()
 endif()
 
-# Links the C++ runtime of `target` in, when the build is self-contained.
+# Links the C++ runtime of `target` in, when the build is self-contained,
+# with the two functions it needs from glibc 2.35 and 2.36 supplied, so the
+# target runs on glibc 2.34 and later.
 function(quire_link_runtime_statically target)
   if(QUIRE_SELF_CONTAINED)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    target_link_libraries(${target} PRIVATE quire_older_glibc)
   endif()
+endfunction()
+
+# Puts the stamp block of reader `target` into its first page (see
+# stamp-block-first.ld), where the MIME type's magic looks for it.
+function(quire_place_stamp_block_first target)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/stamp-block-first.ld)
+  target_link_options(${target} PRIVATE "LINKER:-T,${script}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()
+
+# The reader as it is installed and as the demo is bound onto it: stripped,
+# at lib/quire/quire in the build folder. Stripping must come before binding:
+# strip keeps only the ELF image and drops the issue data behind it.
+set(QUIRE_STRIPPED_READER ${PROJECT_BINARY_DIR}/lib/quire/quire)
+function(quire_add_stripped_reader target)
+  get_filename_component(folder ${QUIRE_STRIPPED_READER} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${QUIRE_STRIPPED_READER}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_STRIP} --strip-all --remove-section=.comment -o ${QUIRE_STRIPPED_READER}
+            $<TARGET_FILE:${target}>
+    DEPENDS ${target}
+    COMMENT "Stripping the reader"
+    VERBATIM)
+  add_custom_target(${target}-stripped ALL DEPENDS ${QUIRE_STRIPPED_READER})
 endfunction()

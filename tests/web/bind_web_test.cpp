@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "objects.h"
+#include "whole_files.h"
 #include "support/e2e.h"
 #include "web.h"
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "bound_file.h"
-#include "objects.h"
+#include "output_folder.h"
+#include "whole_files.h"
 
 namespace fs = std::filesystem;
 
@@ -45,10 +46,6 @@ bool is_site_file(const std::string& name) {
   return false;
 }
 
-bool write_file(const fs::path& path, const std::vector<uint8_t>& bytes, std::string* error) {
-  return write_file_atomically(path.string(), bytes, false, error);
-}
-
 }  // namespace
 
 std::string default_web_reader_dir() {
@@ -56,17 +53,6 @@ std::string default_web_reader_dir() {
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return "web";
   return (self.parent_path() / "web").string();
-}
-
-bool parse_web_arguments(int argc, char** argv, WebArguments* args) {
-  for (int i = 2; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "-o" && i + 1 < argc) args->out = argv[++i];
-    else if (a == "--reader" && i + 1 < argc) args->reader = argv[++i];
-    else if (!a.empty() && a[0] != '-' && args->issue.empty()) args->issue = a;
-    else return false;
-  }
-  return !args->out.empty();
 }
 
 bool name_issue_in_page(std::string* page, const std::string& issue_name) {
@@ -77,10 +63,9 @@ bool name_issue_in_page(std::string* page, const std::string& issue_name) {
   return true;
 }
 
-bool web_command(const WebArguments& args, std::string* error) {
-  const std::string& issue = args.issue;
-  const std::string& out = args.out;
-  const std::string reader_dir = args.reader.empty() ? default_web_reader_dir() : args.reader;
+bool web_command(const WebRequest& request, std::string* error) {
+  const std::string& issue = request.issue;
+  const std::string reader_dir = request.reader.empty() ? default_web_reader_dir() : request.reader;
   std::vector<uint8_t> issue_bytes;
   std::string issue_name;
   if (!issue.empty()) {
@@ -104,25 +89,21 @@ bool web_command(const WebArguments& args, std::string* error) {
       *error = "no web reader in " + reader_dir + " (make web builds it; --reader names another): " + *error;
       return false;
     }
-  }
-
-  std::error_code ec;
-  fs::create_directories(out, ec);
-  if (ec) {
-    *error = "cannot make the folder " + out + ": " + ec.message();
-    return false;
-  }
-  for (size_t i = 0; i < kSiteFiles.size(); ++i) {
-    std::vector<uint8_t> bytes = site[i];
     if (!issue_name.empty() && std::string(kSiteFiles[i]) == kPage) {
-      std::string page(bytes.begin(), bytes.end());
+      std::string page(site[i].begin(), site[i].end());
       if (!name_issue_in_page(&page, issue_name)) {
-        *error = reader_dir + "/" + kPage + " has no place for the issue's name: not this quire's page";
+        *error = source.string() + " has no place for the issue's name: not this quire's page";
         return false;
       }
-      bytes.assign(page.begin(), page.end());
+      site[i].assign(page.begin(), page.end());
     }
-    if (!write_file(fs::path(out) / kSiteFiles[i], bytes, error)) return false;
   }
-  return issue_name.empty() || write_file(fs::path(out) / issue_name, issue_bytes, error);
+
+  OutputFolder folder;
+  if (!folder.open(request.out, error)) return false;
+  for (size_t i = 0; i < kSiteFiles.size(); ++i)
+    if (!folder.write(kSiteFiles[i], site[i], false, error)) return false;
+  if (!issue_name.empty() && !folder.write(issue_name, issue_bytes, false, error)) return false;
+  folder.keep();
+  return true;
 }

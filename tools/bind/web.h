@@ -11,17 +11,17 @@
 std::string default_web_reader_dir();
 
 // web [ISSUE] -o DIR [--reader WEB_READER_DIR]
-struct WebArguments {
-  std::string issue, out, reader;
+struct WebRequest {
+  std::string issue;   // "": the page alone
+  std::string out;
+  std::string reader;  // "": default_web_reader_dir()
 };
-// False when the command line is not one of that form.
-bool parse_web_arguments(int argc, char** argv, WebArguments* args);
 
-// Writes the page and the reader from `reader_dir` (default: beside
-// quire-bind) into `out`, and the issue, when `issue` names one, under its
-// own file name. False with a reason when `issue` holds no issue, the
-// reader's files are missing, or a file cannot be written.
-bool web_command(const WebArguments& args, std::string* error);
+// Writes the page and the web reader into the new or empty folder `out`,
+// and the issue, when one is named, under its own file name. False with a
+// reason when the issue file holds no issue, the web reader's files are
+// missing, or the folder cannot be filled; then nothing is left behind.
+bool web_command(const WebRequest& request, std::string* error);
 
 // Places the issue's file name in the page, where the page looks for the
 // issue it opens by itself. False when the page has no place for it.
