@@ -109,6 +109,18 @@ async function waitForScreen(page, shots, name, since = Date.now()) {
   throw new Error(`the canvas never showed ${name} (${last}); see ${work}`);
 }
 
+// Waits until the canvas shows anything but black; the milliseconds since
+// `since`.
+async function waitForFirstPicture(page, since) {
+  while (Date.now() - since < SCREEN_WAIT_MS) {
+    const { data } = decode(await canvasShot(page));
+    for (let i = 0; i < data.length; i += 4 * 7) {
+      if (data[i] || data[i + 1] || data[i + 2]) return Date.now() - since;
+    }
+  }
+  throw new Error('the canvas stayed black');
+}
+
 async function waitForPanel(page, id) {
   await page.waitForSelector(`#${id}:not([hidden])`, { timeout: SCREEN_WAIT_MS });
   return page.$eval(`#${id}`, (panel) => panel.innerText);
@@ -118,6 +130,14 @@ async function press(page, key, modifier) {
   if (modifier) await page.keyboard.down(modifier);
   await page.keyboard.press(key);
   if (modifier) await page.keyboard.up(modifier);
+}
+
+// A key held as long as a person holds it: the browser grants full screen
+// to the reader's request, made after the press, in the release.
+async function holdKey(page, key) {
+  await page.keyboard.down(key);
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  await page.keyboard.up(key);
 }
 
 // Drops a file on the page as a person's drag and drop does.
@@ -189,6 +209,7 @@ async function main() {
     // start-up picture stays 1.5 s as in the window.
     let start = Date.now();
     await page.goto(`${base}/`);
+    const pictureMs = await waitForFirstPicture(page, start);
     const heldMs = await waitForScreen(page, shots, 'cover', start);
     assert.strictEqual(await page.title(), path.basename(demo));
 
@@ -196,7 +217,8 @@ async function main() {
     start = Date.now();
     await page.goto(`${base}/?hold=0`);
     const coverMs = await waitForScreen(page, shots, 'cover', start);
-    console.log(`time to the cover: ${coverMs} ms (${heldMs} ms with the start-up picture held 1.5 s)`);
+    console.log(`from the page load: the start-up picture in ${pictureMs} ms, the cover in ${heldMs} ms ` +
+      `after the picture's 1.5 s, and in ${coverMs} ms with ?hold=0`);
 
     await press(page, '4');
     await waitForScreen(page, shots, 'gallery');
@@ -224,15 +246,11 @@ async function main() {
       'F12 downloads the screen as the native reader writes it');
 
     // F11: full screen through the browser's own API, and back.
-    await page.keyboard.down('F11');
-    await new Promise((resolve) => setTimeout(resolve, 200));
-    await page.keyboard.up('F11');
-    await page.waitForFunction(() => document.fullscreenElement === document.getElementById('canvas'),
-      { timeout: SCREEN_WAIT_MS });
-    await page.keyboard.down('F11');
-    await new Promise((resolve) => setTimeout(resolve, 200));
-    await page.keyboard.up('F11');
-    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: SCREEN_WAIT_MS });
+    for (const wanted of ['canvas', null]) {
+      await holdKey(page, 'F11');
+      await page.waitForFunction((id) => (document.fullscreenElement?.id ?? null) === id,
+        { timeout: SCREEN_WAIT_MS }, wanted);
+    }
 
     await press(page, 'Escape');
     await waitForScreen(page, shots, 'essay');
