@@ -60,15 +60,20 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
-  function ended(status, output, errors) {
+  function stopped(title, text) {
     reading = false;
-    document.body.classList.remove('reading');
+    showMessage(title, text);
+  }
+
+  function ended(status, output, errors) {
     if (status === 2) {
-      showMessage(issue.name, output.slice(-RECENT_OUTPUT_LIMIT).trim());
+      stopped(issue.name, output.slice(-RECENT_OUTPUT_LIMIT).trim());
     } else if (status === 3) {
-      showMessage(issue.name, errors.join('\n').trim());
+      stopped(issue.name, errors.join('\n').trim());
     } else {
+      reading = false;
       show('closed');
+      document.querySelector('#closed .again').focus();
     }
   }
 
@@ -86,8 +91,7 @@
     try {
       compiled = await compileReader();
     } catch (error) {
-      reading = false;
-      showMessage('The reader could not be loaded', String(error.message || error));
+      stopped('The reader could not be loaded', String(error.message || error));
       return;
     }
     const hold = new URLSearchParams(location.search).get('hold');
@@ -95,7 +99,8 @@
       canvas,
       thisProgram: path,
       instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
+        WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled),
+          (error) => stopped('The reader could not be started', String(error.message || error)));
         return {};
       },
       print(line) {
@@ -119,23 +124,18 @@
         module.FS.symlink(path, '/proc/self/exe');
       }],
       onExit: (status) => ended(status, output, errors),
-      onAbort: (what) => {
-        reading = false;
-        showMessage(issue.name, `The reader stopped: ${what}`);
-      },
+      onAbort: (what) => stopped(issue.name, `The reader stopped: ${what}`),
     }).then((module) => {
       reader = module;
       const error = QuireStamp.placeStampBlock(module.HEAPU8, issue.bytes);
       if (error) {
-        reading = false;
-        showMessage('The reader could not be prepared', error);
+        stopped('The reader could not be prepared', error);
         return;
       }
       show(null);
-      document.body.classList.add('reading');
       if (document.activeElement) document.activeElement.blur();
       module.callMain([]);
-    });
+    }, (error) => stopped('The reader could not be started', String(error.message || error)));
   }
 
   // A file that holds no stamp block is no issue: said here, without
