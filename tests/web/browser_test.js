@@ -220,18 +220,13 @@ async function main() {
     console.log(`from the page load: the start-up picture in ${pictureMs} ms, the cover in ${heldMs} ms ` +
       `after the picture's 1.5 s, and in ${coverMs} ms with ?hold=0`);
 
-    await press(page, '4');
-    await waitForScreen(page, shots, 'gallery');
-    await press(page, 'KeyA', 'Alt');
-    await waitForScreen(page, shots, 'photo');
-    await press(page, 'Space');
-    await waitForScreen(page, shots, 'gallery-again');
-    await press(page, '5');
-    await waitForScreen(page, shots, 'essay');
-    await press(page, 'KeyA', 'Alt');
-    await waitForScreen(page, shots, 'reader-0');
-    await press(page, 'PageDown');
-    await waitForScreen(page, shots, 'reader-1');
+    // The keys of the native script, each with the screen it leads to.
+    const steps = [['4', '', 'gallery'], ['KeyA', 'Alt', 'photo'], ['Space', '', 'gallery-again'],
+      ['5', '', 'essay'], ['KeyA', 'Alt', 'reader-0'], ['PageDown', '', 'reader-1']];
+    for (const [key, modifier, screen] of steps) {
+      await press(page, key, modifier);
+      await waitForScreen(page, shots, screen);
+    }
 
     // F12: the screenshot as a download, the same file the native reader writes.
     const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
