@@ -1,16 +1,19 @@
 # make run: install what is needed, build, and open the reader.
-# make test: install, build (warnings as errors), run every test, then the
-#            damaged-file tests again under AddressSanitizer, and compile
-#            the Release build with clang.
+# make web:  the reader for a web page (emscripten), into $(BUILD)/web, where
+#            quire-bind web takes it from.
+# make test: install, build (warnings as errors) both readers, run every
+#            test, then the damaged-file tests again under AddressSanitizer,
+#            and compile the Release build with clang.
 # make install: install into PREFIX (default /usr/local; DESTDIR is honoured).
 # make deb: the Debian package, in the build folder.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 RELEASE_BUILD ?= build-release
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test test-asan test-release bench install deb clean
+.PHONY: all deps build run web test test-asan test-release bench install deb clean
 
 all: build
 
@@ -24,7 +27,12 @@ build: deps
 run: build
 	./scripts/run-reader.sh $(BUILD)
 
-test: build
+web: deps
+	emcmake cmake -S . -B $(WEB_BUILD) -DQUIRE_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+	  -DQUIRE_WEB_SITE_DIR=$(abspath $(BUILD))/web
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) test-asan
 	$(MAKE) test-release
@@ -56,4 +64,4 @@ deb: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(WEB_BUILD)

@@ -11,7 +11,8 @@
 #   native   this machine's Linux: the video backends (X11, Wayland) load
 #            their libraries at run time, so the reader links nothing of the
 #            desktop; audio and the input devices the reader never uses are off
-#   web      (not built yet) emscripten: emcmake cmake, SDL_THREADS off
+#   web      emscripten (emcmake): the browser's canvas, keyboard and mouse;
+#            no threads, since the page runs the reader on its main thread
 #   windows  (not built yet) mingw-w64 with a CMake toolchain file
 set -euo pipefail
 
@@ -44,7 +45,13 @@ case "$target" in
       -DSDL_KMSDRM=OFF -DSDL_RPI=OFF -DSDL_VIVANTE=OFF -DSDL_DIRECTFB=OFF
       -DSDL_RPATH=OFF)
     ;;
-  web | windows)
+  web)
+    # Debian's emscripten with a node of another origin finds its own
+    # JavaScript modules only through NODE_PATH.
+    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+    configure=(emcmake cmake "${common_options[@]}" -DSDL_THREADS=OFF)
+    ;;
+  windows)
     echo "build-sdl2: the $target target is not built yet" >&2
     exit 2
     ;;

@@ -10,7 +10,11 @@ packages=(
   xvfb xauth xdotool fonts-wine hershey-fonts-data
   dpkg-dev debian-archive-keyring debootstrap lintian pandoc
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+  emscripten nodejs chromium
 )
+# npm may come with a Node.js from elsewhere (NodeSource's bundles it), which
+# Debian's npm package would clash with.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -14,6 +14,7 @@
 #include "preview.h"
 #include "render.h"
 #include "unbind.h"
+#include "web.h"
 
 namespace {
 
@@ -132,6 +133,13 @@ int render(const CommandLine& line) {
   return report.messages.empty() ? kOk : kFailed;
 }
 
+int web(const CommandLine& line) {
+  const WebRequest request{line.arguments.empty() ? "" : line.arguments[0], line.value("-o"),
+                           line.value("--reader")};
+  std::string error;
+  return web_command(request, &error) ? kOk : failed(error);
+}
+
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
       {{"build", "MANIFEST -o OUT [--reader PATH] [--strict]", 1, 1, {kOut, kReader, kStrict}}, build},
@@ -139,6 +147,7 @@ const std::vector<Command>& commands() {
       {{"inspect", "FILE [--json]", 1, 1, {kJson}}, inspect},
       {{"unbind", "FILE -o DIR", 1, 1, {kOut}}, unbind},
       {{"render", "FILE -o DIR [--time-limit SECONDS]", 1, 1, {kOut, {"--time-limit", true}}}, render},
+      {{"web", "[FILE] -o DIR [--reader WEB_READER_DIR]", 0, 1, {kOut, kReader}}, web},
   };
   return table;
 }
