@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
   print_figures("click to the first change", first_change_ms);
   print_figures("click to photo", latency_ms);
 
-  for (int interval_ms : {40, 80, 120, 200, 300, 450}) {
+  for (int interval_ms : {10, 40, 80, 120, 200, 300, 450}) {
     int left_open = 0;
     constexpr int kTries = 5;
     for (int i = 0; i < kTries; ++i) {

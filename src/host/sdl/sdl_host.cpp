@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/common/snapshot.h"
+#include "host/sdl/double_click_guard.h"
 #include "host/sdl/frame.h"
 #include "host/sdl/key_assembler.h"
 #include "host/sdl/key_mapping.h"
@@ -86,6 +87,7 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
         script_done_(steps.empty()),
         player_(std::move(steps), this),
         keys_([](const KeyEvent& event) { keyboard_interrupt(event); }),
+        clicks_([this](const DoubleClickGuard::Change& change) { button_change(change); }),
         name_(executable_name()) {}
 
   void video_changed() override;
@@ -112,12 +114,14 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   void sleep_until(uint64_t until_ms);
   void take_screenshot();
   void move_pointer(int wx, int wy);
+  void button_change(const DoubleClickGuard::Change& change);
   bool real_input() const { return script_done_; }
 
   Settings settings_;
   bool script_done_;
   ScriptPlayer player_;
   KeyAssembler keys_;
+  DoubleClickGuard clicks_;
   std::string name_;
   Window window_;
   bool in_events_ = false;
@@ -185,6 +189,8 @@ void SdlHost::pump_input() {
 void SdlHost::input_empty() {
   if (!script_done_) player_.input_empty();
   picture_hold_.reader_waited(video.mode);
+  if (clicks_.holding() && mouse_driver.events_seen == mouse_driver.events_posted)
+    clicks_.reader_caught_up(video.mode);
   if (!window_.is_open()) {
     SDL_Delay(kInputWaitMs);
     return;
@@ -317,11 +323,12 @@ void SdlHost::handle(const SDL_Event& event) {
       pointer_known_ = true;
       pointer_x_ = event.button.x, pointer_y_ = event.button.y;
       if (!real_input() || !bit) break;
-      // Each change goes to the driver with the position it happened at.
-      move_pointer(pointer_x_, pointer_y_);
-      mouse_driver_buttons(event.type == SDL_MOUSEBUTTONDOWN ? mouse_driver.buttons | bit
-                                                             : mouse_driver.buttons & ~bit);
-      if (event.type == SDL_MOUSEBUTTONDOWN) hold_ended_by_input_ = true;
+      if (event.type == SDL_MOUSEBUTTONUP) {
+        clicks_.release(bit, pointer_x_, pointer_y_);
+        break;
+      }
+      clicks_.press(bit, event.button.clicks, pointer_x_, pointer_y_, video.mode);
+      hold_ended_by_input_ = true;
       break;
     }
     default: break;
@@ -338,6 +345,13 @@ void SdlHost::move_pointer(int wx, int wy) {
   const ModePixel pixel = window_.to_mode_pixel(wx, wy, video.width, video.height);
   mouse_driver_motion(pixel.x, pixel.y);
   mapped_basis_ = pointer_basis();
+}
+
+// Each change goes to the driver with the position it happened at.
+void SdlHost::button_change(const DoubleClickGuard::Change& change) {
+  move_pointer(change.window_x, change.window_y);
+  mouse_driver_buttons(change.pressed ? mouse_driver.buttons | change.bit
+                                      : mouse_driver.buttons & ~change.bit);
 }
 
 void SdlHost::present(bool force) {
