@@ -36,8 +36,19 @@ XServer::~XServer() {
 
 XWindow XServer::window_of(pid_t pid) {
   const auto deadline = Clock::now() + std::chrono::seconds(kPatienceSeconds);
+  auto matches = [&](XWindow w) { return has_pid(w, pid); };
   while (Clock::now() < deadline) {
-    if (XWindow w = find(DefaultRootWindow(as_display(display_)), pid, 2)) return w;
+    if (XWindow w = find(DefaultRootWindow(as_display(display_)), matches, 2)) return w;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return 0;
+}
+
+XWindow XServer::window_titled(const std::string& want) {
+  const auto deadline = Clock::now() + std::chrono::seconds(kPatienceSeconds);
+  auto matches = [&](XWindow w) { return title(w) == want; };
+  while (Clock::now() < deadline) {
+    if (XWindow w = find(DefaultRootWindow(as_display(display_)), matches, 2)) return w;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return 0;
@@ -174,29 +185,35 @@ void XServer::request_close(XWindow w) {
   XFlush(d);
 }
 
-XWindow XServer::find(XWindow parent, pid_t pid, int depth) {
+bool XServer::has_pid(XWindow w, pid_t pid) {
   Display* d = as_display(display_);
   const Atom wm_pid = XInternAtom(d, "_NET_WM_PID", True);
-  if (wm_pid == None) return 0;
+  if (wm_pid == None) return false;
+  Atom type;
+  int format;
+  unsigned long items, after;
+  unsigned char* data = nullptr;
+  const bool found =
+      XGetWindowProperty(d, w, wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                         &data) == Success &&
+      data && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+  if (data) XFree(data);
+  return found;
+}
+
+XWindow XServer::find(XWindow parent, const std::function<bool(XWindow)>& matches, int depth) {
+  Display* d = as_display(display_);
   Window root, up, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(d, parent, &root, &up, &children, &count)) return 0;
   XWindow found = 0;
   for (unsigned i = 0; i < count && !found; ++i) {
-    Atom type;
-    int format;
-    unsigned long items, after;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, children[i], wm_pid, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &items, &after, &data) == Success &&
-        data && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
-      XWindowAttributes attributes;
-      if (XGetWindowAttributes(d, children[i], &attributes) && attributes.map_state == IsViewable)
-        found = children[i];
-    }
-    if (data) XFree(data);
+    XWindowAttributes attributes;
+    if (matches(children[i]) && XGetWindowAttributes(d, children[i], &attributes) &&
+        attributes.map_state == IsViewable)
+      found = children[i];
     // A window manager puts each window into a frame of its own.
-    if (!found && depth > 1) found = find(children[i], pid, depth - 1);
+    if (!found && depth > 1) found = find(children[i], matches, depth - 1);
   }
   if (children) XFree(children);
   return found;

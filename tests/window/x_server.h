@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class XServer {
   // The viewable top-level window whose _NET_WM_PID is pid (inside its
   // frame when a window manager has framed it); 0 if none appears in time.
   XWindow window_of(pid_t pid);
+  // The same for a window titled `title` (a message box has no pid on it).
+  XWindow window_titled(const std::string& title);
 
   // The colour the window shows at (x, y), kNoPixel if it cannot be read.
   Rgb pixel(XWindow w, int x, int y);
@@ -57,6 +60,9 @@ class XServer {
   void request_close(XWindow w);
 
  private:
-  XWindow find(XWindow parent, pid_t pid, int depth);
+  // A viewable window below `parent`, `depth` levels down at most, that
+  // `matches`.
+  XWindow find(XWindow parent, const std::function<bool(XWindow)>& matches, int depth);
+  bool has_pid(XWindow w, pid_t pid);
   void* display_;
 };
