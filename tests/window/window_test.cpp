@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -392,6 +394,88 @@ TEST_F(WindowTest, ScriptPlaysFirstThenRealInput) {
   EXPECT_EQ(probe.next("key "), "key 122");
   xdotool({"key", "Escape"});
   EXPECT_EQ(probe.wait_exit(), 1);
+}
+
+// With a window manager (the window.managed test): the window opens as the
+// last run left it, its size, place and full screen, unless QUIRE_SCALE or
+// QUIRE_FULLSCREEN say otherwise.
+class ManagedWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    const auto deadline = Clock::now() + kPatience;
+    while (!x_.window_manager_running() && Clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(x_.window_manager_running()) << "no window manager (run with --window-manager)";
+    env_["QUIRE_SCALE"] = std::nullopt;
+  }
+
+  struct Seen {
+    int width = 0, height = 0, x = 0, y = 0;
+  };
+  // Runs the probe, lets `act` do things with its window, then ends it
+  // with Esc; what the window was like just before.
+  Seen run(const std::function<void(XWindow)>& act = {}) {
+    Probe probe("plain", env_);
+    const XWindow w = start(probe, "ready");
+    Seen seen;
+    if (!w) return seen;
+    if (act) act(w);
+    x_.size(w, &seen.width, &seen.height);
+    x_.position(w, &seen.x, &seen.y);
+    xdotool({"key", "Escape"});
+    EXPECT_EQ(probe.wait_exit(), 1);
+    return seen;
+  }
+
+  // Waits until the window has this size; the size it had last.
+  std::pair<int, int> await_size(XWindow w, int width, int height) {
+    int got_w = 0, got_h = 0;
+    const auto deadline = Clock::now() + kPatience;
+    for (x_.size(w, &got_w, &got_h); (got_w != width || got_h != height) && Clock::now() < deadline;
+         x_.size(w, &got_w, &got_h))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return {got_w, got_h};
+  }
+
+  std::string memory() {
+    std::ifstream file(dir_ / "config/quire/window.ini");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(ManagedWindowTest, OpensAsItWasLeft) {
+  // The first run: the default size, then made smaller and moved.
+  Seen first = run([&](XWindow w) {
+    EXPECT_EQ(await_size(w, 1280, 960), std::make_pair(1280, 960));
+    xdotool({"windowsize", "--sync", hex(w), "800", "600"});
+    xdotool({"windowmove", "--sync", hex(w), "150", "90"});
+    EXPECT_EQ(await_size(w, 800, 600), std::make_pair(800, 600));
+  });
+  EXPECT_NE(memory().find("width = 800\nheight = 600\nfull_screen = 0\n"), std::string::npos)
+      << memory();
+
+  // Opened again as it was left, then put in full screen.
+  run([&](XWindow w) {
+    EXPECT_EQ(await_size(w, 800, 600), std::make_pair(800, 600));
+    int x = 0, y = 0;
+    x_.position(w, &x, &y);
+    EXPECT_EQ(x, first.x);
+    EXPECT_EQ(y, first.y);
+    xdotool({"key", "F11"});
+    EXPECT_EQ(await_size(w, 1280, 1024), std::make_pair(1280, 1024));
+  });
+  EXPECT_NE(memory().find("width = 800\nheight = 600\nfull_screen = 1\n"), std::string::npos)
+      << memory();
+
+  // Full screen again; QUIRE_FULLSCREEN=0 and QUIRE_SCALE win over it.
+  run([&](XWindow w) { EXPECT_EQ(await_size(w, 1280, 1024), std::make_pair(1280, 1024)); });
+  env_["QUIRE_FULLSCREEN"] = "0";
+  env_["QUIRE_SCALE"] = "1";
+  run([&](XWindow w) { EXPECT_EQ(await_size(w, 640, 480), std::make_pair(640, 480)); });
 }
 
 }  // namespace

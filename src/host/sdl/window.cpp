@@ -163,6 +163,14 @@ void Window::note_geometry() {
   if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return;
   SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  // A new window is placed by its frame's corner, as a window manager
+  // decorates it; the corner of the inside alone would move down and right
+  // by the frame with every run.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    windowed_.x -= left;
+    windowed_.y -= top;
+  }
   windowed_.has_size = windowed_.has_position = true;
 }
 

@@ -1,6 +1,6 @@
-// The window as it was left, kept between runs: size and position of the
-// window (in window points, as it was last shown outside full screen) and
-// whether it was full screen. It lives in quire/window.ini under the user's
+// The window as it was left, kept between runs: its size and the place of
+// its frame's corner (in window points, as it was last shown outside full
+// screen) and whether it was full screen. It lives in quire/window.ini under the user's
 // configuration folder ($XDG_CONFIG_HOME, else ~/.config):
 //
 //   [window]
