@@ -16,6 +16,7 @@
 #include "pictures/gif_decoder.h"
 #include "pictures/palette.h"
 #include "pictures/row_writer.h"
+#include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"

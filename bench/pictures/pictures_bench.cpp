@@ -96,10 +96,7 @@ void draw_giflib(bool photo) {
   std::fseek(file, kLead, SEEK_SET);
   int error = 0;
   GifFileType* gif = DGifOpen(file, read_file, &error);
-  gif_header.logical_width[0] = static_cast<uint8_t>(gif->SWidth);
-  gif_header.logical_width[1] = static_cast<uint8_t>(gif->SWidth >> 8);
-  gif_header.logical_height[0] = static_cast<uint8_t>(gif->SHeight);
-  gif_header.logical_height[1] = static_cast<uint8_t>(gif->SHeight >> 8);
+  picture_target.logical_height = static_cast<int16_t>(gif->SHeight);
   build_column_map(static_cast<int16_t>(gif->SWidth));
   giflib_walk(
       gif, true,
@@ -114,7 +111,7 @@ void draw_giflib(bool photo) {
           colour_table[3 * i + 1] = map->Colors[i].Green;
           colour_table[3 * i + 2] = map->Colors[i].Blue;
         }
-        map_picture_colours(colour_table, &colour_map);
+        map_picture_colours(colour_table, &colour_map, photo ? kProgramRegisters : kKeepRegisters);
         row_placement_reset();
       },
       [](const GifPixelType* l, int width) { write_picture_row(l, static_cast<int16_t>(width)); });

@@ -9,6 +9,7 @@
 #include "container/issue_data.h"
 #include "host/headless/headless_host.h"
 #include "platform/fonts.h"
+#include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
 #include "text/large_text.h"
@@ -53,7 +54,7 @@ void BM_PaginateText(benchmark::State& state) {
   int32_t pages = 0;
   for (auto _ : state) {
     pages = paginate_text(s.offset, s.size);
-    delete_file(spill_name);
+    delete_file(text_state.spill_name);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * s.size);
   state.counters["pages"] = pages;
@@ -69,7 +70,7 @@ void BM_ShowTextPage(benchmark::State& state) {
     show_text_page(k);
     k = (k + 1) % pages;
   }
-  delete_file(spill_name);
+  delete_file(text_state.spill_name);
 }
 BENCHMARK(BM_ShowTextPage)->Unit(benchmark::kMicrosecond);
 

@@ -3,19 +3,22 @@
 #include "container/issue_data.h"
 #include "platform/runtime.h"
 
-FILE* open_program_file() { return std::fopen(program_path.c_str(), "rb"); }
+ProgramFile::ProgramFile(Buffering buffering) : file_(std::fopen(program_path.c_str(), "rb")) {
+  if (file_ && buffering == Buffering::kNone) std::setvbuf(file_, nullptr, _IONBF, 0);
+}
 
-bool seek_program_file(FILE* file, uint32_t offset) {
+void ProgramFile::close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+bool ProgramFile::seek(uint32_t offset) {
   const int32_t position = static_cast<int32_t>(offset);
-  return position >= 0 && std::fseek(file, position, SEEK_SET) == 0;
+  return position >= 0 && std::fseek(file_, position, SEEK_SET) == 0;
 }
 
-size_t read_program_file(FILE* file, void* into, size_t size, size_t count) {
-  return std::fread(into, size, count, file);
+size_t ProgramFile::read(void* into, size_t size, size_t count) {
+  return std::fread(into, size, count, file_);
 }
 
-void fail_program_file(FILE* file, const char* message) {
-  if (file) std::fclose(file);
-  console_print("%s", message);
-  exit_program(kExitFailure);
-}
+void print_usage() { console_print("Usage:\n  just run the dang thing. No arguments.\n"); }

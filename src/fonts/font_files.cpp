@@ -1,50 +1,39 @@
 #include "fonts/font_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "container/issue_data.h"
+#include "container/program_file.h"
 #include "platform/fonts.h"
 
 char temp_font_names[kMaxFonts][kTempNameCapacity] = {};
 
-namespace {
-
-[[noreturn]] void fail(const char* message) {
-  console_print("%s", message);
-  exit_program(kExitFailure);
-}
-
-// Closes on every way out, failures included.
-struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-}  // namespace
-
 void extract_font(int16_t n) {
   if (n < 0 || n >= kMaxFonts || issue_header.font_size[n] == 0) return;
-  File program(std::fopen(program_path.c_str(), "rb"));
-  if (!program.get()) fail("Error opening file!\n");
-  if (fseeko(program.get(), static_cast<off_t>(issue_header.font_offset[n]), SEEK_SET) != 0)
-    fail("ERROR!  Can't seek in program file!\n");
+  ProgramFile program(ProgramFile::Buffering::kNone);
+  if (!program.is_open()) fail_run("Error opening file!\n");
+  if (!program.seek(issue_header.font_offset[n])) fail_run("ERROR!  Can't seek in program file!\n");
   char* name = temp_font_names[n];
-  if (!make_temp_name(name, kTempNameCapacity)) fail("ERROR!  Can't make temporary file.\n");
-  File font(std::fopen(name, "wb"));
-  if (!font.get()) fail("Error opening temporary file!\n");
+  if (!make_temp_name(name, kTempNameCapacity)) fail_run("ERROR!  Can't make temporary file.\n");
+  OwnedFile font(std::fopen(name, "wb"));
+  if (!font) fail_run("Error opening temporary file!\n");
 
-  // The size is compared as a signed 32-bit count, as it is stored.
-  const int32_t size = static_cast<int32_t>(issue_header.font_size[n]);
-  for (int32_t copied = 0; copied < size; ++copied) {
-    const int byte = getc_unlocked(program.get());
-    if (byte == EOF) fail("Out of data in font!\n");
-    if (putc_unlocked(byte, font.get()) == EOF) fail("Unable to write temp font!\n");
+  // The size is compared as a signed 32-bit count, as it is stored. What
+  // was read is written before a short read counts as the end of the data.
+  uint8_t block[16384];
+  for (int32_t left = static_cast<int32_t>(issue_header.font_size[n]); left > 0;) {
+    const size_t wanted = std::min<size_t>(static_cast<size_t>(left), sizeof block);
+    const size_t got = program.read(block, 1, wanted);
+    if (got > 0 && std::fwrite(block, 1, got, font.get()) != got)
+      fail_run("Unable to write temp font!\n");
+    if (got < wanted) fail_run("Out of data in font!\n");
+    left -= static_cast<int32_t>(got);
   }
   // What stood in the stream's buffer is written at the close.
-  if (std::fclose(font.release()) != 0) fail("Unable to write temp font!\n");
-  program.reset();
+  if (std::fclose(font.release()) != 0) fail_run("Unable to write temp font!\n");
+  program.close();
 
   const int registered = register_fonts(name);
   if (registered < 0) {

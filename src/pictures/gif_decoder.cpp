@@ -3,8 +3,6 @@
 #include <bit>
 #include <cstring>
 
-#include "pictures/row_writer.h"
-
 static_assert(std::endian::native == std::endian::little,
               "string tails and table slots are read and written as little-endian words");
 
@@ -12,7 +10,7 @@ GifDecoder gif_decoder;
 
 namespace {
 
-GifRowSink row_sink = write_picture_row;
+GifRowSink row_sink = nullptr;
 
 // Fields of a fast-form slot (see GifDecoder::strings).
 constexpr uint64_t kTailBits = 0xFFFFFFFF;
@@ -61,11 +59,11 @@ inline uint64_t extend_string(uint64_t from, unsigned old_code, uint8_t pixel) {
 
 }  // namespace
 
-void set_gif_row_sink(GifRowSink sink) { row_sink = sink ? sink : write_picture_row; }
+void set_gif_row_sink(GifRowSink sink) { row_sink = sink; }
 
 void gif_decoder_reset() {
   gif_decoder = GifDecoder{};
-  row_sink = write_picture_row;
+  row_sink = nullptr;
 }
 
 int16_t gif_decoder_start(int row_width, int min_code_size) {
@@ -242,7 +240,7 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
     if (const unsigned width = static_cast<unsigned>(d.row_width); position >= width) [[unlikely]] {
       unsigned start = 0;
       do {
-        if (!row_sink(row + start, static_cast<int16_t>(width))) {
+        if (row_sink && !row_sink(row + start, static_cast<int16_t>(width))) {
           result = kGifFeedEnded;
           goto stop;
         }

@@ -4,8 +4,8 @@
 // The loader starts the decoder once per image with the row width and the
 // LZW minimum code size, then hands it the data sub-blocks in file order.
 // Codes are packed least significant bit first and may straddle sub-blocks.
-// Every completed row goes to the row sink (write_picture_row unless a test
-// or a benchmark installs another); only one row is held at a time.
+// Every completed row goes to the row sink that the feeder installed; only
+// one row is held at a time.
 //
 // Bad data is absorbed, never reported:
 //   - a first code after a Clear code that is not a root code counts as 0;
@@ -115,8 +115,10 @@ int16_t gif_decoder_start(int row_width, int min_code_size);
 // is not fed again until the next start.
 int16_t gif_decoder_feed(int count, const uint8_t* bytes);
 
-// Where completed rows go; nullptr restores write_picture_row.
+// Where completed rows go, from the next row on. The decoder has no sink of
+// its own: whoever feeds it installs one (the picture loader, a test, a
+// benchmark). Without a sink, rows are decoded and dropped.
 void set_gif_row_sink(GifRowSink sink);
 
-// The state at program start: zeroed tables, write_picture_row as the sink.
+// The state at program start: zeroed tables, no sink.
 void gif_decoder_reset();

@@ -1,9 +1,8 @@
 #include "pictures/gif_loader.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "container/issue_data.h"
+#include "container/program_file.h"
 #include "devices/mouse.h"
 #include "pictures/gif_decoder.h"
 #include "pictures/palette.h"
@@ -12,7 +11,6 @@
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
-#include "shell/usage.h"
 
 GifHeader gif_header;
 ImageDescriptor image_descriptor;
@@ -26,6 +24,8 @@ constexpr int kTrailer = 0x3B;
 
 uint8_t sub_block[255];
 
+GifRowSink picture_row_sink = write_picture_row;
+
 int16_t word_at(const uint8_t* bytes) {
   return static_cast<int16_t>(bytes[0] | bytes[1] << 8);
 }
@@ -38,31 +38,31 @@ bool known_extension(int label) {
 
 // Reads 2^(N+1) colour entries into the colour-table buffer; the number of
 // whole entries read when that falls short, else -1.
-int read_colour_table(FILE* file, uint8_t flags) {
+int read_colour_table(ProgramFile& file, uint8_t flags) {
   const size_t wanted = size_t{2} << (flags & kColourTableBits);
-  const size_t got = std::fread(colour_table, 3, wanted, file);
+  const size_t got = file.read(colour_table, 3, wanted);
   return got < wanted ? static_cast<int>(got) : -1;
 }
 
 // Skips sub-blocks up to the zero-length terminator; false when the file
 // ends first.
-bool skip_sub_blocks(FILE* file) {
+bool skip_sub_blocks(ProgramFile& file) {
   for (;;) {
-    const int length = std::fgetc(file);
+    const int length = file.read_byte();
     if (length == 0) return true;
     if (length == EOF) return false;
     for (int i = 0; i < length; ++i)
-      if (std::fgetc(file) == EOF) return false;
+      if (file.read_byte() == EOF) return false;
   }
 }
 
 // One image: descriptor, local colour table, and its data through the
 // decoder. False when loading must end (the file ended, or the local table
 // was cut short).
-bool read_image(FILE* file) {
+bool read_image(ProgramFile& file) {
   // A short descriptor is not noticed here; the data then runs into the
   // end of the file below.
-  (void)std::fread(&image_descriptor, 1, sizeof image_descriptor, file);
+  (void)file.read(&image_descriptor, 1, sizeof image_descriptor);
   if (image_descriptor.flags & kColourTableFlag) {
     const int got = read_colour_table(file, image_descriptor.flags);
     if (got >= 0) {
@@ -70,8 +70,9 @@ bool read_image(FILE* file) {
       return false;
     }
   }
-  const int code_size = std::fgetc(file);
+  const int code_size = file.read_byte();
   const auto width = static_cast<uint16_t>(word_at(image_descriptor.width));
+  set_gif_row_sink(picture_row_sink);
   bool feeding = gif_decoder_start(width, code_size) == kGifDecoderReady;
 
   const PictureTarget& target = picture_target;
@@ -79,16 +80,18 @@ bool read_image(FILE* file) {
     set_video_mode(target.output_mode);
     set_viewport(0, 0, target.right_limit - 1, target.bottom_limit - 1);
   }
-  map_picture_colours(colour_table, &colour_map);
+  // A photo brings its colours into the registers; a page shows the 16 it has.
+  map_picture_colours(colour_table, &colour_map,
+                      target.mode_switch ? kProgramRegisters : kKeepRegisters);
 
   // Sub-blocks after the decoder has ended (or when it never started) are
   // read and thrown away up to the terminator.
   bool go_on = true;
   for (;;) {
-    const int length = std::fgetc(file);
+    const int length = file.read_byte();
     if (length == 0) break;
-    if (length == EOF || std::fread(sub_block, 1, static_cast<size_t>(length), file) !=
-                             static_cast<size_t>(length)) {
+    if (length == EOF ||
+        file.read(sub_block, 1, static_cast<size_t>(length)) != static_cast<size_t>(length)) {
       go_on = false;
       break;
     }
@@ -99,9 +102,9 @@ bool read_image(FILE* file) {
   return go_on;
 }
 
-void read_blocks(FILE* file, uint32_t offset, uint32_t size) {
+void read_blocks(ProgramFile& file, uint32_t offset, uint32_t size) {
   for (;;) {
-    const int introducer = std::fgetc(file);
+    const int introducer = file.read_byte();
     switch (introducer) {
       case EOF:
         console_print("Unexpected end of file!\n");
@@ -109,7 +112,7 @@ void read_blocks(FILE* file, uint32_t offset, uint32_t size) {
       case kTrailer:
         return;
       case kExtensionIntroducer: {
-        const int label = std::fgetc(file);
+        const int label = file.read_byte();
         if (!known_extension(label)) console_print("Error?  Unrecognized extension %d.\n", label);
         if (!skip_sub_blocks(file)) return;
         break;
@@ -132,8 +135,6 @@ void read_blocks(FILE* file, uint32_t offset, uint32_t size) {
 
 }  // namespace
 
-int16_t gif_header_logical_height() { return word_at(gif_header.logical_height); }
-
 int16_t check_gif_signature(const GifHeader& header) {
   static constexpr char kSignature[] = "gif";
   for (int i = 0; i < 3; ++i) {
@@ -147,45 +148,37 @@ int16_t check_gif_signature(const GifHeader& header) {
 }
 
 void load_gif_picture(uint32_t offset, uint32_t size) {
-  FILE* file = std::fopen(program_path.c_str(), "rb");
-  if (!file) {
+  ProgramFile file;
+  if (!file.is_open()) {
     console_print("file not found\n");
     print_usage();
     return;
   }
-  // Offsets are signed longs: one at 2 GiB or beyond cannot be sought.
-  if (std::fseek(file, static_cast<long>(static_cast<int32_t>(offset)), SEEK_SET) != 0) {
-    console_print("Unpack Error!  Can't seek in program file!\n");
-    std::fclose(file);
-    exit_program(kExitFailure);
-  }
-  if (std::fread(&gif_header, sizeof gif_header, 1, file) != 1) {
-    std::fclose(file);
-    return;
-  }
-  if (check_gif_signature(gif_header) == 0) {
-    std::fclose(file);
-    return;
-  }
+  if (!file.seek(offset)) fail_run("Unpack Error!  Can't seek in program file!\n");
+  if (file.read(&gif_header, sizeof gif_header, 1) != 1) return;
+  if (check_gif_signature(gif_header) == 0) return;
   if (gif_header.flags & kColourTableFlag) {
     const int got = read_colour_table(file, gif_header.flags);
     if (got >= 0) {
       console_print("only read %d colors error.\n", got);
-      std::fclose(file);
       return;
     }
   }
   build_column_map(word_at(gif_header.logical_width));
+  picture_target.logical_height = word_at(gif_header.logical_height);
 
   hide_cursor();
   read_blocks(file, offset, size);
-  std::fclose(file);
+  file.close();
   show_cursor();
 }
+
+void set_picture_row_sink(GifRowSink sink) { picture_row_sink = sink ? sink : write_picture_row; }
 
 void gif_loader_reset() {
   std::memset(&gif_header, 0, sizeof gif_header);
   std::memset(&image_descriptor, 0, sizeof image_descriptor);
   std::memset(colour_table, 0, sizeof colour_table);
   std::memset(sub_block, 0, sizeof sub_block);
+  picture_row_sink = write_picture_row;
 }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "pictures/gif_decoder.h"
+
 #pragma pack(push, 1)
 
 // The 13 bytes at the start of a GIF, read as one record. Words are
@@ -49,9 +51,6 @@ extern GifHeader gif_header;
 extern ImageDescriptor image_descriptor;
 extern uint8_t colour_table[3 * 256];
 
-// The header's logical screen height, as the row rule takes it.
-int16_t gif_header_logical_height();
-
 // 0 after printing "Missing string 'gif'" when the signature is not "gif" in
 // any mix of case; else the global colour table's size from the flags,
 // 2^(N+1), whether or not the table is present.
@@ -61,5 +60,9 @@ int16_t check_gif_signature(const GifHeader& header);
 // only appears in a diagnostic.
 void load_gif_picture(uint32_t offset, uint32_t size);
 
-// Buffers as at program start (tests).
+// Where the loader has the decoder send its rows: write_picture_row unless a
+// test or a benchmark installs another; nullptr restores write_picture_row.
+void set_picture_row_sink(GifRowSink sink);
+
+// Buffers and row sink as at program start (tests).
 void gif_loader_reset();

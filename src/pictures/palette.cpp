@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "pictures/row_writer.h"
 #include "platform/video.h"
 
 namespace {
@@ -79,7 +78,7 @@ void reset_palette() {
 // Each colour of the picture goes to the first entry below the next free
 // slot that has exactly that colour; a colour found nowhere takes the next
 // free slot while there is one, else entry 0.
-void map_picture_colours(const uint8_t* colour_table, ColourMap* map) {
+void map_picture_colours(const uint8_t* colour_table, ColourMap* map, RegisterUpdate update) {
   FirstEntryOf searched;
   unsigned slot;
   for (int k = 0; k < next_free_slot; ++k) {
@@ -103,7 +102,7 @@ void map_picture_colours(const uint8_t* colour_table, ColourMap* map) {
     map->index[j] = static_cast<uint16_t>(k);
   }
   build_register_table();
-  if (picture_target.mode_switch) set_colour_registers(register_table);
+  if (update == kProgramRegisters) set_colour_registers(register_table);
   next_free_slot = kFirstPictureSlot;
 }
 

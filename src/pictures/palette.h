@@ -43,10 +43,15 @@ extern uint8_t register_table[3 * kPaletteSize];
 // Base palette in entries 0..31, black in 32..255, registers programmed.
 void reset_palette();
 
+enum RegisterUpdate {
+  kKeepRegisters,     // a picture in the page: the registers stay as they are
+  kProgramRegisters,  // a photo: the registers take the mapped palette
+};
+
 // Maps the 256 entries of a GIF colour-table buffer (red, green, blue) onto
-// the palette into `map`, rebuilds the register table and, for a photo
-// (picture_target.mode_switch), programs the colour registers.
-void map_picture_colours(const uint8_t* colour_table, ColourMap* map);
+// the palette into `map`, rebuilds the register table and programs the
+// colour registers from it when asked to.
+void map_picture_colours(const uint8_t* colour_table, ColourMap* map, RegisterUpdate update);
 
 // Palette, slot, map and register table as at program start (tests).
 void palette_reset();

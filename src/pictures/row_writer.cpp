@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pictures/gif_loader.h"
 #include "pictures/palette.h"
 #include "platform/graphics.h"
 
@@ -135,7 +134,7 @@ int16_t write_picture_row(const uint8_t* row, int16_t width) {
   // positive height on both sides that rule divides by zero or never ends
   // (or never holds), and no row is drawn.
   const int64_t height = t.height_less_one;
-  const int64_t logical = gif_header_logical_height();
+  const int64_t logical = t.logical_height;
   if (height > 0 && logical > 0) {
     const auto source = static_cast<int64_t>(p.source_row);
     const int64_t end = (source * height + logical - 1) / logical;

@@ -24,6 +24,9 @@ struct PictureTarget {
   int16_t x = 0, y = 0;
   int16_t width_less_one = 0;
   int16_t height_less_one = 0;
+  // The picture's logical screen height, which the row rule scales from;
+  // the loader sets it from the GIF header.
+  int16_t logical_height = 0;
 };
 
 extern PictureTarget picture_target;

@@ -12,6 +12,12 @@ constexpr int kRectFill = 3;
 // put_image action that replaces the screen's pixels.
 constexpr int kPutCopy = 3;
 
+// Switches the video mode (video.h: 18, 19, or -1 for the mode found at
+// start): clears video memory, loads the default colour registers of the
+// mode, and resets the viewport to the whole screen, the position to (0, 0)
+// and the colour to 0. Any other mode number is ignored.
+void set_video_mode(int mode);
+
 void set_color(int colour);
 void move_to(int x, int y);
 void line_to(int x, int y);
@@ -45,3 +51,8 @@ void graphics_reset();
 // Sets one pixel at viewport coordinates if it lies inside the clip
 // rectangle, in the given colour. The shared primitive of text output.
 void plot_clipped(int x, int y, int colour);
+
+// The line line_to draws, from (x0, y0) to (x1, y1) in viewport coordinates
+// with both ends included, each pixel clipped; the position is left alone.
+// Vector text strokes its glyphs with it.
+void line_clipped(int x0, int y0, int x1, int y1, int colour);

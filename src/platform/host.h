@@ -32,5 +32,8 @@ class Host {
   virtual void shutdown(int status, const char* messages) = 0;
 };
 
+// The host the run talks to; until one is set, a stand-in with no screen
+// and no input that ends the run when the reader waits for input. Kept by
+// the run-time services, which end the run through it.
 Host& host();
 void set_host(Host* host);

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 // Exit statuses of the run.
@@ -18,6 +20,10 @@ bool register_exit_routine(void (*routine)());
 // Ends the run: runs the exit routines, deletes every temporary file still
 // on disk, lets the host close its window, then ends the process.
 [[noreturn]] void exit_program(int status);
+
+// Prints the message as it stands and ends the run with the failure status:
+// the way every failure of the reader ends.
+[[noreturn]] void fail_run(const char* message);
 
 // What exit_program does last. The default ends the process; tests install
 // one that throws ProgramExit so a case can watch a failure end the run.
@@ -42,6 +48,12 @@ void time_of_day(TimeOfDay* now);
 constexpr size_t kTempNameCapacity = 4096;
 bool make_temp_name(char* name, size_t capacity);
 
+// A stream that is closed on every way out, failures included.
+struct FileCloser {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+using OwnedFile = std::unique_ptr<FILE, FileCloser>;
+
 // Deletes a file; a temporary file deleted here is no longer tracked.
 // Returns true when the file was removed.
 bool delete_file(const char* name);
@@ -51,9 +63,16 @@ bool delete_file(const char* name);
 void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string console_recent_output();
 
-// The path of the running executable as the operating system gives it,
-// falling back to argument 0.
+// A path that opens the running executable: the one the operating system
+// gives for it, falling back to argument 0. An executable that no longer
+// stands under that path (run from a memory file, or deleted or replaced
+// since it started) is opened through /proc/self/exe itself.
 std::string running_executable_path(const char* argv0);
+
+// The running executable's file name, for titles and screenshot names: the
+// name a memory file was given, and a deleted file's name, without the
+// kernel's additions. Empty when the system does not tell.
+std::string running_executable_name();
 
 // Catches SIGTERM and SIGHUP so the temporary files are deleted on them too.
 void install_termination_cleanup();

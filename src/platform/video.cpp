@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/graphics.h"
 #include "platform/host.h"
 
 VideoState video;
@@ -48,13 +47,13 @@ constexpr DefaultRegisters kDefaultRegisters;
 
 }  // namespace
 
-void set_video_mode(int mode) {
+bool load_video_mode(int mode) {
   int width = 0, height = 0;
   switch (mode) {
     case kModeStartup: break;
     case kMode640x480: width = 640, height = 480; break;
     case kMode320x200: width = 320, height = 200; break;
-    default: return;
+    default: return false;
   }
   host().mode_switching(video.mode, mode);
   video.mode = mode;
@@ -62,9 +61,9 @@ void set_video_mode(int mode) {
   video.height = height;
   std::memset(video.pixels, 0, sizeof video.pixels);
   std::memcpy(video.registers, kDefaultRegisters.rgb, sizeof video.registers);
-  graphics_reset();
   ++video.generation;
   host().video_changed();
+  return true;
 }
 
 void set_colour_registers(const uint8_t* table) {
@@ -88,5 +87,4 @@ void video_reset() {
   std::memset(video.pixels, 0, sizeof video.pixels);
   std::memcpy(video.registers, kDefaultRegisters.rgb, sizeof video.registers);
   ++video.generation;
-  graphics_reset();
 }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// Mode numbers as the reader passes them to set_video_mode.
+// Mode numbers as the reader passes them to set_video_mode (graphics.h).
 constexpr int kModeStartup = -1;  // the mode found at start: no graphics screen
 constexpr int kMode640x480 = 18;  // 640x480, colour indexes 0..15
 constexpr int kMode320x200 = 19;  // 320x200, colour indexes 0..255
@@ -25,11 +25,11 @@ struct VideoState {
 
 extern VideoState video;
 
-// Switches the mode: clears video memory, loads the default colour registers
-// of the mode (the 16 EGA colours for 18, the standard VGA set for 19), and
-// resets the viewport to the whole screen, the position to (0, 0) and the
-// colour to 0. Any other mode number is ignored.
-void set_video_mode(int mode);
+// The card's part of a mode switch (set_video_mode in graphics.h is the
+// whole of it): tells the host, clears video memory and loads the default
+// colour registers of the mode (the 16 EGA colours for 18, the standard VGA
+// set for 19). False, with nothing changed, for any other mode number.
+bool load_video_mode(int mode);
 
 // Loads all 256 colour registers from a 768-byte table of 6-bit red, green,
 // blue values in register order. Values above 63 keep their low 6 bits.

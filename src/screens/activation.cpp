@@ -8,21 +8,15 @@
 #include "screens/section_screen.h"
 #include "screens/viewers.h"
 
-int16_t viewer_mode = 0;
-int16_t viewer_done = 0;
-int32_t text_page_count = 0;
-int32_t text_page = 0;
-
 namespace {
 
-constexpr int16_t kTextReaderMode = 1;
 constexpr int kLeaveReaderButton = 5;  // above the reader's whole-screen button
 
 void activate_item_button(int k) {
   if (k < 0 || k >= kMaxItems) return;
-  const int16_t index = item_button_item[k];
+  const int16_t index = screens.item_button_item[k];
   if (index < 0 || index >= kMaxItems) return;
-  const ItemRecord& item = item_tables[current_page[current_section]].items[index];
+  const ItemRecord& item = item_tables[screens.current_page[current_section]].items[index];
   switch (item.kind & 3) {
     case kItemVoid: run_photo_viewer(item); break;
     case kItemText: run_text_reader(item); break;
@@ -31,25 +25,25 @@ void activate_item_button(int k) {
 }
 
 void activate_viewer_button(int offset) {
-  if (viewer_mode != kTextReaderMode) {
-    viewer_done = 1;  // the photo viewer's only button: the photo ends
+  if (screens.viewer_mode != kTextReaderMode) {
+    screens.viewer_done = 1;  // the photo viewer's only button: the photo ends
     return;
   }
   if (offset >= kFirstPage && offset <= kLastPage)
     step_text_page(static_cast<TextPageStep>(offset));
   else if (offset == kLeaveReaderButton)
-    viewer_done = 1;
+    screens.viewer_done = 1;
   show_cursor();
 }
 
 }  // namespace
 
 void activate_button(int16_t n) {
-  if (n < 0 || n >= button_count) return;
+  if (n < 0 || n >= screens.button_count) return;
   const int sections = issue_header.section_count;
   const int pages = section_table.sections[current_section].page_count;
-  const int page_tabs_end = section_button_count + pages;
-  const int items_end = section_button_count + page_button_count;
+  const int page_tabs_end = screens.section_button_count + pages;
+  const int items_end = screens.section_button_count + screens.page_button_count;
   if (n < sections) {
     // Also the tab of the section on screen: loaded and drawn again, at the
     // page it was left on.
@@ -58,22 +52,15 @@ void activate_button(int16_t n) {
     draw_section_screen();
     draw_page_screen();
     show_cursor();
-  } else if (n < section_button_count) {
+  } else if (n < screens.section_button_count) {
     // Overflowing section texts only take up numbers.
   } else if (n < page_tabs_end) {
     hide_cursor();
-    select_page(static_cast<int16_t>(n - section_button_count));
+    select_page(static_cast<int16_t>(n - screens.section_button_count));
     show_cursor();
   } else if (n < items_end) {
     activate_item_button(n - page_tabs_end);
   } else {
     activate_viewer_button(n - items_end);
   }
-}
-
-void activation_reset() {
-  viewer_mode = 0;
-  viewer_done = 0;
-  text_page_count = 0;
-  text_page = 0;
 }

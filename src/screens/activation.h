@@ -12,13 +12,5 @@
 
 #include <cstdint>
 
-extern int16_t viewer_mode;  // 1 text reader, 2 photo viewer; kept after leaving
-extern int16_t viewer_done;  // set by a viewer button: the viewer ends
-extern int32_t text_page_count;
-extern int32_t text_page;  // the text reader's page on screen, from 0
-
 // Negative numbers and numbers not below button_count do nothing.
 void activate_button(int16_t number);
-
-// Viewer state as at program start (tests).
-void activation_reset();

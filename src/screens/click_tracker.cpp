@@ -1,8 +1,9 @@
+#include "screens/buttons.h"
+
 #include <cstdlib>
 
 #include "devices/mouse.h"
 #include "platform/runtime.h"
-#include "screens/buttons.h"
 
 namespace {
 
@@ -11,19 +12,7 @@ constexpr int16_t kPollsBetweenReads = 16;
 constexpr int32_t kClickMaxMs = 500;
 constexpr int kClickMaxDistancePx = 5;
 
-struct ClickTracker {
-  int16_t last_buttons = 0;  // as the driver last reported it
-  int16_t poll_divider = 0;
-  int16_t press_pending = 0;
-  // The press: state (updated while further buttons change), and where and
-  // when the first button went down.
-  int16_t press_buttons = 0;
-  int16_t press_x = 0, press_y = 0;
-  int32_t press_seconds = 0;
-  int16_t press_milliseconds = 0;
-};
-
-ClickTracker tracker;
+ClickTracker& tracker = screens.click_tracker;
 
 // Milliseconds since the press in wrapping signed 32-bit arithmetic, so the
 // second boundary between press and release costs nothing.
@@ -75,5 +64,3 @@ void track_click(int16_t buttons, int16_t x, int16_t y) {
       std::abs(tracker.press_y - y) <= kClickMaxDistancePx)
     dispatch_click(tracker.press_buttons, tracker.press_x, tracker.press_y);
 }
-
-void click_tracker_reset() { tracker = ClickTracker{}; }

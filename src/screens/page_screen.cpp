@@ -12,12 +12,6 @@
 #include "screens/section_screen.h"
 #include "text/text_box.h"
 
-int16_t current_page[kMaxSections] = {};
-int16_t page_button_count = 0;
-int16_t item_button_count = 0;
-int16_t item_button_number[kMaxItems] = {};
-int16_t item_button_item[kMaxItems] = {};
-
 namespace {
 
 constexpr int kFirstTabBottom = 38;  // last body row of page tab 0
@@ -26,27 +20,25 @@ constexpr int16_t kDefaultLinePitch = 10;
 
 int16_t tab_y(int page) { return static_cast<int16_t>(kFirstTabBottom + kTabStep * page); }
 
-// The next number of this screen; refused numbers count too.
-int16_t next_page_button() {
-  ++page_button_count;
-  button_count = static_cast<int16_t>(section_button_count + page_button_count);
-  return static_cast<int16_t>(button_count - 1);
+int16_t add_page_button(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  ++screens.page_button_count;
+  return append_button(x1, y1, x2, y2);
 }
 
 void register_item_button(int16_t n, int16_t item, const ItemRecord& record) {
-  const int16_t number = next_page_button();
-  item_button_item[n] = item;
-  register_button(number, record.x, record.y, static_cast<int16_t>(record.x + record.width),
-                  static_cast<int16_t>(record.y + record.height));
-  item_button_number[n] = number;
-  ++item_button_count;
+  screens.item_button_item[n] = item;
+  const int16_t number = add_page_button(record.x, record.y,
+                                         static_cast<int16_t>(record.x + record.width),
+                                         static_cast<int16_t>(record.y + record.height));
+  screens.item_button_number[n] = number;
+  ++screens.item_button_count;
 }
 
 void draw_page_items(const PageRecord& page, const ItemTable& items) {
   const int count = std::clamp<int>(page.item_count, 0, kMaxItems);
   for (int i = 0; i < count; ++i) {
     const ItemRecord& item = items.items[i];
-    const int16_t n = item_button_count;
+    const int16_t n = screens.item_button_count;
     switch (item.kind & 3) {
       case kItemNone:
       case kItemVoid:
@@ -69,24 +61,25 @@ void draw_page_items(const PageRecord& page, const ItemTable& items) {
 }  // namespace
 
 void select_page(int16_t page) {
-  current_page[current_section] = page;
+  screens.current_page[current_section] = page;
   draw_page_screen();
 }
 
 void draw_page_screen() {
   const SectionRecord& section = section_table.sections[current_section];
-  const int16_t page = current_page[current_section];
-  item_button_count = 0;
+  const int16_t page = screens.current_page[current_section];
+  screens.item_button_count = 0;
   hide_cursor();
   set_viewport(0, 0, 639, 479);
   set_font("t'helv' b h11");
-  page_button_count = 0;
+  screens.page_button_count = 0;
+  drop_buttons_from(screens.section_button_count);
 
   const int pages = std::min<int>(section.page_count, kMaxPages);
   for (int i = 0; i < pages; ++i) {
     const int16_t y = tab_y(i);
     draw_page_tab(y, static_cast<char>('A' + i));
-    register_button(next_page_button(), 623, static_cast<int16_t>(y - 18), 638, y);
+    add_page_button(623, static_cast<int16_t>(y - 18), 638, y);
   }
 
   // The frame line of the right bar meets that of the bottom bar; the
@@ -108,10 +101,3 @@ void draw_page_screen() {
   draw_page_items(record, item_tables[page]);
 }
 
-void page_screen_reset() {
-  std::fill(std::begin(current_page), std::end(current_page), int16_t{0});
-  page_button_count = 0;
-  item_button_count = 0;
-  std::fill(std::begin(item_button_number), std::end(item_button_number), int16_t{0});
-  std::fill(std::begin(item_button_item), std::end(item_button_item), int16_t{0});
-}

@@ -1,17 +1,16 @@
+#include "screens/viewers.h"
+
 #include "devices/mouse.h"
 #include "pictures/display.h"
 #include "pictures/palette.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "screens/activation.h"
 #include "screens/buttons.h"
 #include "screens/page_screen.h"
 #include "screens/section_screen.h"
-#include "screens/viewers.h"
 
 namespace {
-
-constexpr int16_t kPhotoViewerMode = 2;
 
 void set_mouse_screen(int16_t width, int16_t height) {
   mouse_set_x_range(0, static_cast<int16_t>(width - 1));
@@ -26,20 +25,19 @@ void run_photo_viewer(const ItemRecord& item) {
   mouse_driver_hide();
   set_video_mode(kMode320x200);
   set_mouse_screen(320, 200);
-  viewer_mode = kPhotoViewerMode;
+  screens.viewer_mode = kPhotoViewerMode;
   // Registered last, over the whole screen: every click lands on it.
-  register_button(button_count, 0, 0, 319, 199);
-  ++button_count;
+  append_button(0, 0, 319, 199);
   reset_palette();
   show_photo(item.offset, item.size);
   show_cursor();
-  viewer_done = 0;
+  screens.viewer_done = 0;
 
   while (!kbhit()) {
     poll_pointer();
-    if (viewer_done) break;
+    if (screens.viewer_done) break;
   }
-  viewer_done = 0;
+  screens.viewer_done = 0;
   // The key that ended the photo, and any typed with it, go nowhere.
   while (kbhit()) getch();
 

@@ -12,8 +12,6 @@
 #include "screens/glyphs.h"
 #include "text/text_box.h"
 
-int16_t section_button_count = 0;
-
 namespace {
 
 constexpr int kFirstTabX = 28;  // body of section tab 0
@@ -31,11 +29,9 @@ struct Label {
   }
 };
 
-// The next number of this screen; refused numbers count too.
-int16_t next_section_button() {
-  ++section_button_count;
-  button_count = section_button_count;
-  return static_cast<int16_t>(section_button_count - 1);
+void add_section_button(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  append_button(x1, y1, x2, y2);
+  ++screens.section_button_count;
 }
 
 void draw_section_items(const SectionRecord& section) {
@@ -55,9 +51,8 @@ void draw_section_items(const SectionRecord& section) {
         // nothing, it only takes its number.
         if (draw_text_box(item.offset, item.size, kDefaultLinePitch, item.x, item.y, item.width,
                           item.height, -1) == 1)
-          register_button(next_section_button(), item.x, item.y,
-                          static_cast<int16_t>(item.x + item.width),
-                          static_cast<int16_t>(item.y + item.height));
+          add_section_button(item.x, item.y, static_cast<int16_t>(item.x + item.width),
+                             static_cast<int16_t>(item.y + item.height));
         break;
       default:  // photo items belong to pages
         break;
@@ -81,14 +76,13 @@ void draw_section_screen() {
   }
   set_viewport(0, 0, 639, 479);
 
-  button_count = 0;
-  section_button_count = 0;
+  drop_buttons_from(0);
+  screens.section_button_count = 0;
   const int sections = std::min<int>(issue_header.section_count, kMaxSections);
   for (int i = 0; i < sections; ++i) {
     const int16_t x = tab_x(i);
     draw_section_tab(x, Label(section_table.sections[i]).text);
-    register_button(next_section_button(), static_cast<int16_t>(x - 8), 463,
-                    static_cast<int16_t>(x + 79), 478);
+    add_section_button(static_cast<int16_t>(x - 8), 463, static_cast<int16_t>(x + 79), 478);
   }
 
   // The frame line runs across every tab; the current tab is drawn again
@@ -103,5 +97,3 @@ void draw_section_screen() {
 
   draw_section_items(section);
 }
-
-void section_screen_reset() { section_button_count = 0; }

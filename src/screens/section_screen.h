@@ -5,14 +5,6 @@
 // and continues from section_button_count.
 #pragma once
 
-#include <cstdint>
-
-// Buttons registered by the section screen: its tabs, then overflowing texts.
-extern int16_t section_button_count;
-
 // Draws for current_section: clears both bars, fills the section background,
 // draws the tabs with the current one in front, then the section's items.
 void draw_section_screen();
-
-// The count as at program start (tests).
-void section_screen_reset();

@@ -1,8 +1,9 @@
 // The tab shapes and the photo strip, built from the glyphs and rectangles.
+#include "screens/glyphs.h"
+
 #include "devices/mouse.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
-#include "screens/glyphs.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "container/section_loader.h"
 #include "fonts/font_files.h"
 #include "pictures/display.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
@@ -12,7 +13,7 @@
 #include "screens/page_screen.h"
 #include "screens/section_screen.h"
 #include "shell/keyboard_guard.h"
-#include "shell/usage.h"
+#include "shell/pick_by_clock.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void run_key_command(const KeyCommand& command) {
   const int16_t n = command.index;
   switch (command.action) {
     case KeyCommand::kItemButton:
-      if (n < item_button_count) activate_button(item_button_number[n]);
+      if (n < screens.item_button_count) activate_button(screens.item_button_number[n]);
       break;
     case KeyCommand::kQuit: shutdown();
     case KeyCommand::kSection:

@@ -3,13 +3,15 @@
 #include <csignal>
 
 #include "container/issue_data.h"
-#include "container/issue_loader.h"
+#include "container/program_file.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
+#include "screens/activation.h"
+#include "screens/buttons.h"
 #include "shell/keyboard_guard.h"
 #include "shell/main_loop.h"
 #include "shell/stamp_check.h"
-#include "shell/usage.h"
+#include "shell/start_up.h"
 
 void on_interrupt_signal(int) {
   std::signal(SIGINT, SIG_IGN);
@@ -27,6 +29,7 @@ int reader_main(int argc, char** argv) {
     return kExitDone;
   }
   program_path = running_executable_path(argc > 0 ? argv[0] : nullptr);
+  set_click_handler(activate_button);
   check_stamp();
   load_issue();
   main_loop();

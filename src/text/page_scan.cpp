@@ -1,7 +1,6 @@
 #include "text/page_scan.h"
 
 #include "platform/fonts.h"
-#include "text/paginator.h"
 
 int take_leading_escapes(TextSource& source, UnknownLeadingEscape unknown, int16_t* pitch) {
   int byte = source.next();
@@ -14,11 +13,11 @@ int take_leading_escapes(TextSource& source, UnknownLeadingEscape unknown, int16
       if (code == kFontEscape) {
         if (valid_font_slot(argument)) {
           select_font_slot(argument);
-          text_font = static_cast<int16_t>(argument);
+          text_state.text_font = static_cast<int16_t>(argument);
         }
         FontInfo info;
         get_font_info(&info);
-        *pitch = text_pitch = info.pixel_height;
+        *pitch = text_state.text_pitch = info.pixel_height;
       }
     } else if (unknown == UnknownLeadingEscape::kCodeAndArgument) {
       if (source.next() == kTextEnd) return kTextEnd;

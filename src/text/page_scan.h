@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "text/text_object.h"
+#include "text/text_state.h"
 
 constexpr int kPageLineWidth = 620;
-constexpr int16_t kPageDefaultPitch = 10;
 
 // What an unknown leading escape (FE c) costs besides its code byte.
 enum class UnknownLeadingEscape {

@@ -1,7 +1,6 @@
 #include "text/paginator.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "devices/mouse.h"
 #include "platform/fonts.h"
@@ -9,10 +8,7 @@
 #include "text/page_scan.h"
 #include "text/word_flow.h"
 
-char spill_name[kTempNameCapacity] = {};
-int32_t text_end = 0;
-int16_t text_font = 0;
-int16_t text_pitch = kPageDefaultPitch;
+TextState text_state;
 
 namespace {
 
@@ -37,17 +33,12 @@ struct MeasureLayout {
   void draw(const char*) {}
 };
 
-[[noreturn]] void fail(const char* message) {
-  console_print("%s", message);
-  exit_program(kExitFailure);
-}
-
 void write_page_start(FILE* spill, int64_t position) {
   const uint32_t value = static_cast<uint32_t>(position);
   const unsigned char record[4] = {
       static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
       static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-  if (std::fwrite(record, sizeof record, 1, spill) != 1) fail("Error!  Cant write spill temp file!\n");
+  if (std::fwrite(record, sizeof record, 1, spill) != 1) fail_run("Error!  Cant write spill temp file!\n");
 }
 
 void draw_indexing_box() {
@@ -63,11 +54,6 @@ void draw_indexing_box() {
   draw_rectangle(kRectOutline, kBarLeft, kBarTop, kBarRight, kBarBottom);
 }
 
-// Closes the spill file on every way out, failures included.
-struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 int32_t paginate_text(uint32_t offset, uint32_t size) {
@@ -77,19 +63,21 @@ int32_t paginate_text(uint32_t offset, uint32_t size) {
     case TextSource::Opened::kOk:
       break;
     case TextSource::Opened::kNoFile:
-      fail("Error opening file!\n");
+      fail_run("Error opening file!\n");
     case TextSource::Opened::kNoSeek:
-      fail("ERROR!  Can't seek in program file!\n");
+      fail_run("ERROR!  Can't seek in program file!\n");
   }
-  if (!make_temp_name(spill_name, sizeof spill_name)) fail("ERROR!  Can't make temporary file.\n");
-  std::unique_ptr<FILE, FileCloser> spill(std::fopen(spill_name, "wb"));
-  if (!spill.get()) fail("Error opening temporary file!\n");
+  char* const spill_name = text_state.spill_name;
+  if (!make_temp_name(spill_name, sizeof text_state.spill_name))
+    fail_run("ERROR!  Can't make temporary file.\n");
+  OwnedFile spill(std::fopen(spill_name, "wb"));
+  if (!spill) fail_run("Error opening temporary file!\n");
   ++pages;
   write_page_start(spill.get(), offset);
   draw_indexing_box();
 
-  text_end = static_cast<int32_t>(offset + size);
-  text_pitch = kPageDefaultPitch;
+  text_state.text_end = static_cast<int32_t>(offset + size);
+  text_state.text_pitch = kPageDefaultPitch;
   MeasureLayout layout;
   WordFlow<MeasureLayout> flow(layout, kPageLineWidth);
   int16_t pitch = kPageDefaultPitch;
@@ -114,13 +102,7 @@ int32_t paginate_text(uint32_t offset, uint32_t size) {
       });
   if (end == ScanEnd::kStopped) return 1;  // a character wider than the line
   // Records still in the stream's buffer are written at the close.
-  if (std::fclose(spill.release()) != 0) fail("Error!  Cant write spill temp file!\n");
+  if (std::fclose(spill.release()) != 0) fail_run("Error!  Cant write spill temp file!\n");
   return pages;
 }
 
-void paginator_reset() {
-  spill_name[0] = '\0';
-  text_end = 0;
-  text_font = 0;
-  text_pitch = kPageDefaultPitch;
-}

@@ -71,8 +71,7 @@ int16_t TextBox::draw(uint32_t offset, uint32_t size, int16_t letter_index) {
       show_cursor();
       return 0;
     case TextSource::Opened::kNoSeek:
-      console_print("Displaytext error!  Can't seek in program file!\n");
-      exit_program(kExitFailure);
+      fail_run("Displaytext error!  Can't seek in program file!\n");
   }
 
   bool invalid = false;

@@ -13,7 +13,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <optional>
+
+#include "container/program_file.h"
 
 constexpr int kEscapeByte = 0xFE;
 constexpr int kFontEscape = 0x01;
@@ -62,8 +64,9 @@ class TextSource {
   TextSource& operator=(const TextSource&) = delete;
   ~TextSource() { close(); }
 
-  // Opens program_path and seeks to the absolute offset.
-  Opened open(int64_t offset, int64_t budget);
+  // Opens the program file and seeks to the stored offset, by the program
+  // file's seek rule (kNoSeek for an offset of 2^31 or more).
+  Opened open(uint32_t offset, int64_t budget);
   void close();
 
   int next() { return next_ < end_ ? *next_++ : refill(); }
@@ -81,7 +84,7 @@ class TextSource {
 
   static constexpr size_t kBlockSize = 16384;
 
-  FILE* file_ = nullptr;
+  std::optional<ProgramFile> file_;
   int64_t offset_ = 0;
   int64_t budget_ = 0;
   int64_t taken_ = 0;    // bytes of the blocks before the current one

@@ -6,8 +6,6 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
-#include "screens/activation.h"
-#include "screens/buttons.h"
 #include "text/page_scan.h"
 #include "text/paginator.h"
 #include "text/word_flow.h"
@@ -17,18 +15,6 @@ namespace {
 constexpr const char* kKeyFont = "b t'Helv' h11";
 constexpr int kPageHeight = 450;
 constexpr int kLabelY = 6;
-
-struct ReaderKey {
-  const char* label;
-  int x1, y1, x2, y2;  // outline, also the button; the fill is one pixel inside
-  int label_x;
-};
-
-constexpr ReaderKey kKeys[] = {
-    {"HOME", 14, 5, 76, 18, 25},      {"PAGE UP", 90, 5, 175, 18, 106},
-    {"PAGE DOWN", 190, 5, 296, 18, 206}, {"END", 312, 5, 362, 18, 323},
-    {"ESC=EXIT", 380, 5, 465, 18, 391},
-};
 
 void set_page_viewport() { set_viewport(10, 22, 630, 473); }
 
@@ -71,12 +57,6 @@ int16_t lay_out_page(TextSource& source, int first, int16_t pitch, bool first_pa
   return end == ScanEnd::kFull;
 }
 
-void register_next_button(int x1, int y1, int x2, int y2) {
-  register_button(button_count, static_cast<int16_t>(x1), static_cast<int16_t>(y1),
-                  static_cast<int16_t>(x2), static_cast<int16_t>(y2));
-  ++button_count;
-}
-
 void draw_reader_screen() {
   set_color(15);
   set_viewport(0, 0, 639, 479);
@@ -85,14 +65,10 @@ void draw_reader_screen() {
   draw_rectangle(kRectOutline, 3, 3, 636, 21);
   set_color(4);
   draw_rectangle(kRectFill, 4, 4, 635, 20);
-  for (const ReaderKey& key : kKeys) {
-    const bool first = &key == &kKeys[0];
+  for (const ReaderKey& key : kReaderKeys) {
+    const bool first = &key == &kReaderKeys[0];
     set_color(0);
     draw_rectangle(kRectOutline, key.x1, key.y1, key.x2, key.y2);
-    // The whole-screen button comes first so the keys, registered later,
-    // win the hit test; it catches every other click.
-    if (first) register_next_button(0, 0, 640, 480);
-    register_next_button(key.x1, key.y1, key.x2, key.y2);
     set_color(7);
     draw_rectangle(kRectFill, key.x1 + 1, key.y1 + 1, key.x2 - 1, key.y2 - 1);
     set_color(0);
@@ -105,14 +81,9 @@ void draw_reader_screen() {
   set_page_viewport();
 }
 
-[[noreturn]] void fail(const char* message) {
-  console_print("%s", message);
-  exit_program(kExitFailure);
-}
-
 // Opens the program file at a page start; false (after the message) when it
 // cannot be opened.
-bool open_page(TextSource& source, int64_t start, int64_t budget) {
+bool open_page(TextSource& source, uint32_t start, int64_t budget) {
   switch (source.open(start, budget)) {
     case TextSource::Opened::kOk:
       return true;
@@ -122,13 +93,13 @@ bool open_page(TextSource& source, int64_t start, int64_t budget) {
     case TextSource::Opened::kNoSeek:
       break;
   }
-  fail("Displaytext error!  Can't seek in program file!\n");
+  fail_run("Displaytext error!  Can't seek in program file!\n");
 }
 
 // Record k of the spill file; false (after the message) when the file cannot
 // be opened. The file is not kept open: the reader's loop deletes it by name.
 bool read_page_start(int32_t page, int64_t* start) {
-  FILE* spill = std::fopen(spill_name, "rb");
+  FILE* spill = std::fopen(text_state.spill_name, "rb");
   if (!spill) {
     console_print("Error opening index file!\n");
     return false;
@@ -137,8 +108,8 @@ bool read_page_start(int32_t page, int64_t* start) {
   const bool sought = page >= 0 && fseeko(spill, static_cast<off_t>(page) * 4, SEEK_SET) == 0;
   const bool read = sought && std::fread(record, sizeof record, 1, spill) == 1;
   std::fclose(spill);
-  if (!sought) fail("Spilltext error!  Can't seek in index file!\n");
-  if (!read) fail("Spilltext error!  Can't read in index file!\n");
+  if (!sought) fail_run("Spilltext error!  Can't seek in index file!\n");
+  if (!read) fail_run("Spilltext error!  Can't read in index file!\n");
   *start = static_cast<int32_t>(record[0] | record[1] << 8 | record[2] << 16 |
                                 static_cast<uint32_t>(record[3]) << 24);
   return true;
@@ -146,10 +117,15 @@ bool read_page_start(int32_t page, int64_t* start) {
 
 }  // namespace
 
+const ReaderKey kReaderKeys[kReaderKeyCount] = {
+    {"HOME", 14, 5, 76, 18, 25},         {"PAGE UP", 90, 5, 175, 18, 106},
+    {"PAGE DOWN", 190, 5, 296, 18, 206}, {"END", 312, 5, 362, 18, 323},
+    {"ESC=EXIT", 380, 5, 465, 18, 391},
+};
+
 int16_t open_text_reader(uint32_t offset, uint32_t size) {
   hide_cursor();
-  viewer_mode = 1;
-  text_end = static_cast<int32_t>(offset + size);
+  text_state.text_end = static_cast<int32_t>(offset + size);
   draw_reader_screen();
   int16_t pitch = kPageDefaultPitch;
   set_color(0);
@@ -165,19 +141,20 @@ int16_t open_text_reader(uint32_t offset, uint32_t size) {
 
 int16_t show_text_page(int32_t page) {
   hide_cursor();
-  select_font_slot(text_font);
+  select_font_slot(text_state.text_font);
   int64_t start = 0;
   if (!read_page_start(page, &start)) return 0;
 
   set_color(15);
   set_page_viewport();
   draw_rectangle(kRectFill, 0, 0, 635, 475);
-  int16_t pitch = text_pitch;
+  int16_t pitch = text_state.text_pitch;
   set_color(0);
   hide_cursor();
 
   TextSource source;
-  if (!open_page(source, start, text_end - start)) return 0;
+  // A negative start is an offset of 2^31 or more, which no seek reaches.
+  if (!open_page(source, static_cast<uint32_t>(start), text_state.text_end - start)) return 0;
   const int first = take_leading_escapes(source, UnknownLeadingEscape::kCodeAndArgument, &pitch);
   move_to(0, 0);
   if (too_wide_for_a_line()) return 1;

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "container/issue_data.h"
-#include "container/issue_loader.h"
 #include "container/section_loader.h"
 #include "devices/mouse.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
+#include "shell/start_up.h"
 #include "support/issue_fixture.h"
 #include "support/machine.h"
 

@@ -1,6 +1,7 @@
 // The mouse interface over the emulated driver: the flags, the cursor as
 // the driver shows it, and what happens without a driver.
 #include "devices/mouse.h"
+#include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
 #include "support/machine.h"

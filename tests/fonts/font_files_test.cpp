@@ -45,7 +45,7 @@ class FontFilesTest : public MachineTest {
   }
 
   ScopedTmpdir tmpdir_;
-  ProgramFile program_;
+  TestProgramFile program_;
 };
 
 TEST_F(FontFilesTest, CopiesEachSlotAndListsTheFontsInSlotOrder) {

@@ -98,14 +98,14 @@ TEST_F(GifLoaderTest, MessagesAndWhatFollows) {
     const uint32_t offset = write_program_file(c.gif);
     Rows rows;
     captured = &rows;
-    set_gif_row_sink(count_row);
+    set_picture_row_sink(count_row);
     mouse_init(1);
     hide_cursor();
     cursor_seen = false;
     testing::internal::CaptureStdout();
     const int status = exit_status_of([&] { load_gif_picture(offset, 0x1FFFF); });
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
-    set_gif_row_sink(nullptr);
+    set_picture_row_sink(nullptr);
     EXPECT_EQ(status, -1);
     EXPECT_EQ(static_cast<int>(rows.size()), c.rows);
     EXPECT_EQ(row_placement.target_row, 0);  // reset after each image

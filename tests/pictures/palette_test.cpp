@@ -53,10 +53,10 @@ TEST_F(PaletteTest, MappingMatchesThePlainSearch) {
     for (uint8_t& v : table) v = levels[random() % spread];
     if (round % 3 == 0)
       for (int i = 0; i < 768; ++i) table[i] = static_cast<uint8_t>(random());
-    picture_target.mode_switch = round % 2 == 0;
+    const RegisterUpdate update = round % 2 == 0 ? kProgramRegisters : kKeepRegisters;
     uint16_t expected[256];
     model.map(table, expected);
-    map_picture_colours(table, &colour_map);
+    map_picture_colours(table, &colour_map, update);
     for (int j = 0; j < 256; ++j) ASSERT_EQ(colour_map.index[j], expected[j]) << j;
     for (int k = 0; k < 256; ++k) {
       ASSERT_EQ(palette_table.entries[k].red, model.entries[k].red) << k;

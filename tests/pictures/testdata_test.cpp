@@ -10,6 +10,7 @@
 #include "pictures/gif_fixtures.h"
 #include "pictures/gif_loader.h"
 #include "pictures/row_writer.h"
+#include "platform/graphics.h"
 #include "platform/video.h"
 #include "support/machine.h"
 
@@ -29,11 +30,11 @@ Rows loader_rows(const std::string& path) {
   const Bytes gif = read_file(path);
   const uint32_t offset = write_program_file(gif);
   captured = &rows;
-  set_gif_row_sink(capture_row);
+  set_picture_row_sink(capture_row);
   testing::internal::CaptureStdout();
   exit_status_of([&] { load_gif_picture(offset, static_cast<uint32_t>(gif.size())); });
   testing::internal::GetCapturedStdout();
-  set_gif_row_sink(nullptr);
+  set_picture_row_sink(nullptr);
   return rows;
 }
 

@@ -21,22 +21,22 @@ class ActivationTest : public ScreensTest {
 
 TEST_F(ActivationTest, NumbersOutsideTheScreenDoNothing) {
   one_section();
-  ASSERT_EQ(button_count, 5);
+  ASSERT_EQ(screens.button_count, 5);
   const uint64_t generation = video.generation;
   for (int16_t n : {-1, -32768, 5, 63, 32767}) activate_button(n);
   EXPECT_EQ(video.generation, generation);
-  EXPECT_EQ(current_page[0], 0);
-  EXPECT_EQ(viewer_done, 0);
+  EXPECT_EQ(screens.current_page[0], 0);
+  EXPECT_EQ(screens.viewer_done, 0);
 }
 
 TEST_F(ActivationTest, PageTabSelectsItsPageAndANoneItemDoesNothing) {
   one_section();
   activate_button(2);
-  EXPECT_EQ(current_page[0], 1);
+  EXPECT_EQ(screens.current_page[0], 1);
   EXPECT_EQ(pixel(624, 50), 15);  // tab B in front of the frame line
-  EXPECT_EQ(button_count, 3);     // page B has no items
+  EXPECT_EQ(screens.button_count, 3);     // page B has no items
   activate_button(1);
-  EXPECT_EQ(current_page[0], 0);
+  EXPECT_EQ(screens.current_page[0], 0);
   const uint64_t generation = video.generation;
   activate_button(4);
   EXPECT_EQ(video.generation, generation);
@@ -46,15 +46,15 @@ TEST_F(ActivationTest, SectionTextButtonsTakeNumbersButDoNothing) {
   // Numbers 1 and 2 belong to overflowing section texts; 3 and 4 are tabs.
   issue_header.section_count = 1;
   section(0).page_count = 2;
-  section_button_count = 3;
-  page_button_count = 2;
-  button_count = 5;
-  current_page[0] = -1;
+  screens.section_button_count = 3;
+  screens.page_button_count = 2;
+  screens.button_count = 5;
+  screens.current_page[0] = -1;
   activate_button(1);
   activate_button(2);
-  EXPECT_EQ(current_page[0], -1);
+  EXPECT_EQ(screens.current_page[0], -1);
   activate_button(4);
-  EXPECT_EQ(current_page[0], 1);
+  EXPECT_EQ(screens.current_page[0], 1);
 }
 
 TEST_F(ActivationTest, PhotoViewerStaysUntilAKeyWhichGoesNowhere) {
@@ -76,10 +76,10 @@ TEST_F(ActivationTest, PhotoViewerStaysUntilAKeyWhichGoesNowhere) {
   EXPECT_EQ(video.mode, kMode640x480);
   EXPECT_EQ(pixel(639, 0), 7);
   EXPECT_EQ(pixel(100, 186), 8);  // the photo strip
-  EXPECT_EQ(button_count, 5);
-  EXPECT_EQ(viewer_mode, 2);
-  EXPECT_EQ(viewer_done, 0);
-  const ButtonEntry& viewer = button_table[5];
+  EXPECT_EQ(screens.button_count, 5);
+  EXPECT_EQ(screens.viewer_mode, 2);
+  EXPECT_EQ(screens.viewer_done, 0);
+  const ButtonEntry& viewer = screens.button_table[5];
   EXPECT_EQ((std::vector<int>{viewer.x1, viewer.y1, viewer.x2, viewer.y2}),
             (std::vector<int>{0, 0, 319, 199}));
 }
@@ -99,16 +99,16 @@ TEST_F(ActivationTest, ViewerButtonsActByViewerMode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", offset " << c.offset);
-    section_button_count = 1;
-    page_button_count = 4;
-    button_count = 12;
-    viewer_mode = c.mode;
-    viewer_done = 0;
-    text_page_count = 5;
-    text_page = 2;
+    screens.section_button_count = 1;
+    screens.page_button_count = 4;
+    screens.button_count = 12;
+    screens.viewer_mode = c.mode;
+    screens.viewer_done = 0;
+    screens.text_page_count = 5;
+    screens.text_page = 2;
     activate_button(static_cast<int16_t>(5 + c.offset));
-    EXPECT_EQ(text_page, c.page_after);
-    EXPECT_EQ(viewer_done, c.done);
+    EXPECT_EQ(screens.text_page, c.page_after);
+    EXPECT_EQ(screens.viewer_done, c.done);
   }
 }
 
@@ -125,10 +125,10 @@ TEST_F(ActivationTest, PageStepsStopAtTheFirstAndLastPage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << " pages, on " << c.page << ", step " << c.step);
-    text_page_count = c.count;
-    text_page = c.page;
+    screens.text_page_count = c.count;
+    screens.text_page = c.page;
     step_text_page(c.step);
-    EXPECT_EQ(text_page, c.expected);
+    EXPECT_EQ(screens.text_page, c.expected);
   }
 }
 

@@ -28,16 +28,16 @@ class ButtonsTest : public ScreensTest {
   void screen_of_page_tabs() {
     issue_header.section_count = 0;
     section(0).page_count = kMaxPages;
-    section_button_count = 0;
-    page_button_count = kMaxPages;
-    button_count = kMaxPages;
-    current_page[0] = kNone;
+    screens.section_button_count = 0;
+    screens.page_button_count = kMaxPages;
+    screens.button_count = kMaxPages;
+    screens.current_page[0] = kNone;
   }
 
   // The button the last click activated, or kNone; forgets it.
   static int16_t activated() {
-    int16_t n = current_page[0];
-    current_page[0] = kNone;
+    int16_t n = screens.current_page[0];
+    screens.current_page[0] = kNone;
     return n;
   }
 
@@ -53,17 +53,17 @@ TEST_F(ButtonsTest, RegistrationRefusesNumbersOutsideTheTable) {
   register_button(0, 1, 2, 3, 4);
   register_button(63, -5, -6, 700, 500);
   ButtonEntry before[kButtonTableSize];
-  std::memcpy(before, button_table, sizeof before);
+  std::memcpy(before, screens.button_table, sizeof before);
   register_button(-1, 9, 9, 9, 9);
   register_button(64, 9, 9, 9, 9);
   register_button(-32768, 9, 9, 9, 9);
-  EXPECT_EQ(std::memcmp(before, button_table, sizeof before), 0);
+  EXPECT_EQ(std::memcmp(before, screens.button_table, sizeof before), 0);
   EXPECT_EQ(console_recent_output(),
             "Assign negative button number  error!\n"
             "Assign button overflow!\n"
             "Assign negative button number  error!\n");
-  const ButtonEntry& first = button_table[0];
-  const ButtonEntry& last = button_table[63];
+  const ButtonEntry& first = screens.button_table[0];
+  const ButtonEntry& last = screens.button_table[63];
   EXPECT_EQ((std::vector<int>{first.x1, first.y1, first.x2, first.y2, first.mask}),
             (std::vector<int>{1, 2, 3, 4, 3}));
   EXPECT_EQ((std::vector<int>{last.x1, last.y1, last.x2, last.y2, last.mask}),
@@ -94,7 +94,7 @@ TEST_F(ButtonsTest, HitTestTakesTheHighestEntryUnderThePointWithinTheCount) {
     screen_of_page_tabs();
     register_button(3, 10, 10, 50, 50);
     register_button(7, 30, 30, 80, 80);
-    button_count = c.count;
+    screens.button_count = c.count;
     dispatch_click(c.buttons, c.x, c.y);
     EXPECT_EQ(activated(), c.expected);
   }
@@ -104,16 +104,16 @@ TEST_F(ButtonsTest, HitTestNeverLooksPastTheLastEntry) {
   // An overfull screen: 58 buttons before the text reader's six, the last
   // of which (its leave key) is entry 63; the count has run on to 100.
   section(0).page_count = 0;
-  page_button_count = 58;
-  viewer_mode = 1;
+  screens.page_button_count = 58;
+  screens.viewer_mode = 1;
   register_button(62, 0, 0, 639, 479);
   register_button(63, 100, 100, 200, 200);
-  button_count = 100;
+  screens.button_count = 100;
   dispatch_click(1, 150, 150);
-  EXPECT_EQ(viewer_done, 1);
-  viewer_done = 0;
+  EXPECT_EQ(screens.viewer_done, 1);
+  screens.viewer_done = 0;
   dispatch_click(1, 50, 50);  // entry 62: the whole-screen button, no action
-  EXPECT_EQ(viewer_done, 0);
+  EXPECT_EQ(screens.viewer_done, 0);
 }
 
 TEST_F(ButtonsTest, ClickNeedsReleaseWithin500MsAnd5Pixels) {
@@ -171,16 +171,16 @@ TEST_F(ButtonsTest, ClickCarriesTheLastStateAndThePositionOfTheFirstPress) {
   cursor_shown = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    pending_click_count = 0;
-    pending_clicks[0] = ButtonEntry{-7, -7, -7, -7, -7};
+    screens.pending_click_count = 0;
+    screens.pending_clicks[0] = ButtonEntry{-7, -7, -7, -7, -7};
     int x = 200;
     for (int state : c.states) {
       track_click(static_cast<int16_t>(state), static_cast<int16_t>(x), 300);
       host_->advance_clock(50);
       ++x;
     }
-    ASSERT_EQ(pending_click_count, 1);
-    const ButtonEntry& kept = pending_clicks[0];
+    ASSERT_EQ(screens.pending_click_count, 1);
+    const ButtonEntry& kept = screens.pending_clicks[0];
     EXPECT_EQ((std::vector<int>{kept.x1, kept.y1, kept.x2, kept.y2, kept.mask}),
               (std::vector<int>{200, 300, -7, -7, c.expected}));
   }
@@ -193,16 +193,16 @@ TEST_F(ButtonsTest, ClicksWhileTheCursorIsHiddenAreKeptUpToFour) {
     click(1, 10 * i, 20 * i, 100);
     EXPECT_EQ(activated(), kNone);
   }
-  ASSERT_EQ(pending_click_count, 4);
+  ASSERT_EQ(screens.pending_click_count, 4);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(pending_clicks[i].x1, 10 * i);
-    EXPECT_EQ(pending_clicks[i].y1, 20 * i);
-    EXPECT_EQ(pending_clicks[i].mask, 1);
+    EXPECT_EQ(screens.pending_clicks[i].x1, 10 * i);
+    EXPECT_EQ(screens.pending_clicks[i].y1, 20 * i);
+    EXPECT_EQ(screens.pending_clicks[i].mask, 1);
   }
   // The list is full and never emptied: the next click is hit-tested.
   click(1, 300, 300, 100);
   EXPECT_EQ(activated(), 5);
-  EXPECT_EQ(pending_click_count, 4);
+  EXPECT_EQ(screens.pending_click_count, 4);
 }
 
 TEST_F(ButtonsTest, ClicksAreRecognisedButDroppedWhileTheMouseIsOff) {
@@ -210,7 +210,7 @@ TEST_F(ButtonsTest, ClicksAreRecognisedButDroppedWhileTheMouseIsOff) {
   mouse_off = 1;
   click(1, 100, 100, 100);
   EXPECT_EQ(activated(), kNone);
-  EXPECT_EQ(pending_click_count, 0);
+  EXPECT_EQ(screens.pending_click_count, 0);
   // The dropped click was still completed: the next one is a fresh press.
   mouse_off = 0;
   click(1, 100, 100, 100);

@@ -76,8 +76,8 @@ TEST_F(ClicksTest, PhotoOpenedByAClickStaysUntilTheNextClickOrKey) {
     EXPECT_EQ(width_of(open + "2"), 320);
     EXPECT_EQ(width_of(closed), 640);
     EXPECT_EQ(video.mode, kMode640x480);
-    EXPECT_EQ(viewer_done, 0);
-    EXPECT_EQ(button_count, 5);
+    EXPECT_EQ(screens.viewer_done, 0);
+    EXPECT_EQ(screens.button_count, 5);
     // Leaving restored the pointer's 640x480 ranges.
     EXPECT_EQ(mouse_driver.max_x, 639);
     EXPECT_EQ(mouse_driver.max_y, 479);

@@ -29,11 +29,11 @@ TEST_F(PageScreenTest, TwoPagesWithTheSecondCurrent) {
   one_section(2);
   draw_section_screen();
   select_page(1);
-  EXPECT_EQ(current_page[0], 1);
-  EXPECT_EQ(page_button_count, 2);
-  EXPECT_EQ(button_count, 3);
-  EXPECT_EQ(rect(button_table[1]), (std::vector<int>{623, 20, 638, 38}));
-  EXPECT_EQ(rect(button_table[2]), (std::vector<int>{623, 40, 638, 58}));
+  EXPECT_EQ(screens.current_page[0], 1);
+  EXPECT_EQ(screens.page_button_count, 2);
+  EXPECT_EQ(screens.button_count, 3);
+  EXPECT_EQ(rect(screens.button_table[1]), (std::vector<int>{623, 20, 638, 38}));
+  EXPECT_EQ(rect(screens.button_table[2]), (std::vector<int>{623, 40, 638, 58}));
 
   EXPECT_TRUE(on_screen(kTwoPagesSecondCurrent));
   EXPECT_EQ(pixels_not(7, 626, 0, 639, 17), 0);
@@ -51,8 +51,8 @@ TEST_F(PageScreenTest, SectionWithoutPagesShowsTabAAloneAndRegistersNothing) {
   one_section(0);
   draw_section_screen();
   draw_page_screen();
-  EXPECT_EQ(page_button_count, 0);
-  EXPECT_EQ(button_count, 1);
+  EXPECT_EQ(screens.page_button_count, 0);
+  EXPECT_EQ(screens.button_count, 1);
   EXPECT_EQ(pixel(630, 30), 15);  // tab A's body
   EXPECT_EQ(pixel(637, 30), 0);
   EXPECT_EQ(pixel(624, 30), 15);  // in front of the frame line
@@ -66,23 +66,23 @@ TEST_F(PageScreenTest, PhotoItemsBecomeItemButtonsInItemOrder) {
   add_item(0, kItemVoid, 10, 10, 100, 50);
   add_item(0, kItemImage, 200, 10, 100, 50);
   add_item(0, kItemNone, 10, 100, 100, 50);
-  ProgramFile program;
+  TestProgramFile program;
   const std::string fits = bytes("fits{00}");
   ItemRecord& text = add_item(0, kItemText, 200, 100, 100, 50);  // fits: no button
   text.offset = program.add(fits), text.size = static_cast<uint32_t>(fits.size());
   add_item(0, kItemVoid | 4, 10, 200, 100, 50);  // only the low bits count
   draw_section_screen();
   select_page(0);
-  EXPECT_EQ(item_button_count, 3);
-  EXPECT_EQ(page_button_count, 6);
-  EXPECT_EQ(button_count, 7);
-  EXPECT_EQ((std::vector<int>(item_button_item, item_button_item + 3)),
+  EXPECT_EQ(screens.item_button_count, 3);
+  EXPECT_EQ(screens.page_button_count, 6);
+  EXPECT_EQ(screens.button_count, 7);
+  EXPECT_EQ((std::vector<int>(screens.item_button_item, screens.item_button_item + 3)),
             (std::vector<int>{0, 2, 4}));
-  EXPECT_EQ((std::vector<int>(item_button_number, item_button_number + 3)),
+  EXPECT_EQ((std::vector<int>(screens.item_button_number, screens.item_button_number + 3)),
             (std::vector<int>{4, 5, 6}));
-  EXPECT_EQ(rect(button_table[4]), (std::vector<int>{10, 10, 110, 60}));
-  EXPECT_EQ(rect(button_table[5]), (std::vector<int>{10, 100, 110, 150}));
-  EXPECT_EQ(rect(button_table[6]), (std::vector<int>{10, 200, 110, 250}));
+  EXPECT_EQ(rect(screens.button_table[4]), (std::vector<int>{10, 10, 110, 60}));
+  EXPECT_EQ(rect(screens.button_table[5]), (std::vector<int>{10, 100, 110, 150}));
+  EXPECT_EQ(rect(screens.button_table[6]), (std::vector<int>{10, 200, 110, 250}));
   // Strips on the photo items over the page background; none elsewhere.
   for (int y : {10, 100, 200}) {
     EXPECT_EQ(pixel(10, y + 36), 8) << y;
@@ -96,7 +96,7 @@ TEST_F(PageScreenTest, PhotoItemsBecomeItemButtonsInItemOrder) {
 
 TEST_F(PageScreenTest, StripsCarryTheLettersOfTheirItemButtons) {
   use_label_font();
-  ProgramFile program;
+  TestProgramFile program;
   std::string words;
   for (int i = 0; i < 100; ++i) words += "word{00}";
   const std::string text = bytes(words);
@@ -109,13 +109,13 @@ TEST_F(PageScreenTest, StripsCarryTheLettersOfTheirItemButtons) {
   add_item(0, kItemNone, 300, 200, 200, 60);
   draw_section_screen();
   select_page(0);
-  ASSERT_EQ(item_button_count, 3);
-  EXPECT_EQ((std::vector<int>(item_button_item, item_button_item + 3)),
+  ASSERT_EQ(screens.item_button_count, 3);
+  EXPECT_EQ((std::vector<int>(screens.item_button_item, screens.item_button_item + 3)),
             (std::vector<int>{0, 1, 2}));
   // Section tab 0, page tabs 1 and 2, then the item buttons.
-  EXPECT_EQ((std::vector<int>(item_button_number, item_button_number + 3)),
+  EXPECT_EQ((std::vector<int>(screens.item_button_number, screens.item_button_number + 3)),
             (std::vector<int>{3, 4, 5}));
-  EXPECT_EQ(rect(button_table[3]), (std::vector<int>{10, 10, 210, 70}));
+  EXPECT_EQ(rect(screens.button_table[3]), (std::vector<int>{10, 10, 210, 70}));
   EXPECT_TRUE(strip_label_is(10, 10, 200, 60, "ALT-A=More"));
   EXPECT_TRUE(strip_label_is(300, 10, 200, 60, "Alt-B=Photo"));
   EXPECT_TRUE(strip_label_is(300, 200, 200, 60, "Alt-C=Photo"));
@@ -125,15 +125,15 @@ TEST_F(PageScreenTest, TabsBeyondTheScreenCannotBeClicked) {
   one_section(24);
   draw_section_screen();
   draw_page_screen();
-  EXPECT_EQ(page_button_count, 24);
-  EXPECT_EQ(rect(button_table[23]), (std::vector<int>{623, 460, 638, 478}));  // W
-  EXPECT_EQ(rect(button_table[24]), (std::vector<int>{623, 480, 638, 498}));  // X
+  EXPECT_EQ(screens.page_button_count, 24);
+  EXPECT_EQ(rect(screens.button_table[23]), (std::vector<int>{623, 460, 638, 478}));  // W
+  EXPECT_EQ(rect(screens.button_table[24]), (std::vector<int>{623, 480, 638, 498}));  // X
   // Every row of the right bar answers with a tab no later than W.
   cursor_shown = 1;
   for (int16_t y = 0; y < 480; ++y) {
-    current_page[0] = -1;
+    screens.current_page[0] = -1;
     dispatch_click(1, 630, y);
-    EXPECT_LT(current_page[0], 23) << "row " << y;
+    EXPECT_LT(screens.current_page[0], 23) << "row " << y;
   }
 }
 

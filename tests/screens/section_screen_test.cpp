@@ -27,10 +27,10 @@ std::vector<int> rect(const ButtonEntry& e) { return {e.x1, e.y1, e.x2, e.y2, e.
 TEST_F(SectionScreenTest, TwoSectionsWithTheSecondCurrent) {
   two_sections();
   draw_section_screen();
-  EXPECT_EQ(section_button_count, 2);
-  EXPECT_EQ(button_count, 2);
-  EXPECT_EQ(rect(button_table[0]), (std::vector<int>{20, 463, 107, 478, 3}));
-  EXPECT_EQ(rect(button_table[1]), (std::vector<int>{104, 463, 191, 478, 3}));
+  EXPECT_EQ(screens.section_button_count, 2);
+  EXPECT_EQ(screens.button_count, 2);
+  EXPECT_EQ(rect(screens.button_table[0]), (std::vector<int>{20, 463, 107, 478, 3}));
+  EXPECT_EQ(rect(screens.button_table[1]), (std::vector<int>{104, 463, 191, 478, 3}));
 
   for (const PixelWindow& w : kTwoSectionsSecondCurrent) EXPECT_TRUE(on_screen(w));
   // The rest of the bottom bar: the frame line, then grey; the right bar grey.
@@ -63,11 +63,11 @@ TEST_F(SectionScreenTest, RenumbersFromZeroAndIgnoresPhotoItems) {
   section(0).item_count = 2;
   section(0).items[0] = ItemRecord{1000, 10, 50, 50, 100, 100, kItemVoid};
   section(0).items[1] = ItemRecord{1000, 10, 50, 200, 100, 100, kItemNone};
-  button_count = 40;
-  section_button_count = 9;
+  screens.button_count = 40;
+  screens.section_button_count = 9;
   draw_section_screen();
-  EXPECT_EQ(section_button_count, 3);
-  EXPECT_EQ(button_count, 3);
+  EXPECT_EQ(screens.section_button_count, 3);
+  EXPECT_EQ(screens.button_count, 3);
   EXPECT_EQ(pixels_not(0, 0, 0, 622, 462), 0);  // no photo strips
 }
 
@@ -75,7 +75,7 @@ TEST_F(SectionScreenTest, SeventhTabEndsInsideTheBottomBar) {
   issue_header.section_count = 7;
   current_section = 6;
   draw_section_screen();
-  EXPECT_EQ(rect(button_table[6]), (std::vector<int>{524, 463, 611, 478, 3}));
+  EXPECT_EQ(rect(screens.button_table[6]), (std::vector<int>{524, 463, 611, 478, 3}));
   EXPECT_EQ(pixel(609, 463), 15);  // its right end, in front of the line
   EXPECT_EQ(pixel(604, 478), 0);
   EXPECT_EQ(pixels_not(7, 612, 466, 622, 479), 0);
@@ -90,7 +90,7 @@ std::string long_text() {
 
 TEST_F(SectionScreenTest, OverflowingSectionTextTakesAButtonButShowsNoStrip) {
   use_label_font();
-  ProgramFile program;
+  TestProgramFile program;
   const std::string long_one = long_text(), short_one = bytes("fits{00}");
   const uint32_t long_at = program.add(long_one), short_at = program.add(short_one);
   issue_header.section_count = 2;
@@ -104,10 +104,10 @@ TEST_F(SectionScreenTest, OverflowingSectionTextTakesAButtonButShowsNoStrip) {
   section(0).items[2] =
       ItemRecord{long_at, static_cast<uint32_t>(long_one.size()), 300, 200, 200, 60, kItemText};
   draw_section_screen();
-  EXPECT_EQ(section_button_count, 4);
-  EXPECT_EQ(button_count, 4);
-  EXPECT_EQ(rect(button_table[2]), (std::vector<int>{10, 200, 210, 260, 3}));
-  EXPECT_EQ(rect(button_table[3]), (std::vector<int>{300, 200, 500, 260, 3}));
+  EXPECT_EQ(screens.section_button_count, 4);
+  EXPECT_EQ(screens.button_count, 4);
+  EXPECT_EQ(rect(screens.button_table[2]), (std::vector<int>{10, 200, 210, 260, 3}));
+  EXPECT_EQ(rect(screens.button_table[3]), (std::vector<int>{300, 200, 500, 260, 3}));
   // Black words on white, and no grey strip along the bottom of the boxes.
   for (int x : {10, 300}) {
     EXPECT_GT(pixels_not(15, x, 200, x + 200, 260), 0) << x;

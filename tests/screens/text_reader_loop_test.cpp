@@ -53,8 +53,8 @@ class TextReaderLoopTest : public ScreensTest {
     item.offset = text_.offset, item.size = text_.size;
     draw_section_screen();
     select_page(0);
-    ASSERT_EQ(item_button_count, 1);
-    ASSERT_EQ(item_button_number[0], kTextButton);
+    ASSERT_EQ(screens.item_button_count, 1);
+    ASSERT_EQ(screens.item_button_number[0], kTextButton);
   }
 
   // The reader's screens drawn straight: its first display, then page k.
@@ -78,7 +78,7 @@ class TextReaderLoopTest : public ScreensTest {
 
   TempFolder shots_;
   ScopedTmpdir tmpdir_;  // the spill file is made here
-  ProgramFile program_;
+  TestProgramFile program_;
   struct {
     uint32_t offset, size;
   } text_{};
@@ -106,7 +106,7 @@ TEST_F(TextReaderLoopTest, KeysAndButtonsTurnPagesWithinTheText) {
   play(script);
   activate_button(kTextButton);
   EXPECT_EQ(getch(), 'z');
-  EXPECT_EQ(text_page, 0);
+  EXPECT_EQ(screens.text_page, 0);
   EXPECT_TRUE(tmpdir_.entries().empty()) << "spill file left behind";
 
   ASSERT_EQ(paginate_text(text_.offset, text_.size), 5) << "the text is meant to fill 5 pages";
@@ -125,10 +125,10 @@ TEST_F(TextReaderLoopTest, EscAndTheLeaveButtonCloseTheReaderAndItsSpillFile) {
     play(std::string("key n\n") + leave + "\nkey z\n");
     activate_button(kTextButton);
     EXPECT_EQ(getch(), 'z');
-    EXPECT_EQ(text_page, 0);
+    EXPECT_EQ(screens.text_page, 0);
     EXPECT_TRUE(tmpdir_.entries().empty()) << "spill file left behind";
     // The page screen again, numbered as before.
-    EXPECT_EQ(button_count, 3);
+    EXPECT_EQ(screens.button_count, 3);
     EXPECT_EQ(pixel(300, 300), 15);
     EXPECT_EQ(pixel(639, 0), 7);
   }

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "container/issue_data.h"
-#include "container/issue_loader.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "screens/page_screen.h"
+#include "screens/screen_state.h"
 #include "shell/keyboard_guard.h"
 #include "shell/main_loop.h"
+#include "shell/start_up.h"
 #include "support/issue_fixture.h"
 #include "support/machine.h"
 
@@ -98,12 +99,12 @@ TEST_F(KeyCommandTest, PagesBelowTheCurrentSectionsCountAreSelected) {
   if (pixels_not(7, 626, 20, 638, 38) == 0) GTEST_SKIP() << "the page screen is not built yet";
   run_key_command({KeyCommand::kSection, 2});
   run_key_command({KeyCommand::kPage, 3});
-  EXPECT_EQ(current_page[2], 3);
+  EXPECT_EQ(screens.current_page[2], 3);
   run_key_command({KeyCommand::kSection, 1});
   run_key_command({KeyCommand::kPage, 2});  // section 1 has two pages
-  EXPECT_EQ(current_page[1], 0);
+  EXPECT_EQ(screens.current_page[1], 0);
   run_key_command({KeyCommand::kPage, 1});
-  EXPECT_EQ(current_page[1], 1);
+  EXPECT_EQ(screens.current_page[1], 1);
 }
 
 TEST_F(KeyCommandTest, EscEndsTheRunWithTheScreenAndVectorRestored) {

@@ -87,11 +87,11 @@ UnseekableFile::~UnseekableFile() {
   close(fds_[1]);
 }
 
-ProgramFile::ProgramFile() : path_(folder_.path() + "/reader.exe"), contents_("MZ program image\n") {
+TestProgramFile::TestProgramFile() : path_(folder_.path() + "/reader.exe"), contents_("MZ program image\n") {
   write();
 }
 
-uint32_t ProgramFile::add(std::string_view object) {
+uint32_t TestProgramFile::add(std::string_view object) {
   contents_ += '\xFF';
   const uint32_t offset = size();
   contents_ += object;
@@ -99,9 +99,9 @@ uint32_t ProgramFile::add(std::string_view object) {
   return offset;
 }
 
-uint32_t ProgramFile::add_file(const std::string& path) { return add(read_whole_file(path)); }
+uint32_t TestProgramFile::add_file(const std::string& path) { return add(read_whole_file(path)); }
 
-void ProgramFile::write() const {
+void TestProgramFile::write() const {
   std::ofstream out(path_, std::ios::binary | std::ios::trunc);
   out.write(contents_.data(), static_cast<std::streamsize>(contents_.size()));
   if (!out) throw std::runtime_error("cannot write " + path_);

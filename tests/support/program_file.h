@@ -69,9 +69,9 @@ class UnseekableFile {
 // A stand-in for the reader's own executable: some leading bytes, then each
 // added object after a 0xFF marker, as the issue data lays them out. Every
 // change rewrites the file and points program_path at it.
-class ProgramFile {
+class TestProgramFile {
  public:
-  ProgramFile();
+  TestProgramFile();
 
   // Appends an object and returns its absolute offset.
   uint32_t add(std::string_view object);

@@ -9,12 +9,10 @@
 #include "pictures/row_writer.h"
 #include "screens/activation.h"
 #include "screens/buttons.h"
-#include "screens/page_screen.h"
-#include "screens/section_screen.h"
 #include "shell/reader.h"
 #include "support/machine.h"
-#include "text/paginator.h"
 #include "text/text_box.h"
+#include "text/text_state.h"
 
 namespace {
 
@@ -26,12 +24,10 @@ const StampedBlock unbound_stamp = reader_stamp;
 void reset_reader() {
   issue_data_reset();
   mouse_interface_reset();
-  buttons_reset();
-  section_screen_reset();
-  page_screen_reset();
-  activation_reset();
+  screens = {};
+  set_click_handler(activate_button);
   font_files_reset();
-  paginator_reset();
+  text_state = {};
   text_box_reset();
   reader_stamp = unbound_stamp;
   shell_reset();

@@ -21,7 +21,7 @@ TEST_F(LargeTextTest, IndexedAndPagedThrough) {
   const uint32_t size = static_cast<uint32_t>(text.size());
 
   const int32_t pages = paginate_text(offset, size);
-  const std::string spill = read_whole_file(spill_name);
+  const std::string spill = read_whole_file(text_state.spill_name);
   ASSERT_EQ(spill.size(), 4u * static_cast<size_t>(pages));
   ASSERT_GT(pages, 1000);
   // Page starts rise inside the text and never fall on an escape (except

@@ -36,7 +36,7 @@ class PaginatorTest : public PageTextTest {
     offset_ = program_.add(object);
     pages_ = paginate_text(offset_, static_cast<uint32_t>(object.size()));
     EXPECT_EQ(console_recent_output(), "");
-    return read_whole_file(spill_name);
+    return read_whole_file(text_state.spill_name);
   }
 
   uint32_t offset_ = 0;
@@ -106,13 +106,13 @@ TEST_F(PaginatorTest, LeadingEscapesSetFontAndPitch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     runtime_reset();
-    text_font = 7;
-    text_pitch = 99;
+    text_state.text_font = 7;
+    text_state.text_pitch = 99;
     set_font(kCourier);
     paginate(c.text);
-    EXPECT_EQ(text_font, c.font);
-    EXPECT_EQ(text_pitch, c.pitch);
-    EXPECT_EQ(text_end, static_cast<int32_t>(offset_ + bytes(c.text).size()));
+    EXPECT_EQ(text_state.text_font, c.font);
+    EXPECT_EQ(text_state.text_pitch, c.pitch);
+    EXPECT_EQ(text_state.text_end, static_cast<int32_t>(offset_ + bytes(c.text).size()));
   }
 }
 

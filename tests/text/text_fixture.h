@@ -33,7 +33,7 @@ class TextTest : public MachineTest {
   // Clears the screen back to colour 0 with the whole-screen viewport.
   static void clear_screen();
 
-  ProgramFile program_;
+  TestProgramFile program_;
 };
 
 inline const char* kCourier = "t'Courier'";

@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "screens/activation.h"
 #include "screens/buttons.h"
+#include "screens/viewers.h"
 #include "text/paginator.h"
 #include "text/test_fonts.h"
 #include "text/text_fixture.h"
@@ -38,7 +39,7 @@ class TextReaderTest : public PageTextTest {
     const std::string object = bytes(notation);
     const uint32_t offset = program_.add(object);
     pages_ = paginate_text(offset, static_cast<uint32_t>(object.size()));
-    return open_text_reader(offset, static_cast<uint32_t>(object.size()));
+    return open_text_viewer(offset, static_cast<uint32_t>(object.size()));
   }
 
   // The page area (the text viewport) as drawn.
@@ -76,15 +77,15 @@ class TextReaderTest : public PageTextTest {
 };
 
 TEST_F(TextReaderTest, ScreenAndButtons) {
-  button_count = 3;
+  screens.button_count = 3;
   open("{FE 01 00}ab{00}");
-  EXPECT_EQ(viewer_mode, 1);
-  EXPECT_EQ(button_count, 9);
+  EXPECT_EQ(screens.viewer_mode, 1);
+  EXPECT_EQ(screens.button_count, 9);
   // The whole screen first, then the keys over it.
   const ButtonEntry buttons[] = {{0, 0, 640, 480, 3},    {14, 5, 76, 18, 3},   {90, 5, 175, 18, 3},
                                  {190, 5, 296, 18, 3}, {312, 5, 362, 18, 3}, {380, 5, 465, 18, 3}};
   for (int i = 0; i < 6; ++i) {
-    const ButtonEntry& b = button_table[3 + i];
+    const ButtonEntry& b = screens.button_table[3 + i];
     EXPECT_EQ((std::vector<int>{b.x1, b.y1, b.x2, b.y2, b.mask}),
               (std::vector<int>{buttons[i].x1, buttons[i].y1, buttons[i].x2, buttons[i].y2, buttons[i].mask}))
         << "button " << 3 + i;
@@ -139,9 +140,9 @@ TEST_F(TextReaderTest, ThirtyTwoLinesFirstThirtyThreeLater) {
 }
 
 TEST_F(TextReaderTest, WithoutLeadingFontEscape) {
-  // The first page in the key bar's font, later pages in text_font's, both
+  // The first page in the key bar's font, later pages in text_state.text_font's, both
   // 10 apart.
-  text_font = 1;
+  text_state.text_font = 1;
   open(lines(100));
   expect_page(kKeyFont, 10, line_texts(0, 45));
   show_text_page(1);
@@ -153,7 +154,7 @@ TEST_F(TextReaderTest, Escapes) {
     const char* name;
     const char* text;
     const char* font;        // of the first page
-    const char* later_font;  // of page 0 shown again, with text_font 0 before
+    const char* later_font;  // of page 0 shown again, with text_state.text_font 0 before
     const char* drawn;
   };
   const Case cases[] = {
@@ -173,7 +174,7 @@ TEST_F(TextReaderTest, Escapes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     runtime_reset();
-    text_font = 0;
+    text_state.text_font = 0;
     EXPECT_EQ(open(c.text), 0);
     expect_page(c.font, 10, {c.drawn});
     EXPECT_EQ(show_text_page(0), 0);
@@ -207,15 +208,15 @@ TEST_F(TextReaderTest, LinesTooWide) {
 
 TEST_F(TextReaderTest, Failures) {
   open("{FE 01 00}ab{00}");
-  const std::string spill = spill_name;
+  const std::string spill = text_state.spill_name;
 
   // No spill file: the page area stays as it was.
   const std::vector<std::string> before = page();
-  std::snprintf(spill_name, sizeof spill_name, "%s/none", tmpdir_.path().c_str());
+  std::snprintf(text_state.spill_name, sizeof text_state.spill_name, "%s/none", tmpdir_.path().c_str());
   EXPECT_EQ(show_text_page(0), 0);
   EXPECT_EQ(console_recent_output(), "Error opening index file!\n");
   EXPECT_EQ(page(), before);
-  std::snprintf(spill_name, sizeof spill_name, "%s", spill.c_str());
+  std::snprintf(text_state.spill_name, sizeof text_state.spill_name, "%s", spill.c_str());
 
   const struct {
     int32_t page;

@@ -1,8 +1,6 @@
-#include "shell/usage.h"
+#include "shell/pick_by_clock.h"
 
 #include "platform/runtime.h"
-
-void print_usage() { console_print("Usage:\n  just run the dang thing. No arguments.\n"); }
 
 int16_t pick_by_clock(int16_t count) {
   TimeOfDay now;
