@@ -55,7 +55,6 @@ struct Settings {
   ScreenshotSize screenshot_size = ScreenshotSize::kExact;
   int hold_ms = kDefaultHoldMs;
   bool dialog = true;
-  std::string failure_note;  // below the reader's lines in the failure box
 };
 
 bool env_is_one(const char* name) {
@@ -236,7 +235,7 @@ void SdlHost::shutdown(int status, const char* messages) {
   // A window run may have been started from a file manager, with nobody
   // watching standard output: say why it ended.
   if (status == kExitFailure && settings_.dialog) {
-    const std::string text = failure_box_text(messages, settings_.failure_note);
+    const std::string text = failure_box_text(messages);
     if (!text.empty())
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, name_.c_str(), text.c_str(), nullptr);
   }
@@ -491,8 +490,7 @@ void warn(const std::string& warning) {
 
 }  // namespace
 
-std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, const std::string& failure_note,
-                                    std::string*) {
+std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, std::string*) {
   // The reader ignores the interrupt signal itself, and the platform cleans
   // up on termination signals: SDL must not turn them into a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -516,6 +514,5 @@ std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, const std::st
   warn(warning);
   // The box waits for a click: never in a run that a script drives.
   settings.dialog = !env_is_one("QUIRE_NO_DIALOG") && steps.empty();
-  settings.failure_note = failure_note;
   return std::make_unique<SdlHost>(std::move(steps), settings);
 }
