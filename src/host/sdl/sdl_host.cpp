@@ -83,7 +83,6 @@ int button_bit(uint8_t button) {
   }
 }
 
-
 class SdlHost final : public Host, private ScriptPlayer::Actions {
  public:
   SdlHost(std::vector<ScriptStep> steps, const Settings& settings)
@@ -217,8 +216,8 @@ void SdlHost::input_empty() {
   if (keys_waiting() > 0) return;
   // Pointer input the reader has not read yet: it polls on without sleeping
   // for a while, since its loops read the mouse only every so many polls
-  // and a click would otherwise wait for a dozen sleeps.
-  // A reader that never reads the mouse gets its sleeps back.
+  // and a click would otherwise wait for a dozen sleeps. A reader that never
+  // reads the mouse gets its sleeps back.
   if (mouse_driver.events_seen == mouse_driver.events_posted) eager_polls_ = 0;
   else if (eager_polls_++ < kEagerPollsMax) return;
   const bool idle = ticks_ms() - last_activity_ms_ >= kIdleAfterMs;
