@@ -1,15 +1,16 @@
 #include "host/sdl/screenshots.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <numeric>
 #include <sstream>
+
+#include "host/sdl/user_files.h"
 
 namespace {
 
@@ -21,36 +22,32 @@ std::string env(const char* name) {
   return value ? value : "";
 }
 
-bool is_folder(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Makes the folder and any missing parents.
-bool make_folders(const std::string& path) {
-  if (path.empty() || is_folder(path)) return !path.empty();
-  size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !make_folders(path.substr(0, slash))) return false;
-  return mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && is_folder(path));
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  if (file) text << file.rdbuf();
-  return text.str();
-}
-
 std::string pictures_dir(const std::string& home) {
   std::string dir = env("XDG_PICTURES_DIR");
   if (!dir.empty()) return dir;
   std::string config = env("XDG_CONFIG_HOME");
   if (config.empty() && !home.empty()) config = home + "/.config";
   if (config.empty()) return "";
-  return pictures_dir_from_user_dirs(read_file(config + "/user-dirs.dirs"), home);
+  return pictures_dir_from_user_dirs(read_text_file(config + "/user-dirs.dirs"), home);
 }
 
 }  // namespace
+
+ScreenshotSize screenshot_size_setting(const char* setting, std::string* warning) {
+  if (!setting || !*setting || std::strcmp(setting, "exact") == 0) return ScreenshotSize::kExact;
+  if (std::strcmp(setting, "4:3") == 0) return ScreenshotSize::kFourByThree;
+  *warning = std::string("QUIRE_SHOTSIZE must be exact or 4:3, not '") + setting +
+             "'; using exact";
+  return ScreenshotSize::kExact;
+}
+
+PixelBlock four_by_three_block(int mode_w, int mode_h) {
+  if (mode_w <= 0 || mode_h <= 0) return {};
+  // w * mode_w : h * mode_h = 4 : 3, in the smallest whole numbers.
+  const int across = 4 * mode_h, down = 3 * mode_w;
+  const int common = std::gcd(across, down);
+  return {across / common, down / common};
+}
 
 std::string pictures_dir_from_user_dirs(const std::string& text, const std::string& home) {
   std::istringstream in(text);
@@ -78,7 +75,7 @@ std::string pictures_dir_from_user_dirs(const std::string& text, const std::stri
 
 bool screenshot_folder(std::string* folder, std::string* error) {
   if (std::string chosen = env("QUIRE_SHOTDIR"); !chosen.empty()) {
-    if (!make_folders(chosen)) {
+    if (!make_folders(chosen, 0777)) {
       *error = "cannot make the folder " + chosen + ": " + std::strerror(errno);
       return false;
     }
@@ -91,7 +88,7 @@ bool screenshot_folder(std::string* folder, std::string* error) {
     candidates[0] = pictures + "/" + kFolderName;
   if (!home.empty()) candidates[1] = home + "/Pictures/" + kFolderName;
   for (const std::string& candidate : candidates) {
-    if (!candidate.empty() && make_folders(candidate)) {
+    if (!candidate.empty() && make_folders(candidate, 0777)) {
       *folder = candidate;
       return true;
     }

@@ -6,9 +6,27 @@
 // else the current folder: the first of these that exists or can be made.
 // Files are named <executable name>-NNNNN.png with the first number not yet
 // taken; an existing file is never overwritten.
+//
+// A screenshot is the exact screen: an indexed PNG of the mode's own size.
+// QUIRE_SHOTSIZE=4:3 writes it at the 4:3 shape the window shows instead,
+// every pixel a block of whole size, so the file is still exact and
+// indexed: 640x480 stays as it is, 320x200 becomes 1600x1200 (5x6 blocks).
 #pragma once
 
 #include <string>
+
+enum class ScreenshotSize { kExact, kFourByThree };
+
+// QUIRE_SHOTSIZE's value: exact or 4:3. Unset or empty gives exact; anything
+// else gives exact and a warning.
+ScreenshotSize screenshot_size_setting(const char* setting, std::string* warning);
+
+// The smallest whole block that gives a mode_w x mode_h screen the shape
+// 4:3.
+struct PixelBlock {
+  int w = 1, h = 1;
+};
+PixelBlock four_by_three_block(int mode_w, int mode_h);
 
 // XDG_PICTURES_DIR as a user-dirs.dirs file sets it ("$HOME/..." or an
 // absolute path, in double quotes); empty when the file does not set it.
