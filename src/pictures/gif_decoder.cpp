@@ -1,10 +1,8 @@
 #include "pictures/gif_decoder.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
-
-static_assert(std::endian::native == std::endian::little,
-              "string tails and table slots are read and written as little-endian words");
+#include <memory>
 
 GifDecoder gif_decoder;
 
@@ -12,49 +10,62 @@ namespace {
 
 GifRowSink row_sink = nullptr;
 
-// Fields of a fast-form slot (see GifDecoder::strings).
-constexpr uint64_t kTailBits = 0xFFFFFFFF;
-constexpr int kLengthShift = 32, kHeadShift = 44, kFirstShift = 56;
-constexpr uint64_t kLengthOne = uint64_t{1} << kLengthShift;
-constexpr uint64_t kHeadBits = uint64_t{0xFFF} << kHeadShift;
+// Where the sliding part of the window starts: after the 256 pixel values.
+constexpr uint32_t kWindowStart = 256;
+// When the window moves, no more than this much of it stays: strings that
+// lie further back are dropped to the prefix chain.
+constexpr uint32_t kWindowKept = kGifWindowSize / 2;
 
-inline unsigned length_of(uint64_t s) { return static_cast<unsigned>(s >> kLengthShift) & 0xFFF; }
-inline unsigned head_of(uint64_t s) { return static_cast<unsigned>(s >> kHeadShift) & 0xFFF; }
-inline uint8_t first_of(uint64_t s) { return static_cast<uint8_t>(s >> kFirstShift); }
+// A string's place in the window (see GifDecoder::strings).
+inline uint64_t place(uint32_t offset, uint32_t length) { return offset | uint64_t{length} << 32; }
+inline uint32_t offset_of(uint64_t s) { return static_cast<uint32_t>(s); }
+inline uint32_t length_of(uint64_t s) { return static_cast<uint32_t>(s >> 32); }
 
-inline uint64_t root_string(unsigned code) {
-  const uint64_t pixel = code & 0xFF;
-  return pixel | kLengthOne | pixel << kFirstShift;
+// The string one pixel longer that starts where `s` does: the pixel after
+// a string in the window is the first of the string decoded after it.
+// Unknown stays unknown.
+inline uint64_t extend_string(uint64_t s) { return s + (static_cast<uint64_t>(length_of(s) != 0) << 32); }
+
+// Copies `length` pixels from `from` to `to`, sixteen at a time, through a
+// register: `to` lies at least `length` bytes after `from`, so every pixel
+// wanted is read before anything overwrites it. Up to 15 bytes past the
+// string are written too; the window has room for them, and later output
+// overwrites them.
+inline void copy_string(uint8_t* to, const uint8_t* from, uint32_t length) {
+  uint8_t chunk[16];
+  uint32_t done = 0;
+  do {
+    std::memcpy(chunk, from + done, sizeof chunk);
+    std::memcpy(to + done, chunk, sizeof chunk);
+    done += sizeof chunk;
+  } while (done < length);
 }
 
-// A slot that records only the first pixel (the fin_char to come).
-inline uint64_t unknown_string(uint8_t first) { return static_cast<uint64_t>(first) << kFirstShift; }
-
-// Writes a known string at `out`. The first store may run up to 7 bytes past
-// the string's end; the row buffer has room for it.
-inline void copy_string(const uint64_t* strings, uint64_t s, uint8_t* out) {
-  unsigned at = (length_of(s) - 1) & ~3u;
-  std::memcpy(out + at, &s, sizeof s);
-  unsigned head = head_of(s);
-  while (at > 0) {
-    at -= 4;
-    const uint64_t h = strings[head];
-    const auto tail = static_cast<uint32_t>(h);
-    std::memcpy(out + at, &tail, sizeof tail);
-    head = head_of(h);
+// Moves the part of the window still needed to its start: the current row,
+// the previous code's string and every string the table knows by its
+// place, as far as they lie within kWindowKept of the end; strings further
+// back are left to the prefix chain.
+void move_window(GifDecoder& d, uint32_t* position, uint32_t* row_start, uint64_t* previous,
+                 unsigned next_free) {
+  const uint32_t oldest = *position - kWindowKept;
+  uint32_t keep_from = *row_start;
+  if (length_of(*previous) != 0) {
+    if (offset_of(*previous) < oldest) *previous = 0;
+    else keep_from = std::min(keep_from, offset_of(*previous));
   }
-}
-
-// The slot for string(old_code) + pixel, where `from` is string(old_code)
-// (length 0: not known, and so the new string is not known either).
-inline uint64_t extend_string(uint64_t from, unsigned old_code, uint8_t pixel) {
-  const unsigned length = length_of(from);
-  if (length == 0) [[unlikely]]
-    return unknown_string(pixel);
-  const unsigned used = length & 3u;
-  if (used != 0) return (from + kLengthOne) | static_cast<uint64_t>(pixel) << (8 * used);
-  return ((from & ~(kTailBits | kHeadBits)) + kLengthOne) | pixel |
-         static_cast<uint64_t>(old_code) << kHeadShift;
+  for (unsigned code = static_cast<unsigned>(d.first_free); code < next_free; ++code) {
+    const uint64_t s = d.strings[code];
+    if (length_of(s) == 0) continue;
+    if (offset_of(s) < oldest) d.strings[code] = 0;
+    else keep_from = std::min(keep_from, offset_of(s));
+  }
+  const uint32_t shift = keep_from - kWindowStart;
+  std::memmove(d.window + kWindowStart, d.window + keep_from, *position - keep_from);
+  for (unsigned code = static_cast<unsigned>(d.first_free); code < next_free; ++code)
+    if (length_of(d.strings[code]) != 0) d.strings[code] -= shift;
+  if (length_of(*previous) != 0) *previous -= shift;
+  *row_start -= shift;
+  *position -= shift;
 }
 
 }  // namespace
@@ -62,7 +73,9 @@ inline uint64_t extend_string(uint64_t from, unsigned old_code, uint8_t pixel) {
 void set_gif_row_sink(GifRowSink sink) { row_sink = sink; }
 
 void gif_decoder_reset() {
-  gif_decoder = GifDecoder{};
+  // In place: the decoder is too large for a temporary on the stack.
+  std::destroy_at(&gif_decoder);
+  std::construct_at(&gif_decoder);
   row_sink = nullptr;
 }
 
@@ -92,14 +105,19 @@ int16_t gif_decoder_start(int row_width, int min_code_size) {
   d.row_position = 0;
   d.pixels_left = d.row_width;
 
+  d.window_position = kWindowStart;
+  d.row_start = kWindowStart;
+
   // Root codes are one pixel, their low 8 bits (with m = 9 the codes 256 to
-  // 511 give 0 to 255 again); Clear and End are no strings. Prefix and
-  // suffix, and every slot from first_free on, keep what they hold.
+  // 511 give 0 to 255 again), copied from the pixel values at the window's
+  // start; Clear and End are no strings. Prefix and suffix, and every slot
+  // from first_free on, keep what they hold.
+  for (int v = 0; v < 256; ++v) d.window[v] = static_cast<uint8_t>(v);
   for (int k = 0; k < d.first_free; ++k)
-    d.strings[k] = k < d.clear_code ? root_string(static_cast<unsigned>(k)) : 0;
+    d.strings[k] = k < d.clear_code ? place(static_cast<uint32_t>(k & 0xFF), 1) : 0;
   // OldCode 0 with FinChar 0, but as after a Clear code its string counts as
   // unknown, so that the first entry (in the End code's slot) does too.
-  d.previous = unknown_string(0);
+  d.previous = 0;
   d.ready = true;
   return kGifDecoderReady;
 }
@@ -126,9 +144,12 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
   unsigned next_free = static_cast<unsigned>(d.next_free);
   unsigned old_code = static_cast<unsigned>(d.old_code);
   uint64_t previous = d.previous;
-  unsigned position = static_cast<unsigned>(d.row_position);
+  uint8_t fin_char = d.fin_char;
+  uint32_t position = d.window_position;
+  uint32_t row_start = d.row_start;
+  const uint32_t width = static_cast<uint32_t>(d.row_width);
   uint64_t* const strings = d.strings;
-  uint8_t* const row = d.row;
+  uint8_t* const window = d.window;
   bool after_clear = d.after_clear;
   int16_t result = kGifFeedMore;
 
@@ -142,14 +163,15 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
     return true;
   };
   // A new table entry, the previous string and this string's first pixel,
-  // while there is room; `code` becomes the previous code.
-  auto add_entry = [&](unsigned code, uint8_t first, uint64_t* entry) {
+  // while there is room; `code` becomes the previous code. False when the
+  // table is full.
+  auto add_entry = [&](unsigned code, uint8_t first) {
     if (next_free > mask) return false;  // full: wait for a Clear code
     d.prefix[next_free] = static_cast<uint16_t>(old_code);
     d.suffix[next_free] = first;
-    *entry = extend_string(previous, old_code, first);
-    strings[next_free] = *entry;
+    strings[next_free] = extend_string(previous);
     old_code = code;
+    fin_char = first;
     if (++next_free > mask && code_size < kGifMaxCodeSize) {
       ++code_size;
       mask = (1u << code_size) - 1;
@@ -158,17 +180,17 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
   };
 
   unsigned code;
-  unsigned length;
+  uint32_t length;
   if (after_clear) goto first_after_clear;
   for (;;) {
     if (!next_code(&code)) break;  // the rest comes with the next sub-block
   dispatch:
     if (uint64_t string; code < next_free && length_of(string = strings[code]) != 0) [[likely]] {
       // A string this table assigned (or a root code): copy it.
-      copy_string(strings, string, row + position);
+      const uint8_t* const from = window + offset_of(string);
       length = length_of(string);
-      uint64_t entry;
-      if (add_entry(code, first_of(string), &entry)) previous = string;
+      copy_string(window + position, from, length);
+      if (add_entry(code, *from)) previous = place(position, length);
     } else if (code - d.clear_code < 2) {
       // The Clear and End codes never have a known string.
       if (code != static_cast<unsigned>(d.clear_code)) {
@@ -180,7 +202,7 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
       mask = (1u << code_size) - 1;
       // The first entry fills the End code's slot, which must never look
       // like a known string: so the previous string counts as unknown.
-      previous = unknown_string(first_of(previous));
+      previous = 0;
     first_after_clear:
       // The first code after a Clear code, perhaps in the next sub-block.
       after_clear = true;
@@ -194,21 +216,22 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
       if (code >= next_free) code = 0;  // not a root code
       goto dispatch;
     } else {
-      uint8_t* const out = row + position;
+      uint8_t* const out = window + position;
       uint8_t first;
       if (code >= next_free && length_of(previous) != 0) {
-        // The string being defined: the previous string and its first pixel.
-        copy_string(strings, previous, out);
+        // The string being defined: the previous string and its first pixel,
+        // which lies just before this one in the window.
         length = length_of(previous);
-        first = first_of(previous);
-        out[length++] = first;  // fin_char
+        copy_string(out, window + offset_of(previous), length);
+        first = fin_char;
+        out[length++] = first;
       } else {
         // A chain through slots this table did not assign: walk it pixel by
         // pixel exactly as the prefix and suffix say, last pixel first.
         unsigned top = 0;
         unsigned k = code;
         if (code >= next_free) {
-          d.pixel_stack[top++] = first_of(previous);  // fin_char
+          d.pixel_stack[top++] = fin_char;
           k = old_code;
         }
         const unsigned first_free = static_cast<unsigned>(d.first_free);
@@ -229,25 +252,24 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
         for (unsigned i = 0; i < top; ++i) out[i] = d.pixel_stack[top - 1 - i];
         length = top;
       }
-      const bool defined_now = code == next_free;
-      uint64_t entry;
-      if (add_entry(code, first, &entry)) previous = defined_now ? entry : unknown_string(first);
+      // Only the string just defined is known by its place: any other code
+      // that comes this way leaves a previous string whose chain runs
+      // through slots this table did not assign.
+      const bool known = code == next_free && length_of(previous) != 0;
+      if (add_entry(code, first)) previous = known ? place(position, length) : 0;
     }
 
-    // Hand on every row this string completes; what runs past the last one
-    // moves to the front of the buffer.
+    // Hand on every row this string completes.
     position += length;
-    if (const unsigned width = static_cast<unsigned>(d.row_width); position >= width) [[unlikely]] {
-      unsigned start = 0;
+    if (position - row_start >= width) [[unlikely]] {
       do {
-        if (row_sink && !row_sink(row + start, static_cast<int16_t>(width))) {
+        if (row_sink && !row_sink(window + row_start, static_cast<int16_t>(width))) {
           result = kGifFeedEnded;
           goto stop;
         }
-        start += width;
-      } while (position - start >= width);
-      position -= start;
-      std::memmove(row, row + start, position);
+        row_start += width;
+      } while (position - row_start >= width);
+      if (position > kGifWindowSize) move_window(d, &position, &row_start, &previous, next_free);
     }
   }
 
@@ -259,10 +281,12 @@ stop:
   d.next_free = static_cast<int16_t>(next_free);
   d.old_code = static_cast<int16_t>(old_code);
   d.previous = previous;
-  d.fin_char = first_of(previous);
+  d.fin_char = fin_char;
   d.after_clear = after_clear;
-  d.row_position = static_cast<int16_t>(position);
-  d.pixels_left = static_cast<int16_t>(d.row_width - position);
+  d.window_position = position;
+  d.row_start = row_start;
+  d.row_position = static_cast<int16_t>(position - row_start);
+  d.pixels_left = static_cast<int16_t>(d.row_width - d.row_position);
   if (result == kGifFeedEnded) d.ready = false;
   return result;
 }

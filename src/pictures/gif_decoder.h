@@ -19,9 +19,12 @@
 //     decoding;
 //   - data that ends in the middle of a row leaves that row unwritten.
 //
-// Speed: strings the current table assigned are kept in a second form that
-// is copied four pixels at a time, and codes are read as whole words. The
-// pixel-by-pixel walk through prefix and suffix remains for the strings
+// Speed: the decoded pixels are kept in a window, and a string the current
+// table assigned is known by where it was last written there: a new string
+// is the previous code's pixels and the one after them, so every string of
+// the table lies in the window in one piece, and a code is decoded by
+// copying its pixels sixteen at a time from an earlier part of the output.
+// The pixel-by-pixel walk through prefix and suffix remains for the strings
 // that damaged data leads through slots this table did not assign; both
 // give the same rows.
 #pragma once
@@ -33,6 +36,8 @@ constexpr int kGifTableSize = 1 << kGifMaxCodeSize;  // 4096 string slots
 constexpr int kGifPixelStackSize = 4096;
 constexpr int kGifMaxRowWidth = 4096;
 constexpr int kGifMaxSubBlock = 255;
+// Pixels decoded before the window moves what is still needed to its start.
+constexpr int kGifWindowSize = 1 << 19;
 
 // gif_decoder_start results.
 constexpr int16_t kGifDecoderReady = 1;
@@ -66,8 +71,8 @@ struct GifDecoder {
   int16_t old_code = 0;       // the previous code, prefix of the next entry
   uint8_t fin_char = 0;       // first pixel of the previous code's string
   bool after_clear = false;   // the next code is the first after a Clear
-  // The string of old_code in the fast form (length 0: not known); its
-  // first pixel is always fin_char.
+  // Where the string of old_code lies in the window (a place as in
+  // `strings`, length 0: not known that way).
   uint64_t previous = 0;
 
   // For a string code: the code of the string without its last pixel, and
@@ -75,16 +80,12 @@ struct GifDecoder {
   uint16_t prefix[kGifTableSize] = {};
   uint8_t suffix[kGifTableSize] = {};
 
-  // The same strings in the form the fast path copies from, one word a slot:
-  //   bits  0..31  tail: the string's last 1 to 4 pixels, first in the low byte
-  //   bits 32..43  length; 0 when the string is not known this way
-  //   bits 44..55  head: a code whose string (of a length that is a multiple
-  //                of 4) is everything before the tail
-  //   bits 56..63  the string's first pixel
-  // A string is not known this way when its chain runs through slots the
-  // current table did not assign; such codes are expanded through prefix
-  // and suffix one pixel at a time. Root codes are set up anew for every
-  // picture, the other slots as they are assigned.
+  // Where each string lies in the window: bits 0..31 the offset of its
+  // first pixel, bits 32..63 its length; length 0 when the string is not
+  // known this way (its chain runs through slots the current table did not
+  // assign, or it was dropped when the window moved). Root codes point into
+  // the 256 pixel values at the window's start and are set up anew for
+  // every picture, the other slots as they are assigned.
   uint64_t strings[kGifTableSize] = {};
 
   // One code's string on its way into the row, for codes whose string is
@@ -93,12 +94,16 @@ struct GifDecoder {
   int16_t stack_top = 0;  // empty between codes
 
   int16_t row_width = 0;
-  // The row being collected. A code's string is copied in whole even when it
-  // runs past the end of the row; the overflow (at most one string plus 8
-  // bytes of scratch) moves to the front once the row has been written.
-  uint8_t row[kGifMaxRowWidth + kGifPixelStackSize + 16] = {};
-  int16_t row_position = 0;
+  int16_t row_position = 0;  // pixels of the current row decoded so far
   int16_t pixels_left = 0;
+  // The pixel values 0..255 (what root codes copy from), then the pixels
+  // decoded since the window last moved: rows are handed on from here, and
+  // known strings copied. A code's string is copied in whole even when it
+  // runs past the end of the row, 16 bytes at a time, so the window has
+  // room for two rows and a string beyond kGifWindowSize, where it moves.
+  uint32_t window_position = 0;  // where the next pixel goes
+  uint32_t row_start = 0;        // where the current row starts
+  uint8_t window[kGifWindowSize + kGifMaxRowWidth + 2 * kGifPixelStackSize + 64] = {};
 
   bool ready = false;  // started and not ended: feeding goes on
 };
