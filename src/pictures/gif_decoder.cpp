@@ -15,16 +15,9 @@ constexpr uint32_t kWindowStart = 256;
 // When the window moves, no more than this much of it stays: strings that
 // lie further back are dropped to the prefix chain.
 constexpr uint32_t kWindowKept = kGifWindowSize / 2;
-
-// A string's place in the window (see GifDecoder::strings).
-inline uint64_t place(uint32_t offset, uint32_t length) { return offset | uint64_t{length} << 32; }
-inline uint32_t offset_of(uint64_t s) { return static_cast<uint32_t>(s); }
-inline uint32_t length_of(uint64_t s) { return static_cast<uint32_t>(s >> 32); }
-
-// The string one pixel longer that starts where `s` does: the pixel after
-// a string in the window is the first of the string decoded after it.
-// Unknown stays unknown.
-inline uint64_t extend_string(uint64_t s) { return s + (static_cast<uint64_t>(length_of(s) != 0) << 32); }
+// The most bits a code takes; a code starting below limit - kLongestCode
+// bits is surely whole.
+constexpr uint32_t kLongestCode = kGifMaxCodeSize;
 
 // Copies `length` pixels from `from` to `to`, sixteen at a time, through a
 // register: `to` lies at least `length` bytes after `from`, so every pixel
@@ -33,37 +26,114 @@ inline uint64_t extend_string(uint64_t s) { return s + (static_cast<uint64_t>(le
 // overwrites them.
 inline void copy_string(uint8_t* to, const uint8_t* from, uint32_t length) {
   uint8_t chunk[16];
-  uint32_t done = 0;
-  do {
-    std::memcpy(chunk, from + done, sizeof chunk);
-    std::memcpy(to + done, chunk, sizeof chunk);
-    done += sizeof chunk;
-  } while (done < length);
+  std::memcpy(chunk, from, sizeof chunk);
+  std::memcpy(to, chunk, sizeof chunk);
+  if (length > sizeof chunk) [[unlikely]] {
+    for (uint32_t done = sizeof chunk; done < length; done += sizeof chunk) {
+      std::memcpy(chunk, from + done, sizeof chunk);
+      std::memcpy(to + done, chunk, sizeof chunk);
+    }
+  }
+}
+
+// Slots from `code` on no longer hold a string the table knows by place.
+void forget_strings_from(GifDecoder& d, int code) {
+  std::memset(d.string_length + code, 0, sizeof d.string_length[0] * static_cast<size_t>(kGifTableSize - code));
+}
+
+// The decoder's state while it copies strings the table knows, from the
+// loop's own variables.
+struct KnownCodes {
+  uint32_t position_bits, limit, code_size, mask, next_free, old_code;
+  uint8_t fin_char;
+  uint32_t previous_offset, previous_length, position, row_end;
+};
+
+// Decodes codes while each is surely whole and a string this table assigned
+// (or a root code), copied from where it lies; stops before any other code,
+// once a row is complete, and before the entry that widens the codes. With
+// room in the table each code adds an entry; with the table full, none
+// does. Kept out of line so that its few variables stay in registers.
+[[gnu::noinline]] void decode_known_codes(GifDecoder& d, KnownCodes& run) {
+  uint32_t position_bits = run.position_bits;
+  const uint32_t code_size = run.code_size, mask = run.mask;
+  // How many codes are surely whole: those that start kLongestCode bits or
+  // more before the end of the data.
+  const uint32_t whole = position_bits + kLongestCode <= run.limit
+                             ? (run.limit - kLongestCode - position_bits) / code_size + 1
+                             : 0;
+  uint32_t position = run.position;
+  const uint32_t row_end = run.row_end;
+  if (run.next_free < mask) {
+    uint32_t next_free = run.next_free, old_code = run.old_code, previous_offset = run.previous_offset;
+    uint32_t entry_length = run.previous_length + (run.previous_length != 0);
+    // Up to the entry that widens the codes.
+    for (uint32_t left = std::min(whole, mask - next_free); left != 0; --left) {
+      uint64_t word;
+      std::memcpy(&word, d.input + position_bits / 8, sizeof word);
+      const unsigned code = static_cast<unsigned>(word >> (position_bits & 7)) & mask;
+      const uint32_t length = d.string_length[code];
+      if (length == 0) break;
+      position_bits += code_size;
+      const uint8_t* const from = d.window + d.string_offset[code];
+      copy_string(d.window + position, from, length);
+      d.prefix[next_free] = static_cast<uint16_t>(old_code);
+      d.suffix[next_free] = *from;
+      d.string_offset[next_free] = previous_offset;
+      d.string_length[next_free] = static_cast<uint16_t>(entry_length);
+      old_code = code;
+      previous_offset = position;
+      entry_length = length + 1;
+      position += length;
+      ++next_free;
+      if (position >= row_end) break;
+    }
+    run.next_free = next_free;
+    run.old_code = old_code;
+    run.previous_offset = previous_offset;
+    if (entry_length != 0) {
+      run.previous_length = entry_length - 1;
+      run.fin_char = d.window[previous_offset];
+    }
+  } else if (run.next_free > mask) {
+    for (uint32_t left = whole; left != 0; --left) {
+      uint64_t word;
+      std::memcpy(&word, d.input + position_bits / 8, sizeof word);
+      const unsigned code = static_cast<unsigned>(word >> (position_bits & 7)) & mask;
+      const uint32_t length = d.string_length[code];
+      if (length == 0) break;
+      position_bits += code_size;
+      copy_string(d.window + position, d.window + d.string_offset[code], length);
+      position += length;
+      if (position >= row_end) break;
+    }
+  }
+  run.position_bits = position_bits;
+  run.position = position;
 }
 
 // Moves the part of the window still needed to its start: the current row,
 // the previous code's string and every string the table knows by its
 // place, as far as they lie within kWindowKept of the end; strings further
 // back are left to the prefix chain.
-void move_window(GifDecoder& d, uint32_t* position, uint32_t* row_start, uint64_t* previous,
-                 unsigned next_free) {
+void move_window(GifDecoder& d, uint32_t* position, uint32_t* row_start, uint32_t* previous_offset,
+                 uint32_t* previous_length, unsigned next_free) {
   const uint32_t oldest = *position - kWindowKept;
   uint32_t keep_from = *row_start;
-  if (length_of(*previous) != 0) {
-    if (offset_of(*previous) < oldest) *previous = 0;
-    else keep_from = std::min(keep_from, offset_of(*previous));
+  if (*previous_length != 0) {
+    if (*previous_offset < oldest) *previous_length = 0;
+    else keep_from = std::min(keep_from, *previous_offset);
   }
   for (unsigned code = static_cast<unsigned>(d.first_free); code < next_free; ++code) {
-    const uint64_t s = d.strings[code];
-    if (length_of(s) == 0) continue;
-    if (offset_of(s) < oldest) d.strings[code] = 0;
-    else keep_from = std::min(keep_from, offset_of(s));
+    if (d.string_length[code] == 0) continue;
+    if (d.string_offset[code] < oldest) d.string_length[code] = 0;
+    else keep_from = std::min(keep_from, d.string_offset[code]);
   }
   const uint32_t shift = keep_from - kWindowStart;
   std::memmove(d.window + kWindowStart, d.window + keep_from, *position - keep_from);
   for (unsigned code = static_cast<unsigned>(d.first_free); code < next_free; ++code)
-    if (length_of(d.strings[code]) != 0) d.strings[code] -= shift;
-  if (length_of(*previous) != 0) *previous -= shift;
+    if (d.string_length[code] != 0) d.string_offset[code] -= shift;
+  *previous_offset -= shift;
   *row_start -= shift;
   *position -= shift;
 }
@@ -110,14 +180,18 @@ int16_t gif_decoder_start(int row_width, int min_code_size) {
 
   // Root codes are one pixel, their low 8 bits (with m = 9 the codes 256 to
   // 511 give 0 to 255 again), copied from the pixel values at the window's
-  // start; Clear and End are no strings. Prefix and suffix, and every slot
-  // from first_free on, keep what they hold.
+  // start; Clear and End are no strings. Prefix and suffix keep what they
+  // hold.
   for (int v = 0; v < 256; ++v) d.window[v] = static_cast<uint8_t>(v);
-  for (int k = 0; k < d.first_free; ++k)
-    d.strings[k] = k < d.clear_code ? place(static_cast<uint32_t>(k & 0xFF), 1) : 0;
+  for (int k = 0; k < d.clear_code; ++k) {
+    d.string_offset[k] = static_cast<uint32_t>(k & 0xFF);
+    d.string_length[k] = 1;
+  }
+  forget_strings_from(d, d.clear_code);
   // OldCode 0 with FinChar 0, but as after a Clear code its string counts as
   // unknown, so that the first entry (in the End code's slot) does too.
-  d.previous = 0;
+  d.previous_offset = 0;
+  d.previous_length = 0;
   d.ready = true;
   return kGifDecoderReady;
 }
@@ -143,33 +217,37 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
   uint32_t mask = (1u << code_size) - 1;
   unsigned next_free = static_cast<unsigned>(d.next_free);
   unsigned old_code = static_cast<unsigned>(d.old_code);
-  uint64_t previous = d.previous;
   uint8_t fin_char = d.fin_char;
+  // The string of old_code, as the next entry starts from it.
+  uint32_t previous_offset = d.previous_offset;
+  uint32_t previous_length = d.previous_length;
   uint32_t position = d.window_position;
   uint32_t row_start = d.row_start;
   const uint32_t width = static_cast<uint32_t>(d.row_width);
-  uint64_t* const strings = d.strings;
+  uint32_t row_end = row_start + width;
+  uint32_t* const string_offset = d.string_offset;
+  uint16_t* const string_length = d.string_length;
   uint8_t* const window = d.window;
   bool after_clear = d.after_clear;
   int16_t result = kGifFeedMore;
 
-  // Codes are read as one 64-bit word from the byte holding their first bit.
-  auto next_code = [&](unsigned* code) {
-    if (position_bits + code_size > limit) return false;
+  auto read_code = [&]() {
     uint64_t word;
     std::memcpy(&word, input + position_bits / 8, sizeof word);
-    *code = static_cast<unsigned>(word >> (position_bits & 7)) & mask;
+    const unsigned code = static_cast<unsigned>(word >> (position_bits & 7)) & mask;
     position_bits += code_size;
-    return true;
+    return code;
   };
   // A new table entry, the previous string and this string's first pixel,
   // while there is room; `code` becomes the previous code. False when the
-  // table is full.
+  // table is full. The new string lies where the previous one does, one
+  // pixel longer: the pixel after it is this string's first.
   auto add_entry = [&](unsigned code, uint8_t first) {
     if (next_free > mask) return false;  // full: wait for a Clear code
     d.prefix[next_free] = static_cast<uint16_t>(old_code);
     d.suffix[next_free] = first;
-    strings[next_free] = extend_string(previous);
+    string_offset[next_free] = previous_offset;
+    string_length[next_free] = static_cast<uint16_t>(previous_length + (previous_length != 0));
     old_code = code;
     fin_char = first;
     if (++next_free > mask && code_size < kGifMaxCodeSize) {
@@ -183,14 +261,32 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
   uint32_t length;
   if (after_clear) goto first_after_clear;
   for (;;) {
-    if (!next_code(&code)) break;  // the rest comes with the next sub-block
-  dispatch:
-    if (uint64_t string; code < next_free && length_of(string = strings[code]) != 0) [[likely]] {
-      // A string this table assigned (or a root code): copy it.
-      const uint8_t* const from = window + offset_of(string);
-      length = length_of(string);
+    // The common case, while the code is surely whole.
+    {
+      KnownCodes run{position_bits, limit,    code_size,       mask,     next_free,
+                     old_code,      fin_char, previous_offset, previous_length, position, row_end};
+      decode_known_codes(d, run);
+      position_bits = run.position_bits;
+      next_free = run.next_free;
+      old_code = run.old_code;
+      fin_char = run.fin_char;
+      previous_offset = run.previous_offset;
+      previous_length = run.previous_length;
+      position = run.position;
+    }
+    if (position >= row_end) goto rows_done;
+    // Any other code, and codes near the end of the data, which may be cut off.
+    if (position_bits + code_size > limit) break;  // the rest comes with the next sub-block
+    code = read_code();
+  any_code:
+    if (code < next_free && string_length[code] != 0) {
+      const uint8_t* const from = window + string_offset[code];
+      length = string_length[code];
       copy_string(window + position, from, length);
-      if (add_entry(code, *from)) previous = place(position, length);
+      if (add_entry(code, *from)) {
+        previous_offset = position;
+        previous_length = length;
+      }
     } else if (code - d.clear_code < 2) {
       // The Clear and End codes never have a known string.
       if (code != static_cast<unsigned>(d.clear_code)) {
@@ -200,13 +296,15 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
       next_free = d.end_code;
       code_size = static_cast<unsigned>(d.min_code_size) + 1;
       mask = (1u << code_size) - 1;
+      forget_strings_from(d, d.end_code);
       // The first entry fills the End code's slot, which must never look
       // like a known string: so the previous string counts as unknown.
-      previous = 0;
+      previous_length = 0;
     first_after_clear:
       // The first code after a Clear code, perhaps in the next sub-block.
       after_clear = true;
-      if (!next_code(&code)) break;
+      if (position_bits + code_size > limit) break;
+      code = read_code();
       after_clear = false;
       if (code == static_cast<unsigned>(d.clear_code)) continue;  // fresh already
       if (code == static_cast<unsigned>(d.end_code)) {
@@ -214,15 +312,15 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
         break;
       }
       if (code >= next_free) code = 0;  // not a root code
-      goto dispatch;
+      goto any_code;
     } else {
       uint8_t* const out = window + position;
       uint8_t first;
-      if (code >= next_free && length_of(previous) != 0) {
+      if (code >= next_free && previous_length != 0) {
         // The string being defined: the previous string and its first pixel,
         // which lies just before this one in the window.
-        length = length_of(previous);
-        copy_string(out, window + offset_of(previous), length);
+        length = previous_length;
+        copy_string(out, window + previous_offset, length);
         first = fin_char;
         out[length++] = first;
       } else {
@@ -255,21 +353,28 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
       // Only the string just defined is known by its place: any other code
       // that comes this way leaves a previous string whose chain runs
       // through slots this table did not assign.
-      const bool known = code == next_free && length_of(previous) != 0;
-      if (add_entry(code, first)) previous = known ? place(position, length) : 0;
+      const bool known = code == next_free && previous_length != 0;
+      if (add_entry(code, first)) {
+        previous_offset = position;
+        previous_length = known ? length : 0;
+      }
     }
-
-    // Hand on every row this string completes.
     position += length;
-    if (position - row_start >= width) [[unlikely]] {
-      do {
-        if (row_sink && !row_sink(window + row_start, static_cast<int16_t>(width))) {
-          result = kGifFeedEnded;
-          goto stop;
-        }
-        row_start += width;
-      } while (position - row_start >= width);
-      if (position > kGifWindowSize) move_window(d, &position, &row_start, &previous, next_free);
+    if (position < row_end) continue;
+
+  rows_done:
+    // Hand on every row this string completes.
+    do {
+      if (row_sink && !row_sink(window + row_start, static_cast<int16_t>(width))) {
+        result = kGifFeedEnded;
+        goto stop;
+      }
+      row_start = row_end;
+      row_end += width;
+    } while (position >= row_end);
+    if (position > kGifWindowSize) {
+      move_window(d, &position, &row_start, &previous_offset, &previous_length, next_free);
+      row_end = row_start + width;
     }
   }
 
@@ -280,7 +385,8 @@ stop:
   d.max_code = static_cast<int16_t>(mask + 1);
   d.next_free = static_cast<int16_t>(next_free);
   d.old_code = static_cast<int16_t>(old_code);
-  d.previous = previous;
+  d.previous_offset = previous_offset;
+  d.previous_length = static_cast<uint16_t>(previous_length);
   d.fin_char = fin_char;
   d.after_clear = after_clear;
   d.window_position = position;

@@ -71,22 +71,25 @@ struct GifDecoder {
   int16_t old_code = 0;       // the previous code, prefix of the next entry
   uint8_t fin_char = 0;       // first pixel of the previous code's string
   bool after_clear = false;   // the next code is the first after a Clear
-  // Where the string of old_code lies in the window (a place as in
-  // `strings`, length 0: not known that way).
-  uint64_t previous = 0;
+  // Where the string of old_code lies in the window (as in string_offset
+  // and string_length; length 0: not known that way).
+  uint32_t previous_offset = 0;
+  uint16_t previous_length = 0;
 
   // For a string code: the code of the string without its last pixel, and
   // that last pixel. Kept across pictures (zero at program start).
   uint16_t prefix[kGifTableSize] = {};
   uint8_t suffix[kGifTableSize] = {};
 
-  // Where each string lies in the window: bits 0..31 the offset of its
-  // first pixel, bits 32..63 its length; length 0 when the string is not
-  // known this way (its chain runs through slots the current table did not
-  // assign, or it was dropped when the window moved). Root codes point into
-  // the 256 pixel values at the window's start and are set up anew for
-  // every picture, the other slots as they are assigned.
-  uint64_t strings[kGifTableSize] = {};
+  // Where each string lies in the window: the offset of its first pixel,
+  // and its length; length 0 when the string is not known this way (its
+  // chain runs through slots the current table did not assign, or it was
+  // dropped when the window moved). Root codes point into the 256 pixel
+  // values at the window's start and are set up anew for every picture,
+  // the other slots as they are assigned. Every slot from next_free on has
+  // length 0, so a length alone tells a string the current table knows.
+  uint32_t string_offset[kGifTableSize] = {};
+  uint16_t string_length[kGifTableSize] = {};
 
   // One code's string on its way into the row, for codes whose string is
   // only known through the prefix chain.
