@@ -67,6 +67,7 @@ struct KnownCodes {
   if (run.next_free < mask) {
     uint32_t next_free = run.next_free, old_code = run.old_code, previous_offset = run.previous_offset;
     uint32_t entry_length = run.previous_length + (run.previous_length != 0);
+    uint8_t fin_char = run.fin_char;
     // Up to the entry that widens the codes.
     for (uint32_t left = std::min(whole, mask - next_free); left != 0; --left) {
       uint64_t word;
@@ -75,13 +76,15 @@ struct KnownCodes {
       const uint32_t length = d.string_length[code];
       if (length == 0) break;
       position_bits += code_size;
-      const uint8_t* const from = d.window + d.string_offset[code];
-      copy_string(d.window + position, from, length);
+      copy_string(d.window + position, d.window + d.string_offset[code], length);
+      const uint8_t first = d.first_pixel[code];
       d.prefix[next_free] = static_cast<uint16_t>(old_code);
-      d.suffix[next_free] = *from;
+      d.suffix[next_free] = first;
+      d.first_pixel[next_free] = fin_char;
       d.string_offset[next_free] = previous_offset;
       d.string_length[next_free] = static_cast<uint16_t>(entry_length);
       old_code = code;
+      fin_char = first;
       previous_offset = position;
       entry_length = length + 1;
       position += length;
@@ -91,10 +94,8 @@ struct KnownCodes {
     run.next_free = next_free;
     run.old_code = old_code;
     run.previous_offset = previous_offset;
-    if (entry_length != 0) {
-      run.previous_length = entry_length - 1;
-      run.fin_char = d.window[previous_offset];
-    }
+    run.fin_char = fin_char;
+    if (entry_length != 0) run.previous_length = entry_length - 1;
   } else if (run.next_free > mask) {
     for (uint32_t left = whole; left != 0; --left) {
       uint64_t word;
@@ -142,6 +143,8 @@ void move_window(GifDecoder& d, uint32_t* position, uint32_t* row_start, uint32_
 
 void set_gif_row_sink(GifRowSink sink) { row_sink = sink; }
 
+void gif_decoder_translate(const uint8_t* values) { std::memcpy(gif_decoder.window, values, 256); }
+
 void gif_decoder_reset() {
   // In place: the decoder is too large for a temporary on the stack.
   std::destroy_at(&gif_decoder);
@@ -186,6 +189,7 @@ int16_t gif_decoder_start(int row_width, int min_code_size) {
   for (int k = 0; k < d.clear_code; ++k) {
     d.string_offset[k] = static_cast<uint32_t>(k & 0xFF);
     d.string_length[k] = 1;
+    d.first_pixel[k] = static_cast<uint8_t>(k);
   }
   forget_strings_from(d, d.clear_code);
   // OldCode 0 with FinChar 0, but as after a Clear code its string counts as
@@ -246,6 +250,7 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
     if (next_free > mask) return false;  // full: wait for a Clear code
     d.prefix[next_free] = static_cast<uint16_t>(old_code);
     d.suffix[next_free] = first;
+    d.first_pixel[next_free] = fin_char;
     string_offset[next_free] = previous_offset;
     string_length[next_free] = static_cast<uint16_t>(previous_length + (previous_length != 0));
     old_code = code;
@@ -322,7 +327,8 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
         length = previous_length;
         copy_string(out, window + previous_offset, length);
         first = fin_char;
-        out[length++] = first;
+        out[length] = window[previous_offset];
+        ++length;
       } else {
         // A chain through slots this table did not assign: walk it pixel by
         // pixel exactly as the prefix and suffix say, last pixel first.
@@ -347,7 +353,8 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
         }
         d.pixel_stack[top++] = static_cast<uint8_t>(k);
         first = static_cast<uint8_t>(k);
-        for (unsigned i = 0; i < top; ++i) out[i] = d.pixel_stack[top - 1 - i];
+        // Written as the pixel values say (see gif_decoder_translate).
+        for (unsigned i = 0; i < top; ++i) out[i] = window[d.pixel_stack[top - 1 - i]];
         length = top;
       }
       // Only the string just defined is known by its place: any other code

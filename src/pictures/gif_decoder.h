@@ -80,6 +80,8 @@ struct GifDecoder {
   // that last pixel. Kept across pictures (zero at program start).
   uint16_t prefix[kGifTableSize] = {};
   uint8_t suffix[kGifTableSize] = {};
+  // The first pixel of each string the table knows by its place.
+  uint8_t first_pixel[kGifTableSize] = {};
 
   // Where each string lies in the window: the offset of its first pixel,
   // and its length; length 0 when the string is not known this way (its
@@ -99,7 +101,8 @@ struct GifDecoder {
   int16_t row_width = 0;
   int16_t row_position = 0;  // pixels of the current row decoded so far
   int16_t pixels_left = 0;
-  // The pixel values 0..255 (what root codes copy from), then the pixels
+  // The pixel values 0..255 as rows show them (what root codes copy from,
+  // see gif_decoder_translate), then the pixels
   // decoded since the window last moved: rows are handed on from here, and
   // known strings copied. A code's string is copied in whole even when it
   // runs past the end of the row, 16 bytes at a time, so the window has
@@ -122,6 +125,12 @@ int16_t gif_decoder_start(int row_width, int min_code_size);
 // sink's stop, or a runaway prefix chain). After kGifFeedEnded the decoder
 // is not fed again until the next start.
 int16_t gif_decoder_feed(int count, const uint8_t* bytes);
+
+// Rows show every pixel value v as values[v] (256 entries) in this picture:
+// for a caller that wants the pixels in colours of its own. Called after
+// gif_decoder_start and before the first feed; every start shows the values
+// as they are. Tables and strings keep the pixel values themselves.
+void gif_decoder_translate(const uint8_t* values);
 
 // Where completed rows go, from the next row on. The decoder has no sink of
 // its own: whoever feeds it installs one (the picture loader, a test, a
