@@ -72,7 +72,10 @@ bool read_image(ProgramFile& file) {
   }
   const int code_size = file.read_byte();
   const auto width = static_cast<uint16_t>(word_at(image_descriptor.width));
-  set_gif_row_sink(picture_row_sink);
+  // The reader's own writer takes rows in screen colours, which the decoder
+  // makes as it goes; a sink of a test's gets the picture's indexes.
+  const bool screen_colours = picture_row_sink == write_picture_row;
+  set_gif_row_sink(screen_colours ? write_screen_row : picture_row_sink);
   bool feeding = gif_decoder_start(width, code_size) == kGifDecoderReady;
 
   const PictureTarget& target = picture_target;
@@ -83,6 +86,11 @@ bool read_image(ProgramFile& file) {
   // A photo brings its colours into the registers; a page shows the 16 it has.
   map_picture_colours(colour_table, &colour_map,
                       target.mode_switch ? kProgramRegisters : kKeepRegisters);
+  if (screen_colours) {
+    uint8_t colours[256];
+    picture_screen_colours(colours);
+    gif_decoder_translate(colours);
+  }
 
   // Sub-blocks after the decoder has ended (or when it never started) are
   // read and thrown away up to the terminator.

@@ -180,6 +180,32 @@ void put_image(int x, int y, const uint8_t* image, int action) {
   changed();
 }
 
+void put_row(int x, int y, const uint8_t* colours, int count) {
+  x = word(x), y = word(y);
+  const int sy = graphics.top + y, sx0 = graphics.left + x;
+  const int first = std::max(0, graphics.clip_x1 - sx0);
+  const int last = std::min(count - 1, graphics.clip_x2 - sx0);
+  if (sy >= graphics.clip_y1 && sy <= graphics.clip_y2 && first <= last) {
+    uint8_t* out = &video.pixels[sy * video.width + sx0 + first];
+    const uint8_t* in = colours + first;
+    const int n = last - first + 1;
+    if (video.mode == kMode640x480) {
+      // Sixteen colours: the low four bits of each, eight pixels at a time.
+      int i = 0;
+      for (; i + 8 <= n; i += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, in + i, 8);
+        eight &= 0x0F0F0F0F0F0F0F0Full;
+        std::memcpy(out + i, &eight, 8);
+      }
+      for (; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] & 0x0F);
+    } else {
+      std::memcpy(out, in, static_cast<size_t>(n));
+    }
+  }
+  changed();
+}
+
 void set_viewport(int x1, int y1, int x2, int y2) {
   x1 = word(x1), y1 = word(y1), x2 = word(x2), y2 = word(y2);
   if (x1 > x2) std::swap(x1, x2);
