@@ -285,10 +285,9 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
     code = read_code();
   any_code:
     if (code < next_free && string_length[code] != 0) {
-      const uint8_t* const from = window + string_offset[code];
       length = string_length[code];
-      copy_string(window + position, from, length);
-      if (add_entry(code, *from)) {
+      copy_string(window + position, window + string_offset[code], length);
+      if (add_entry(code, d.first_pixel[code])) {
         previous_offset = position;
         previous_length = length;
       }
