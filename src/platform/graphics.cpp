@@ -6,6 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/host.h"
 #include "platform/video.h"
 
@@ -190,14 +194,15 @@ void put_row(int x, int y, const uint8_t* colours, int count) {
     const uint8_t* in = colours + first;
     const int n = last - first + 1;
     if (video.mode == kMode640x480) {
-      // Sixteen colours: the low four bits of each, eight pixels at a time.
+      // Sixteen colours: the low four bits of each, sixteen pixels at a time.
       int i = 0;
-      for (; i + 8 <= n; i += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, in + i, 8);
-        eight &= 0x0F0F0F0F0F0F0F0Full;
-        std::memcpy(out + i, &eight, 8);
+#ifdef __SSE2__
+      const __m128i low_bits = _mm_set1_epi8(0x0F);
+      for (; i + 16 <= n; i += 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(sixteen, low_bits));
       }
+#endif
       for (; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] & 0x0F);
     } else {
       std::memcpy(out, in, static_cast<size_t>(n));
