@@ -127,4 +127,9 @@ void out_text(const char* text) { raster_font_draw(text); }
 
 int text_width(const char* text) { return raster_font_width(text); }
 
+bool text_byte_widths(uint32_t* widths) {
+  raster_font_byte_widths(widths);
+  return true;
+}
+
 void fonts_reset() { unregister_fonts(); }

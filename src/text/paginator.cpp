@@ -85,6 +85,9 @@ int32_t paginate_text(uint32_t offset, uint32_t size) {
   layout.pitch = pitch;
 
   flow.set_space_width(text_width(" "));
+  // The whole text is measured in this one font.
+  uint32_t widths[256];
+  if (text_byte_widths(widths)) flow.set_byte_widths(widths);
   if (text_width("W") > kPageLineWidth) return 1;
 
   const ScanEnd end = scan_text(

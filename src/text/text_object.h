@@ -72,6 +72,11 @@ class TextSource {
   int next() { return next_ < end_ ? *next_++ : refill(); }
   // The byte the next read gives if it is already read in, else kTextEnd.
   int peek_read_in() const { return next_ < end_ ? *next_ : kTextEnd; }
+  // The bytes read in and not taken yet: [read_in(), read_in_end()).
+  const uint8_t* read_in() const { return next_; }
+  const uint8_t* read_in_end() const { return end_; }
+  // Takes the bytes read in up to `to`, as that many next() calls would.
+  void take_read_in(const uint8_t* to) { next_ = to; }
 
   int64_t count() const { return taken_ + (next_ - block_) + overrun_; }
   bool text_ended() const { return text_ended_; }

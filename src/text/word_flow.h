@@ -19,6 +19,9 @@
 //                                   only measures.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/fonts.h"
@@ -47,6 +50,17 @@ class WordFlow {
 
   void set_space_width(int width) { space_width_ = width; }
 
+  // Measures words by adding up the widths of their bytes as they come in
+  // (widths[256], as text_byte_widths gives them for a font that measures
+  // that way) rather than through text_width once each is placed, and takes
+  // runs of characters straight from the source's buffer. Only for a flow
+  // whose font stays the same throughout.
+  void set_byte_widths(const uint32_t* widths) {
+    for (int c = 0; c < 256; ++c)
+      byte_widths_[c] = widths[c] | (byte_class(c) == ByteClass::kCharacter ? 0 : kEndsRun);
+    measured_ = true;
+  }
+
   // One byte of the text itself; escapes are the caller's business, and an
   // escape byte handed in here is a character. false: the flow stopped.
   bool take(int byte) {
@@ -58,6 +72,7 @@ class WordFlow {
         return line_break();
       default:
         at_line_start_ = false;
+        word_width_ += byte_widths_[static_cast<uint8_t>(byte)] & kWidthBits;
         word_[length_++] = static_cast<char8_t>(byte);
         return length_ < kWordLimit || place(true);
     }
@@ -71,6 +86,7 @@ class WordFlow {
   // each would have answered as they did before the run. This is the same
   // flow in a loop that keeps the word's length in a register.
   int take_run(int byte, TextSource& source) {
+    if (measured_) return take_measured_run(byte, source);
     int length = length_;
     int after;
     while (length < kWordLimit - 1 && byte_class(byte) == ByteClass::kCharacter &&
@@ -80,6 +96,53 @@ class WordFlow {
     }
     if (length != length_) at_line_start_ = false;
     length_ = length;
+    return byte;
+  }
+
+  // take_run with the word's width added up on the way, on the bytes read
+  // in, without going through next() for each: the same tests, and then
+  // on through every separator that places its word on the same line. Such
+  // a separator, taken alone, would have left everything a reader tests
+  // after it (the line advances, the text's and the file's end) as it was.
+  int take_measured_run(int byte, TextSource& source) {
+    const uint8_t* at = source.read_in();  // the byte after `byte`
+    const uint8_t* const end = source.read_in_end();
+    int length = length_;
+    uint32_t width = word_width_;
+    bool took = false;
+    for (;;) {
+      const int length_before = length;
+      const uint8_t* const stop = at + std::min<std::ptrdiff_t>(kWordLimit - 1 - length, end - at);
+      while (at < stop) {
+        const uint32_t entry = byte_widths_[static_cast<uint8_t>(byte)];
+        if (entry & kEndsRun) break;
+        word_[length++] = static_cast<char8_t>(byte);
+        width += entry;
+        byte = *at++;
+      }
+      if (byte == kEscapeByte && length > length_before) {
+        // The character before an escape is left for the reader to take,
+        // so that the escape is read after it as it always is.
+        --at;
+        byte = word_[--length];
+        width -= byte_widths_[static_cast<uint8_t>(byte)];
+      }
+      took = took || length != length_before;
+      if (byte_class(byte) != ByteClass::kSeparator || at == end || *at == kEscapeByte ||
+          width >= static_cast<uint32_t>(remaining_))
+        break;
+      took = true;
+      word_[length] = u8'\0';
+      length_ = length;
+      put(static_cast<int>(width), true);
+      length = 0;
+      width = 0;
+      byte = *at++;
+    }
+    source.take_read_in(at);
+    if (took) at_line_start_ = false;
+    length_ = length;
+    word_width_ = width;
     return byte;
   }
 
@@ -103,7 +166,7 @@ class WordFlow {
 
   bool place(bool space_after) {
     word_[length_] = u8'\0';
-    const int width = length_ ? text_width(word()) : 0;
+    const int width = measured_ ? static_cast<int>(word_width_) : length_ ? text_width(word()) : 0;
     bool going_on = true;
     if (width < remaining_) {
       put(width, space_after);
@@ -115,6 +178,7 @@ class WordFlow {
       going_on = split();
     }
     length_ = 0;
+    word_width_ = 0;
     return going_on;
   }
 
@@ -132,7 +196,9 @@ class WordFlow {
     }
   }
 
-  bool split() {
+  // Words at least as wide as the line are rare: kept out of the way of
+  // the common placement.
+  [[gnu::noinline]] bool split() {
     const char* rest = word();
     while (*rest) {
       int n = static_cast<int>(std::strlen(rest));
@@ -157,6 +223,11 @@ class WordFlow {
     return false;
   }
 
+  // byte_widths_ entries: the width, and whether the byte ends a run of
+  // characters (a separator, a line break or the escape byte).
+  static constexpr uint32_t kEndsRun = 0x80000000u;
+  static constexpr uint32_t kWidthBits = 0x7FFFFFFFu;
+
   Layout& layout_;
   const int width_;
   int remaining_;
@@ -169,6 +240,9 @@ class WordFlow {
   // flow's other members.
   char8_t word_[kWordCapacity] = {};
   char piece_[kWordCapacity] = {};
+  bool measured_ = false;
+  uint32_t word_width_ = 0;  // the word's width so far, when measured_
+  uint32_t byte_widths_[256] = {};
 };
 
 // How a scan over a text ended.
