@@ -35,6 +35,8 @@ struct LoggingLayout {
 
 class MeasuredFlowTest : public TextTest {};
 
+RunIndex index;
+
 std::string random_text(std::mt19937& random, size_t size) {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzWMil.,;'-";
   std::string text;
@@ -79,7 +81,7 @@ TEST_F(MeasuredFlowTest, SameLinesAndPagesAsMeasuringEachWord) {
       uint32_t widths[256];
       if (measured) {
         ASSERT_TRUE(text_byte_widths(widths));
-        flow.set_byte_widths(widths);
+        flow.set_byte_widths(widths, &index);
       }
       ends[measured] = scan_text(
           source, flow, source.next(), [&flow](int byte) { return flow.take(byte); },
