@@ -245,14 +245,9 @@ int main(int argc, char** argv) {
     program_path = path;
     set_video_mode(kMode640x480);
     InterleavedTiming timing;
-    const int screen = timing.add("screen", [&e, photo] {
-      if (photo) {
-        show_as_photo(e);
-      } else {
-        set_video_mode(kMode640x480);
-        show_in_page(e);
-      }
-    });
+    // A photo switches to its mode each time, as the reader's does; a page
+    // picture goes onto the page screen as it stands.
+    const int screen = timing.add("screen", [&e, photo] { photo ? show_as_photo(e) : show_in_page(e); });
     const int alone = timing.add("decode", [&e] { decode(e, decode_gif_with_quire); });
     timing.measure(rounds, kSampleSeconds);
     const double ratio = timing.median_ratio(screen, alone);

@@ -137,28 +137,40 @@ void draw_target_rows(const uint8_t* row, int width, int64_t first_row, int64_t 
     if (stop > 0x8000) spans[1][0] = -0x8000, spans[1][1] = stop - 0x10000;
   }
   const bool planar = picture_target.output_mode == kOutputPlanar;
-  int n = -1;  // columns, worked out with the first row that is drawn
+  const bool row_image_screen = planar && video.mode != kMode640x480;
+  const ColumnPlan* p = nullptr;  // worked out with the first row that is drawn
+  bool in_runs = false;
   for (const auto& span : spans) {
     const int64_t from = std::max<int64_t>(span[0], lowest);
     const int64_t to = std::min<int64_t>(span[1], int64_t{highest} + 1);
     for (int64_t r = from; r < to; ++r) {
-      if (n < 0) {
-        const ColumnPlan& p = column_plan(width);
-        n = p.columns;
-        if (n < 1) return;
-        // The row is taken apart once, however often it repeats.
-        select_columns(row, p, colours);
+      if (!p) {
+        p = &column_plan(width);
+        if (p->columns < 1) return;
+        // Rows in screen colours that come in a few runs of consecutive
+        // columns go to the screen run by run; any other is taken apart
+        // once, however often it repeats.
+        in_runs = !colours && !row_image_screen && p->run_count <= p->columns / 8;
+        if (!in_runs) select_columns(row, *p, colours);
         // A planar screen shows the planes' colours as they are; any other
         // takes the row image's bytes for pixels.
-        if (planar && video.mode != kMode640x480) fill_row_image(n);
+        if (row_image_screen) fill_row_image(p->columns);
       }
-      if (planar && video.mode != kMode640x480) {
-        put_image(picture_target.x, word(r), row_image, kPutCopy);
+      const int16_t y = word(r);
+      if (row_image_screen) {
+        put_image(picture_target.x, y, row_image, kPutCopy);
+        continue;
+      }
+      if (in_runs) {
+        for (int k = 0; k < p->run_count; ++k) {
+          const ColumnPlan::Run& run = p->runs[k];
+          put_row(picture_target.x + run.start, y, row + run.source, run.length);
+        }
       } else {
-        put_row(picture_target.x, word(r), screen_row, n);
-        // The pixel writer set each pixel's colour in turn.
-        if (!planar) set_color(screen_row[n - 1]);
+        put_row(picture_target.x, y, screen_row, p->columns);
       }
+      // The pixel writer set each pixel's colour in turn.
+      if (!planar) set_color(in_runs ? row[column_map[p->columns - 1]] : screen_row[p->columns - 1]);
     }
   }
 }

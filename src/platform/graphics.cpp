@@ -194,13 +194,20 @@ void put_row(int x, int y, const uint8_t* colours, int count) {
     const uint8_t* in = colours + first;
     const int n = last - first + 1;
     if (video.mode == kMode640x480) {
-      // Sixteen colours: the low four bits of each, sixteen pixels at a time.
+      // Sixteen colours: the low four bits of each, sixteen pixels at a
+      // time, the last sixteen over the ones before where they overlap.
       int i = 0;
 #ifdef __SSE2__
-      const __m128i low_bits = _mm_set1_epi8(0x0F);
-      for (; i + 16 <= n; i += 16) {
-        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(sixteen, low_bits));
+      if (n >= 16) {
+        const __m128i low_bits = _mm_set1_epi8(0x0F);
+        auto sixteen = [&](int at) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_and_si128(v, low_bits));
+        };
+        for (; i + 32 <= n; i += 32) sixteen(i), sixteen(i + 16);
+        if (i + 16 <= n) sixteen(i);
+        sixteen(n - 16);
+        i = n;
       }
 #endif
       for (; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] & 0x0F);
