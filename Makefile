@@ -1,13 +1,19 @@
 # make run: install what is needed, build, and open the reader.
-# make test: install, build (warnings as errors), run every test, then the
-#            damaged-file tests again under AddressSanitizer, and compile
-#            the Release build with clang.
+# make web:  the reader for a web page (emscripten), into $(BUILD)/web, where
+#            quire-bind web takes it from.
+# make test: install, build (warnings as errors) both readers, run every
+#            test, then the damaged-file tests again under AddressSanitizer,
+#            and compile the Release build with clang.
+# make install: install into PREFIX (default /usr/local; DESTDIR is honoured).
+# make deb: the Debian package, in the build folder.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 RELEASE_BUILD ?= build-release
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test test-asan test-release bench clean
+.PHONY: all deps build run web test test-asan test-release bench install deb clean
 
 all: build
 
@@ -21,26 +27,41 @@ build: deps
 run: build
 	./scripts/run-reader.sh $(BUILD)
 
-test: build
+web: deps
+	emcmake cmake -S . -B $(WEB_BUILD) -DQUIRE_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+	  -DQUIRE_WEB_SITE_DIR=$(abspath $(BUILD))/web
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) test-asan
 	$(MAKE) test-release
 
+# The sanitizers need the shared C++ runtime, so this build links Debian's
+# shared libraries rather than the self-contained reader's.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DQUIRE_WERROR=ON -DQUIRE_SANITIZE=ON -DQUIRE_BENCH=OFF \
-	  -DCMAKE_BUILD_TYPE=Debug
+	  -DQUIRE_SELF_CONTAINED=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L asan
 
 # The optimised build, with the other compiler: both must stay free of
 # warnings (g++ builds the other two).
+# SDL2's source, fetched once for the main build, serves this one too.
 test-release: deps
-	cmake -S . -B $(RELEASE_BUILD) -DQUIRE_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+	QUIRE_SDL2_SOURCE_CACHE=$(CURDIR)/$(BUILD)/sdl2/source \
+	  cmake -S . -B $(RELEASE_BUILD) -DQUIRE_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD)
 
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(WEB_BUILD)

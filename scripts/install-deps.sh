@@ -7,8 +7,14 @@ packages=(
   build-essential cmake pkg-config clang python3
   libsdl2-dev libpng-dev libgif-dev libjpeg-dev libstb-dev libtomlplusplus-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool fonts-wine
+  xvfb xauth xdotool fonts-wine hershey-fonts-data
+  dpkg-dev debian-archive-keyring debootstrap lintian pandoc
+  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
+  emscripten nodejs chromium
 )
+# npm may come with a Node.js from elsewhere (NodeSource's bundles it), which
+# Debian's npm package would clash with.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

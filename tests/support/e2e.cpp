@@ -15,6 +15,7 @@
 
 #include "objects.h"
 #include "stamp_patch.h"
+#include "web/web_twin.h"
 
 extern char** environ;
 
@@ -160,7 +161,10 @@ ProcessResult E2eFolder::run_reader(const std::string& reader, const std::string
   all.insert(all.end(), env.begin(), env.end());
   std::vector<std::string> argv = {reader};
   argv.insert(argv.end(), args.begin(), args.end());
-  return run_process(argv, all, root_);
+  const WebTwin twin(root_);
+  const ProcessResult result = run_process(argv, all, root_);
+  twin.expect_same_run(argv, all, result);
+  return result;
 }
 
 PngImage E2eFolder::snapshot(const std::string& name) const {
