@@ -153,6 +153,7 @@ int text_width(const char* text) {
 }
 
 bool text_byte_widths(uint32_t* widths) {
+  if (list.current_is_vector) return false;
   raster_font_byte_widths(widths);
   return true;
 }
