@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages quire needs to build, test and run, skipping
-# those already installed. Runs apt-get as root, or through sudo.
+# those already installed. Runs apt-get as root, or through sudo. With the
+# argument "bench", also what the benchmarks' picture corpus is made with.
 set -euo pipefail
 
 packages=(
@@ -15,6 +16,9 @@ packages=(
 # npm may come with a Node.js from elsewhere (NodeSource's bundles it), which
 # Debian's npm package would clash with.
 command -v npm >/dev/null || packages+=(npm)
+# The benchmarks' corpus: the sample photographs of scikit-image, reduced
+# to GIFs by ImageMagick.
+[ "${1:-}" = bench ] && packages+=(imagemagick python3-skimage)
 
 missing=()
 for p in "${packages[@]}"; do

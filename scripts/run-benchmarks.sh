@@ -4,9 +4,11 @@
 # lines. The GIF corpus of real pictures is made first, into the build folder.
 set -euo pipefail
 build=${1:-build}
+scripts=$(dirname "$0")
 corpus=$build/bench/pictures/corpus
 if [ -x "$build/quire-bind" ] && [ -d "$build/bench/pictures" ]; then
-  "$(dirname "$0")/make-gif-corpus.sh" "$build" "$corpus"
+  "$scripts/install-deps.sh" bench
+  "$scripts/make-gif-corpus.sh" "$build" "$corpus"
 fi
 found=0
 targets=$(mktemp)
@@ -20,3 +22,6 @@ done
 echo
 echo "== targets ($(date -u +%Y-%m-%d), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
 grep '^target |' "$targets" | sed 's/^target | //' || echo "no targets reported"
+# The window's own rows are measured by the window benchmarks.
+printf '%-30s | %-48s | %-12s | %s\n' "window: photo open and close" "measured separately" "<= 2 ms" "-" \
+  "window: idle" "measured separately" "< 0.3 %, 20/s" "-"
