@@ -50,7 +50,8 @@ struct KnownCodes {
 };
 
 // Decodes codes while each is surely whole and a string this table assigned
-// (or a root code), copied from where it lies; stops before any other code,
+// (or a root code), copied from where it lies, or the string being defined
+// from a known previous one; stops before any other code,
 // once a row is complete, and before the entry that widens the codes. With
 // room in the table each code adds an entry; with the table full, none
 // does. Kept out of line so that its few variables stay in registers.
@@ -73,11 +74,22 @@ struct KnownCodes {
       uint64_t word;
       std::memcpy(&word, d.input + position_bits / 8, sizeof word);
       const unsigned code = static_cast<unsigned>(word >> (position_bits & 7)) & mask;
-      const uint32_t length = d.string_length[code];
-      if (length == 0) break;
+      uint32_t length = d.string_length[code];
+      uint8_t first;
+      if (length != 0) [[likely]] {
+        copy_string(d.window + position, d.window + d.string_offset[code], length);
+        first = d.first_pixel[code];
+      } else if (code == next_free && entry_length != 0) {
+        // The string being defined: the previous one, which ends where this
+        // one starts, and its own first pixel.
+        length = entry_length;
+        copy_string(d.window + position, d.window + previous_offset, length - 1);
+        d.window[position + length - 1] = d.window[previous_offset];
+        first = fin_char;
+      } else {
+        break;
+      }
       position_bits += code_size;
-      copy_string(d.window + position, d.window + d.string_offset[code], length);
-      const uint8_t first = d.first_pixel[code];
       d.prefix[next_free] = static_cast<uint16_t>(old_code);
       d.suffix[next_free] = first;
       d.first_pixel[next_free] = fin_char;
