@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages quire needs to build, test and run, skipping
-# those already installed (with package names as arguments: those instead).
-# As root it runs apt-get itself, otherwise through sudo. Without sudo it
-# prints the one command to run as root and stops with status 1. Several
+# those already installed (with package names as arguments: those instead;
+# with the argument "bench", also what the benchmarks' picture corpus is made
+# with). As root it runs apt-get itself, otherwise through sudo. Without sudo
+# it prints the one command to run as root and stops with status 1. Several
 # installs may run on one machine at once: apt-get waits for a busy dpkg
 # lock rather than fail.
 set -euo pipefail
@@ -19,7 +20,13 @@ packages=(
 # npm may come with a Node.js from elsewhere (NodeSource's bundles it), which
 # Debian's npm package would clash with.
 command -v npm >/dev/null || packages+=(npm)
-[ $# -eq 0 ] || packages=("$@")
+# The benchmarks' corpus: the sample photographs of scikit-image, reduced
+# to GIFs by ImageMagick.
+if [ "${1:-}" = bench ]; then
+  packages+=(imagemagick python3-skimage)
+elif [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/host.h"
 #include "platform/video.h"
 
@@ -183,6 +187,40 @@ void put_image(int x, int y, const uint8_t* image, int action) {
       continue;
     }
     decode_planar_row(data, plane_bytes, first, last, out);
+  }
+  changed();
+}
+
+void put_row(int x, int y, const uint8_t* colours, int count) {
+  x = word(x), y = word(y);
+  const int sy = graphics.top + y, sx0 = graphics.left + x;
+  const int first = std::max(0, graphics.clip_x1 - sx0);
+  const int last = std::min(count - 1, graphics.clip_x2 - sx0);
+  if (sy >= graphics.clip_y1 && sy <= graphics.clip_y2 && first <= last) {
+    uint8_t* out = &video.pixels[sy * video.width + sx0 + first];
+    const uint8_t* in = colours + first;
+    const int n = last - first + 1;
+    if (video.mode == kMode640x480) {
+      // Sixteen colours: the low four bits of each, sixteen pixels at a
+      // time, the last sixteen over the ones before where they overlap.
+      int i = 0;
+#ifdef __SSE2__
+      if (n >= 16) {
+        const __m128i low_bits = _mm_set1_epi8(0x0F);
+        auto sixteen = [&](int at) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_and_si128(v, low_bits));
+        };
+        for (; i + 32 <= n; i += 32) sixteen(i), sixteen(i + 16);
+        if (i + 16 <= n) sixteen(i);
+        sixteen(n - 16);
+        i = n;
+      }
+#endif
+      for (; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] & 0x0F);
+    } else {
+      std::memcpy(out, in, static_cast<size_t>(n));
+    }
   }
   changed();
 }

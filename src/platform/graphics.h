@@ -29,6 +29,11 @@ void draw_rectangle(int control, int x1, int y1, int x2, int y2);
 // plane k holds bit k of each pixel's colour index.
 void put_image(int x, int y, const uint8_t* image, int action);
 
+// Sets `count` pixels in a row from (x, y): pixel i at (x + i, y) in the
+// colour colours[i], as set_pixel would, clipped to the viewport. One call
+// for a whole row of a picture.
+void put_row(int x, int y, const uint8_t* colours, int count);
+
 // Clips later drawing to the rectangle (both corners included, clamped to
 // the screen) and moves the origin to its top-left corner.
 void set_viewport(int x1, int y1, int x2, int y2);
