@@ -12,7 +12,7 @@ packages=(
   build-essential cmake pkg-config clang python3
   libsdl2-dev libpng-dev libgif-dev libjpeg-dev libstb-dev libtomlplusplus-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool openbox fonts-wine hershey-fonts-data
+  xvfb xauth xdotool libxtst-dev openbox fonts-wine hershey-fonts-data
   dpkg-dev debian-archive-keyring debootstrap lintian pandoc
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   emscripten nodejs chromium

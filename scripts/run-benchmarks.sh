@@ -22,6 +22,3 @@ done
 echo
 echo "== targets ($(date -u +%Y-%m-%d), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
 grep '^target |' "$targets" | sed 's/^target | //' || echo "no targets reported"
-# The window's own rows are measured by the window benchmarks.
-printf '%-30s | %-48s | %-12s | %s\n' "window: photo open and close" "measured separately" "<= 2 ms" "-" \
-  "window: idle" "measured separately" "< 0.3 %, 20/s" "-"

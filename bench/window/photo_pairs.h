@@ -1,0 +1,23 @@
+// The photo row: what opening a photo of the demo issue from its gallery and
+// closing it again costs the reader in a window, against the same headless.
+// The real reader plays an input script of N such pairs, then one of none,
+// in rounds that alternate the two videos; a pair's cost is the difference
+// of the two runs' CPU time (all threads) over N. Each screen stays a moment
+// after it is drawn, so the window presents the photo and the page every
+// time, as a person would see them.
+#pragma once
+
+#include <string>
+
+struct PhotoPairFigures {
+  double window_ms = -1, headless_ms = -1;  // CPU per pair, medians over rounds
+  int pairs = 0, rounds = 0;
+  // Textures and renderers made per mode switch in the window, from a run
+  // with call counters; negative when they could not be counted.
+  double textures_per_switch = -1, renderers_per_switch = -1;
+  std::string count_problem;
+};
+
+// `reader` is the demo issue bound onto a reader with its symbols; scripts
+// and settings go into `scratch`.
+PhotoPairFigures measure_photo_pairs(const std::string& reader, const std::string& scratch);

@@ -1,0 +1,42 @@
+// The programs the window benchmarks start, and what they cost: whole runs
+// by their resource usage, running ones by their tasks in /proc.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A value sets the variable in the program's environment, nullopt removes it.
+using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
+
+// Starts argv with this process's environment changed by `env`; with
+// `output`, the program's standard output comes through that pipe end.
+// Standard error is thrown away. -1 when it could not start.
+pid_t start_program(const std::vector<std::string>& argv, const EnvironmentChanges& env,
+                    int* output = nullptr);
+
+// Runs argv to its end: the CPU time of all its threads (user and system),
+// in milliseconds, or a negative figure when it did not run or exit 0..1.
+double cpu_ms_of_run(const std::vector<std::string>& argv, const EnvironmentChanges& env);
+
+// Runs argv to its end quietly; true when it exited 0.
+bool run_quietly(const std::vector<std::string>& argv);
+
+// Ends a program this process started, and waits for it.
+void stop_program(pid_t pid);
+
+// What the threads of a running program have used so far, added up: time
+// on a CPU, and the times they went to sleep of their own accord (each
+// followed by a wake-up).
+struct TaskTotals {
+  uint64_t cpu_ns = 0;
+  uint64_t sleeps = 0;
+  int threads = 0;
+};
+TaskTotals task_totals(pid_t pid);
+
+double median(std::vector<double> figures);
