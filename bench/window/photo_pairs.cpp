@@ -50,7 +50,10 @@ PhotoPairFigures measure_photo_pairs(const std::string& reader, const std::strin
       const bool many_first = round % 2 == 0;
       const double first = cpu_ms_of_run({reader}, settings(scratch, many_first ? many : none, video));
       const double second = cpu_ms_of_run({reader}, settings(scratch, many_first ? none : many, video));
-      if (first < 0 || second < 0) continue;
+      if (first < 0 || second < 0) {
+        figures.failed_runs += (first < 0) + (second < 0);
+        continue;
+      }
       const double per_pair = (many_first ? first - second : second - first) / kPairs;
       (video[0] == 'w' ? window_ms : headless_ms).push_back(per_pair);
     }
@@ -63,10 +66,16 @@ PhotoPairFigures measure_photo_pairs(const std::string& reader, const std::strin
   figures.count_problem = counter.problem();
   if (!figures.count_problem.empty()) return figures;
   const std::vector<uint64_t> before = counter.calls();
-  cpu_ms_of_run({reader}, settings(scratch, write_script(scratch, 0), "window"));
+  const bool base_ran = cpu_ms_of_run({reader}, settings(scratch, none, "window")) >= 0;
   const std::vector<uint64_t> base = counter.calls();
-  cpu_ms_of_run({reader}, settings(scratch, write_script(scratch, kCountedPairs), "window"));
+  const bool pairs_ran =
+      cpu_ms_of_run({reader}, settings(scratch, write_script(scratch, kCountedPairs), "window")) >= 0;
   const std::vector<uint64_t> after = counter.calls();
+  if (!base_ran || !pairs_ran) {
+    ++figures.failed_runs;
+    figures.count_problem = "a counted run failed";
+    return figures;
+  }
   const double switches = 2.0 * kCountedPairs;
   auto per_switch = [&](size_t i) {
     const double with_pairs = static_cast<double>(after[i] - base[i]);

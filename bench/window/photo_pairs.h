@@ -12,6 +12,7 @@
 struct PhotoPairFigures {
   double window_ms = -1, headless_ms = -1;  // CPU per pair, medians over rounds
   int pairs = 0, rounds = 0;
+  int failed_runs = 0;  // ended with a status above 1 (their figures left out)
   // Textures and renderers made per mode switch in the window, from a run
   // with call counters; negative when they could not be counted.
   double textures_per_switch = -1, renderers_per_switch = -1;

@@ -18,6 +18,8 @@ extern char** environ;
 
 namespace {
 
+std::string errors_file = "/dev/null";
+
 std::vector<std::string> environment(const EnvironmentChanges& env) {
   std::vector<std::string> out;
   for (char** e = environ; *e; ++e) {
@@ -38,12 +40,15 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
+void set_errors_file(const std::string& path) { errors_file = path; }
+
 pid_t start_program(const std::vector<std::string>& argv, const EnvironmentChanges& env,
                     int* output) {
   std::vector<std::string> args = argv, vars = environment(env);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errors_file.c_str(),
+                                   O_WRONLY | O_CREAT | O_APPEND, 0600);
   int pipe_ends[2] = {-1, -1};
   if (output) {
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) return -1;

@@ -13,9 +13,13 @@
 // A value sets the variable in the program's environment, nullopt removes it.
 using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 
+// Where the programs' standard error goes (appended), so that a run that
+// went wrong can be looked into; /dev/null until set.
+void set_errors_file(const std::string& path);
+
 // Starts argv with this process's environment changed by `env`; with
 // `output`, the program's standard output comes through that pipe end.
-// Standard error is thrown away. -1 when it could not start.
+// -1 when it could not start.
 pid_t start_program(const std::vector<std::string>& argv, const EnvironmentChanges& env,
                     int* output = nullptr);
 

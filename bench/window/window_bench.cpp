@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ void print_answers(const char* what, const std::vector<double>& ms) {
               largest(ms), ms.size());
 }
 
+void print_last_lines(const std::string& path, size_t count) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
+    std::printf("    %s\n", lines[i].c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,6 +88,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const std::string errors = scratch + "/errors.txt";
+  set_errors_file(errors);
+
   const PhotoPairFigures photo = measure_photo_pairs(reader, scratch);
   std::printf("window: photo open and close, %d pairs, median of %d rounds\n", photo.pairs,
               photo.rounds);
@@ -102,6 +114,10 @@ int main(int argc, char** argv) {
   print_answers("click", answers.click_ms);
   print_answers("resize", answers.resize_ms);
   if (!answers.problem.empty()) std::printf("  %s\n", answers.problem.c_str());
+  if (photo.failed_runs > 0) {
+    std::printf("  %d runs of the reader failed; what they said last:\n", photo.failed_runs);
+    print_last_lines(errors, 5);
+  }
   run_quietly({"rm", "-rf", scratch});
 
   const bool made_none =
