@@ -328,6 +328,11 @@ void SdlHost::handle(const SDL_Event& event) {
         window_.note_geometry();
       exposed_ = true;  // shown, exposed, resized: draw again
       break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      window_.renderer_reset(event.type == SDL_RENDER_DEVICE_RESET);
+      exposed_ = true;
+      break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
       switch (window_key(key.sym, key.mod)) {
