@@ -62,16 +62,25 @@ std::map<std::string, uint64_t> function_offsets(const std::string& program) {
   return offsets;
 }
 
-int open_counter(const std::string& dir, const std::string& event) {
+// Calls on every CPU by any process: the probes sit in a file of this
+// benchmark's own, so only the programs it starts reach them. (Counters
+// that follow this process's children miss some programs started with
+// posix_spawn.)
+std::vector<int> open_counters(const std::string& dir, const std::string& event) {
+  std::vector<int> counters;
   std::ifstream id_file(dir + "/events/" + event + "/id");
   uint64_t id = 0;
-  if (!(id_file >> id)) return -1;
+  if (!(id_file >> id)) return counters;
   perf_event_attr attr{};
   attr.size = sizeof attr;
   attr.type = PERF_TYPE_TRACEPOINT;
   attr.config = id;
-  attr.inherit = 1;  // counted in the programs started from here on
-  return static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, PERF_FLAG_FD_CLOEXEC));
+  const long cpus = sysconf(_SC_NPROCESSORS_CONF);
+  for (long cpu = 0; cpu < cpus; ++cpu) {
+    const long fd = syscall(SYS_perf_event_open, &attr, -1, cpu, -1, PERF_FLAG_FD_CLOEXEC);
+    if (fd >= 0) counters.push_back(static_cast<int>(fd));
+  }
+  return counters;
 }
 
 }  // namespace
@@ -98,27 +107,30 @@ CallCounter::CallCounter(const std::string& program, const std::vector<std::stri
       return;
     }
     events_.push_back(event);
-    const int counter = open_counter(dir, event);
-    if (counter < 0) {
+    counters_.push_back(open_counters(dir, event));
+    if (counters_.back().empty()) {
       problem_ = "cannot count " + event;
       return;
     }
-    counters_.push_back(counter);
   }
 }
 
 CallCounter::~CallCounter() {
-  for (int counter : counters_) close(counter);
+  for (const std::vector<int>& per_cpu : counters_)
+    for (int counter : per_cpu) close(counter);
   if (const char* dir = tracefs())
     for (const std::string& event : events_) append(std::string(dir) + "/uprobe_events", "-:" + event);
 }
 
 std::vector<uint64_t> CallCounter::calls() const {
   std::vector<uint64_t> out;
-  for (int counter : counters_) {
-    uint64_t count = 0;
-    if (read(counter, &count, sizeof count) != sizeof count) count = 0;
-    out.push_back(count);
+  for (const std::vector<int>& per_cpu : counters_) {
+    uint64_t total = 0;
+    for (int counter : per_cpu) {
+      uint64_t count = 0;
+      if (read(counter, &count, sizeof count) == sizeof count) total += count;
+    }
+    out.push_back(total);
   }
   return out;
 }
