@@ -21,6 +21,13 @@ TextureShelf::Slot* TextureShelf::take(SDL_Renderer* renderer, int width, int he
   return oldest;
 }
 
+void TextureShelf::forget_contents() {
+  for (Slot& slot : slots_) {
+    slot.held.clear();
+    slot.drawn_from_serial = slot.drawn_from_version = 0;
+  }
+}
+
 void TextureShelf::clear() {
   for (Slot& slot : slots_) {
     if (slot.texture) SDL_DestroyTexture(slot.texture);

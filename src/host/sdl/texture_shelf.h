@@ -22,9 +22,13 @@ class TextureShelf {
     // place of another may get the same address.
     uint64_t serial = 0;
     uint64_t last_use = 0;
-    // What the texture was last given, row after row, for textures that
-    // are written from memory; empty for a texture just made.
+    // What the texture holds. One written from memory: the pixels it was
+    // last given, row after row (empty for a texture just made), and how
+    // many times they changed. One drawn from another texture: that one's
+    // serial and version then (0: nothing drawn yet).
     std::vector<uint32_t> held;
+    uint64_t version = 0;
+    uint64_t drawn_from_serial = 0, drawn_from_version = 0;
   };
 
   TextureShelf(SDL_TextureAccess access, SDL_ScaleMode made_with)
@@ -36,6 +40,10 @@ class TextureShelf {
   // The slot with a texture of width x height, made on `renderer` when the
   // shelf has none; null when it cannot be made.
   Slot* take(SDL_Renderer* renderer, int width, int height);
+
+  // The textures' contents are lost (a renderer reset): what they hold
+  // is to be made again.
+  void forget_contents();
 
   // Destroys every texture (before their renderer goes).
   void clear();

@@ -94,7 +94,6 @@ Window::Opened Window::open(const Options& options, std::string* error) {
 void Window::close() {
   enlargements_.clear();
   screens_.clear();
-  last_screen_ = last_enlargement_ = 0;
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   renderer_ = nullptr;
@@ -108,7 +107,7 @@ void Window::renderer_reset(bool device) {
     enlargements_.clear();
     screens_.clear();
   }
-  last_screen_ = last_enlargement_ = 0;
+  enlargements_.forget_contents();
 }
 
 Window::Rows Window::update_screen(TextureShelf::Slot* screen, const uint32_t* pixels) {
@@ -129,6 +128,7 @@ Window::Rows Window::update_screen(TextureShelf::Slot* screen, const uint32_t* p
     std::copy(pixels + first * width, pixels + end * width, held.begin() + first * width);
   }
   if (changed.count > 0) {
+    ++screen->version;
     const SDL_Rect rows{0, changed.first, width, changed.count};
     SDL_UpdateTexture(screen->texture, &rows, pixels + changed.first * width,
                       width * static_cast<int>(sizeof(uint32_t)));
@@ -139,24 +139,23 @@ Window::Rows Window::update_screen(TextureShelf::Slot* screen, const uint32_t* p
 SDL_Texture* Window::enlarge(const TextureShelf::Slot& screen, Rows changed, Prescale factor) {
   TextureShelf::Slot* enlargement =
       enlargements_.take(renderer_, screen.width * factor.x, screen.height * factor.y);
-  if (!enlargement || SDL_SetRenderTarget(renderer_, enlargement->texture) != 0) {
-    last_enlargement_ = 0;
-    return nullptr;
-  }
-  if (enlargement->serial != last_enlargement_ || screen.serial != last_screen_)
+  if (!enlargement) return nullptr;
+  const bool from_this_screen = enlargement->drawn_from_serial == screen.serial;
+  if (from_this_screen && enlargement->drawn_from_version == screen.version)
+    return enlargement->texture;
+  if (SDL_SetRenderTarget(renderer_, enlargement->texture) != 0) return nullptr;
+  if (!from_this_screen || enlargement->drawn_from_version + 1 != screen.version)
     changed = {0, screen.height};
-  if (changed.count > 0) {
-    // The whole multiples by nearest neighbour, whatever an earlier frame
-    // of another size left the screen texture's filtering at; row by row
-    // the result is the same as enlarging the whole screen.
-    SDL_SetTextureScaleMode(screen.texture, SDL_ScaleModeNearest);
-    const SDL_Rect from{0, changed.first, screen.width, changed.count};
-    const SDL_Rect to{0, changed.first * factor.y, screen.width * factor.x,
-                      changed.count * factor.y};
-    SDL_RenderCopy(renderer_, screen.texture, &from, &to);
-  }
+  // The whole multiples by nearest neighbour, whatever an earlier frame of
+  // another size left the screen texture's filtering at; row by row the
+  // result is the same as enlarging the whole screen.
+  SDL_SetTextureScaleMode(screen.texture, SDL_ScaleModeNearest);
+  const SDL_Rect from{0, changed.first, screen.width, changed.count};
+  const SDL_Rect to{0, changed.first * factor.y, screen.width * factor.x, changed.count * factor.y};
+  SDL_RenderCopy(renderer_, screen.texture, &from, &to);
   SDL_SetRenderTarget(renderer_, nullptr);
-  last_enlargement_ = enlargement->serial;
+  enlargement->drawn_from_serial = screen.serial;
+  enlargement->drawn_from_version = screen.version;
   return enlargement->texture;
 }
 
@@ -188,7 +187,6 @@ void Window::present(const uint32_t* pixels, int width, int height) {
                            ? enlarge(*screen, changed, factor)
                            : nullptr;
   if (!shown) {
-    last_enlargement_ = 0;
     shown = screen->texture;
     // A box of the screen's own size needs no filtering at all: linear
     // sampling there can blend neighbours when texels and pixels do not
@@ -197,7 +195,6 @@ void Window::present(const uint32_t* pixels, int width, int height) {
     const bool linear = layout.linear_fit && !two_step && fitted;
     SDL_SetTextureScaleMode(screen->texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
-  last_screen_ = screen->serial;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect target{box.x, box.y, box.w, box.h};

@@ -75,19 +75,16 @@ class Window {
   // Sends the screen texture the rows of `pixels` that differ from what it
   // holds; those rows.
   Rows update_screen(TextureShelf::Slot* screen, const uint32_t* pixels);
-  // The whole-factor enlargement of the screen texture, brought up to date
-  // where `changed` says (all of it when it was last enlarged from another
-  // texture or not at all); null when there can be none.
+  // The whole-factor enlargement of the screen texture, brought up to date:
+  // nothing to do when it was made from what the screen texture holds, the
+  // `changed` rows when from what it held before this frame, else all of
+  // it. Null when there can be none.
   SDL_Texture* enlarge(const TextureShelf::Slot& screen, Rows changed, Prescale factor);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   TextureShelf screens_{SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest};  // the mode's pixels
   TextureShelf enlargements_{SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear};
-  // What the last frame was drawn from, by serial: an enlargement holds what
-  // the screen texture held at the last frame only if it was made from that
-  // texture then. 0: none.
-  uint64_t last_screen_ = 0, last_enlargement_ = 0;
   int max_texture_w_ = 0, max_texture_h_ = 0;
   bool targets_ = false;  // the renderer can draw into textures
   bool video_started_ = false;
