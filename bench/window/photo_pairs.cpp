@@ -1,6 +1,7 @@
 #include "window/photo_pairs.h"
 
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "window/call_counter.h"
@@ -28,13 +29,29 @@ std::string write_script(const std::string& scratch, int pairs) {
   return path;
 }
 
-EnvironmentChanges settings(const std::string& scratch, const std::string& script,
-                            const char* video) {
-  return {{"QUIRE_VIDEO", video},      {"QUIRE_SCRIPT", script},
-          {"QUIRE_HOLD_MS", "0"},      {"QUIRE_NO_DIALOG", "1"},
-          {"QUIRE_SCALE", std::nullopt}, {"QUIRE_SCALING", std::nullopt},
+struct Setting {
+  const char* video;
+  std::optional<std::string> scale;
+  PairCost PhotoPairFigures::*figure;
+};
+constexpr int kSettings = 3;
+const Setting kEverySetting[kSettings] = {
+    {"window", std::nullopt, &PhotoPairFigures::window},
+    {"window", "1", &PhotoPairFigures::small_window},
+    {"headless", std::nullopt, &PhotoPairFigures::headless},
+};
+
+EnvironmentChanges environment_for(const std::string& scratch, const std::string& script,
+                                   const Setting& setting) {
+  return {{"QUIRE_VIDEO", setting.video},
+          {"QUIRE_SCALE", setting.scale},
+          {"QUIRE_SCRIPT", script},
+          {"QUIRE_HOLD_MS", "0"},
+          {"QUIRE_NO_DIALOG", "1"},
+          {"QUIRE_SCALING", std::nullopt},
           {"QUIRE_FULLSCREEN", std::nullopt},
-          {"XDG_CONFIG_HOME", scratch + "/config"}};
+          // Each setting's window opens as set, never as another left it.
+          {"XDG_CONFIG_HOME", scratch + "/config-" + setting.video + setting.scale.value_or("")}};
 }
 
 }  // namespace
@@ -43,33 +60,41 @@ PhotoPairFigures measure_photo_pairs(const std::string& reader, const std::strin
   PhotoPairFigures figures;
   figures.pairs = kPairs;
   const std::string many = write_script(scratch, kPairs), none = write_script(scratch, 0);
-  std::vector<double> window_ms, headless_ms;
+  std::vector<double> all_ms[kSettings], main_ms[kSettings];
   for (int round = 0; round < kRounds; ++round) {
-    for (const char* video : {"window", "headless"}) {
-      // The order turns with each round, so a slow spell falls on both runs.
+    for (int i = 0; i < kSettings; ++i) {
+      // The order turns with each round, so a slow spell falls on every run.
+      const Setting& setting = kEverySetting[(i + round) % kSettings];
       const bool many_first = round % 2 == 0;
-      const double first = cpu_ms_of_run({reader}, settings(scratch, many_first ? many : none, video));
-      const double second = cpu_ms_of_run({reader}, settings(scratch, many_first ? none : many, video));
-      if (first < 0 || second < 0) {
-        figures.failed_runs += (first < 0) + (second < 0);
+      const RunCost first =
+          cost_of_run({reader}, environment_for(scratch, many_first ? many : none, setting));
+      const RunCost second =
+          cost_of_run({reader}, environment_for(scratch, many_first ? none : many, setting));
+      if (first.all_ms < 0 || second.all_ms < 0) {
+        figures.failed_runs += (first.all_ms < 0) + (second.all_ms < 0);
         continue;
       }
-      const double per_pair = (many_first ? first - second : second - first) / kPairs;
-      (video[0] == 'w' ? window_ms : headless_ms).push_back(per_pair);
+      const RunCost& with_pairs = many_first ? first : second;
+      const RunCost& without = many_first ? second : first;
+      const int index = static_cast<int>(&setting - kEverySetting);
+      all_ms[index].push_back((with_pairs.all_ms - without.all_ms) / kPairs);
+      main_ms[index].push_back((with_pairs.main_thread_ms - without.main_thread_ms) / kPairs);
     }
   }
-  figures.rounds = static_cast<int>(window_ms.size());
-  if (!window_ms.empty()) figures.window_ms = median(window_ms);
-  if (!headless_ms.empty()) figures.headless_ms = median(headless_ms);
+  figures.rounds = static_cast<int>(all_ms[0].size());
+  for (int i = 0; i < kSettings; ++i)
+    if (!all_ms[i].empty())
+      figures.*kEverySetting[i].figure = {median(all_ms[i]), median(main_ms[i])};
 
   CallCounter counter(reader, {"SDL_CreateTexture", "SDL_CreateRenderer"});
   figures.count_problem = counter.problem();
   if (!figures.count_problem.empty()) return figures;
   const std::vector<uint64_t> before = counter.calls();
-  const bool base_ran = cpu_ms_of_run({reader}, settings(scratch, none, "window")) >= 0;
+  const bool base_ran = cost_of_run({reader}, environment_for(scratch, none, kEverySetting[0])).all_ms >= 0;
   const std::vector<uint64_t> base = counter.calls();
+  const std::string counted = write_script(scratch, kCountedPairs);
   const bool pairs_ran =
-      cpu_ms_of_run({reader}, settings(scratch, write_script(scratch, kCountedPairs), "window")) >= 0;
+      cost_of_run({reader}, environment_for(scratch, counted, kEverySetting[0])).all_ms >= 0;
   const std::vector<uint64_t> after = counter.calls();
   if (!base_ran || !pairs_ran) {
     ++figures.failed_runs;

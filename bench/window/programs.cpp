@@ -20,6 +20,7 @@ namespace {
 
 std::string errors_file = "/dev/null";
 
+
 std::vector<std::string> environment(const EnvironmentChanges& env) {
   std::vector<std::string> out;
   for (char** e = environ; *e; ++e) {
@@ -67,15 +68,26 @@ pid_t start_program(const std::vector<std::string>& argv, const EnvironmentChang
   return failed ? -1 : pid;
 }
 
-double cpu_ms_of_run(const std::vector<std::string>& argv, const EnvironmentChanges& env) {
+RunCost cost_of_run(const std::vector<std::string>& argv, const EnvironmentChanges& env) {
+  RunCost cost;
   const pid_t pid = start_program(argv, env);
-  if (pid < 0) return -1;
+  if (pid < 0) return cost;
+  // Ended but not yet reaped, its main thread is still there to read.
+  siginfo_t info{};
+  waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                          "/schedstat");
+  uint64_t main_thread_ns = 0;
+  const bool main_thread_read = static_cast<bool>(schedstat >> main_thread_ns);
   int status = 0;
   rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
-    return -1;
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1 ||
+      !main_thread_read)
+    return cost;
   auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
+  cost.all_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
+  cost.main_thread_ms = static_cast<double>(main_thread_ns) / 1e6;
+  return cost;
 }
 
 bool run_quietly(const std::vector<std::string>& argv) {

@@ -23,9 +23,13 @@ void set_errors_file(const std::string& path);
 pid_t start_program(const std::vector<std::string>& argv, const EnvironmentChanges& env,
                     int* output = nullptr);
 
-// Runs argv to its end: the CPU time of all its threads (user and system),
-// in milliseconds, or a negative figure when it did not run or exit 0..1.
-double cpu_ms_of_run(const std::vector<std::string>& argv, const EnvironmentChanges& env);
+// What a run cost in CPU time, in milliseconds: all its threads (user and
+// system), and its main thread alone (its time on a CPU). Negative when it
+// did not run or ended with a status above 1.
+struct RunCost {
+  double all_ms = -1, main_thread_ms = -1;
+};
+RunCost cost_of_run(const std::vector<std::string>& argv, const EnvironmentChanges& env);
 
 // Runs argv to its end quietly; true when it exited 0.
 bool run_quietly(const std::vector<std::string>& argv);

@@ -4,7 +4,9 @@
 // (CPU and wake-ups, and how soon keys, clicks and window events are still
 // answered). Prints the figures, then one "target |" line per row.
 //
-//   window_bench            starts its own Xvfb through xvfb-run
+//   window_bench [READER]   starts its own Xvfb through xvfb-run; the demo
+//                           issue is bound onto READER (default: the
+//                           build's quire), which must keep its symbols
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +54,10 @@ void print_answers(const char* what, const std::vector<double>& ms) {
               largest(ms), ms.size());
 }
 
+void print_pair_cost(const char* what, const PairCost& cost) {
+  std::printf("  %-16s %6.2f ms (%.2f ms)\n", what, cost.all_ms, cost.main_thread_ms);
+}
+
 void print_last_lines(const std::string& path, size_t count) {
   std::ifstream in(path);
   std::vector<std::string> lines;
@@ -66,11 +72,10 @@ int main(int argc, char** argv) {
   if (!std::getenv(kInside)) {
     setenv(kInside, "1", 1);
     execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", argv[0],
-           static_cast<char*>(nullptr));
+           argc > 1 ? argv[1] : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
     std::printf("window benchmarks: cannot run xvfb-run\n");
     return 0;
   }
-  (void)argc;
   XServer x;
   char pattern[] = "/tmp/quire-window-bench-XXXXXX";
   if (!x.ok() || !mkdtemp(pattern)) {
@@ -81,9 +86,10 @@ int main(int argc, char** argv) {
   // The demo issue bound onto the reader that still has its symbols, so
   // that its calls can be counted.
   const std::string reader = scratch + "/quire-demo";
+  const std::string bound_onto = argc > 1 ? argv[1] : QUIRE_READER;
   if (!run_quietly({QUIRE_BIND, "unbind", QUIRE_DEMO, "-o", scratch + "/parts"}) ||
       !run_quietly({QUIRE_BIND, "build", scratch + "/parts/issue.toml", "-o", reader, "--reader",
-                    QUIRE_READER})) {
+                    bound_onto})) {
     std::printf("window benchmarks: cannot bind the demo issue\n");
     return 1;
   }
@@ -94,8 +100,10 @@ int main(int argc, char** argv) {
   const PhotoPairFigures photo = measure_photo_pairs(reader, scratch);
   std::printf("window: photo open and close, %d pairs, median of %d rounds\n", photo.pairs,
               photo.rounds);
-  std::printf("  window   %.2f ms CPU per pair\n  headless %.2f ms CPU per pair\n",
-              photo.window_ms, photo.headless_ms);
+  std::printf("  CPU per pair, all threads (the reader's own thread):\n");
+  print_pair_cost("window 1280x960", photo.window);
+  print_pair_cost("window 640x480", photo.small_window);
+  print_pair_cost("headless", photo.headless);
   const bool counted = photo.count_problem.empty();
   if (counted)
     std::printf("  made per mode switch: %.2f textures, %.2f renderers\n",
@@ -125,9 +133,11 @@ int main(int argc, char** argv) {
   const std::string made = counted ? format(", %.1f textures a switch", photo.textures_per_switch)
                                    : std::string(", textures not counted");
   print_target("window: photo open and close",
-               format("%.2f ms a pair (headless %.2f ms)", photo.window_ms, photo.headless_ms) +
+               format("%.2f ms a pair (headless %.2f ms)", photo.window.all_ms,
+                      photo.headless.all_ms) +
                    made,
-               "<= 2 ms, 0", photo.window_ms >= 0 && photo.window_ms <= kPairTargetMs && made_none);
+               "<= 2 ms, 0",
+               photo.window.all_ms >= 0 && photo.window.all_ms <= kPairTargetMs && made_none);
   const double slowest = std::max({largest(answers.key_ms), largest(answers.click_ms),
                                    largest(answers.resize_ms)});
   print_target("window: idle",
