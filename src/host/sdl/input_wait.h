@@ -4,11 +4,11 @@
 // Any event ends a wait at once, so the timeout decides only how often a
 // reader left alone wakes up for nothing, and each wake-up costs system
 // calls on the display connection and a round of the reader's loop. Right
-// after activity (an event, drawing, pointer input the reader has not read
-// yet) the waits are short: the reader's polling loops read the mouse only
-// every so many rounds, and drawing goes on between polls. Once nothing has
-// happened for a while they double with every wait up to a limit, so an
-// idle reader wakes a couple of times a second.
+// after activity (an event, drawing) the waits are short: the reader's
+// polling loops read the mouse only every so many rounds, and drawing goes
+// on between polls. Once nothing has happened for a while they double with
+// every wait up to a limit, so an idle reader wakes a couple of times a
+// second.
 #pragma once
 
 #include <cstdint>

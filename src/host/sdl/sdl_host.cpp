@@ -207,10 +207,9 @@ void SdlHost::input_empty() {
   }
   present(false);
   const uint64_t now = ticks_ms();
-  // Drawing, a script at play, a press waiting for its text and pointer
-  // input not yet read all keep the waits short.
-  if (video.generation != active_generation_ || !script_done_ || keys_.holding() ||
-      mouse_driver.events_seen != mouse_driver.events_posted) {
+  // Drawing, a script at play and a press waiting for its text keep the
+  // waits short, as events do.
+  if (video.generation != active_generation_ || !script_done_ || keys_.holding()) {
     active_generation_ = video.generation;
     input_wait_.activity(now);
   }
