@@ -184,7 +184,12 @@ int main(int argc, char** argv) {
     std::printf("no corpus in %s: scripts/make-gif-corpus.sh BUILD %s makes it\n", corpus.c_str(), corpus.c_str());
     return 1;
   }
-  for (BenchGif& g : generated_gifs()) gifs.push_back(std::move(g));
+  // The generated pictures take long to make under valgrind: only when
+  // asked for there.
+  if (only_args.empty() || only_args[1].rfind("generated-", 0) == 0)
+    for (BenchGif& g : generated_gifs()) gifs.push_back(std::move(g));
+  if (!only_args.empty())
+    std::erase_if(gifs, [&](const BenchGif& g) { return g.name != only_args[1]; });
   for (BenchGif& g : gifs) {
     Entry e{std::move(g), {}, {}};
     if (!gif_shape(e.gif.bytes, &e.shape)) {
