@@ -159,7 +159,7 @@ int only(const std::vector<Entry>& entries, const std::string& contender, const 
 
 int main(int argc, char** argv) {
   std::string corpus = QUIRE_GIF_CORPUS_DIR;
-  int rounds = 11;
+  int rounds = 21;
   std::vector<std::string> only_args;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
