@@ -29,8 +29,19 @@ void changed() {
   host().video_changed();
 }
 
-// Set pixels report to the host in batches: a photo sets 64000 of them.
+// Set pixels and rows report to the host in batches: a photo sets 64000
+// pixels, a page picture some 900 rows, and a window reads its clock for
+// each report.
 unsigned pixels_since_report = 0;
+
+void pixels_changed(unsigned count) {
+  ++video.generation;
+  pixels_since_report += count;
+  if (pixels_since_report >= 1024) {
+    pixels_since_report = 0;
+    host().video_changed();
+  }
+}
 
 // A plane byte spread to eight pixel bytes of 0 or 1, leftmost pixel (bit 7)
 // in the first byte in memory, so four planes combine into eight pixels with
@@ -139,11 +150,7 @@ void line_to(int x, int y) {
 
 void set_pixel(int x, int y) {
   plot_clipped(word(x), word(y), graphics.colour);
-  ++video.generation;
-  if (++pixels_since_report >= 1024) {
-    pixels_since_report = 0;
-    host().video_changed();
-  }
+  pixels_changed(1);
 }
 
 void draw_rectangle(int control, int x1, int y1, int x2, int y2) {
@@ -196,10 +203,10 @@ void put_row(int x, int y, const uint8_t* colours, int count) {
   const int sy = graphics.top + y, sx0 = graphics.left + x;
   const int first = std::max(0, graphics.clip_x1 - sx0);
   const int last = std::min(count - 1, graphics.clip_x2 - sx0);
+  const int n = last - first + 1;
   if (sy >= graphics.clip_y1 && sy <= graphics.clip_y2 && first <= last) {
     uint8_t* out = &video.pixels[sy * video.width + sx0 + first];
     const uint8_t* in = colours + first;
-    const int n = last - first + 1;
     if (video.mode == kMode640x480) {
       // Sixteen colours: the low four bits of each, sixteen pixels at a
       // time, the last sixteen over the ones before where they overlap.
@@ -222,7 +229,7 @@ void put_row(int x, int y, const uint8_t* colours, int count) {
       std::memcpy(out, in, static_cast<size_t>(n));
     }
   }
-  changed();
+  pixels_changed(n > 0 ? static_cast<unsigned>(n) : 1);
 }
 
 void set_viewport(int x1, int y1, int x2, int y2) {
