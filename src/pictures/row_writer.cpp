@@ -40,12 +40,9 @@ struct ColumnPlan {
   // from source on. Rows in screen colours go to the screen run by run
   // when there are few runs (a picture shown at about its own width); any
   // other row is taken apart column by column.
-  struct Run {
-    int start, source, length;
-  };
   int run_count = 0;
   bool in_runs = false;
-  Run runs[kColumnMapSize];
+  RowRun runs[kColumnMapSize];
 };
 ColumnPlan plan;
 
@@ -80,7 +77,7 @@ const ColumnPlan& column_plan(int width) {
   plan.columns = columns_to_draw(width);
   plan.run_count = 0;
   for (int i = 0; i < plan.columns; ++i) {
-    ColumnPlan::Run* last = plan.run_count > 0 ? &plan.runs[plan.run_count - 1] : nullptr;
+    RowRun* last = plan.run_count > 0 ? &plan.runs[plan.run_count - 1] : nullptr;
     if (last && column_map[i] == last->source + last->length) ++last->length;
     else plan.runs[plan.run_count++] = {i, column_map[i], 1};
   }
@@ -154,10 +151,7 @@ void put_target_row(const uint8_t* row, const ColumnPlan& p, int16_t y, bool in_
   }
   const bool in_runs = in_screen_colours && p.in_runs;
   if (in_runs) {
-    for (int k = 0; k < p.run_count; ++k) {
-      const ColumnPlan::Run& run = p.runs[k];
-      put_row(picture_target.x + run.start, y, row + run.source, run.length);
-    }
+    put_row_runs(picture_target.x, y, row, p.runs, p.run_count);
   } else {
     put_row(picture_target.x, y, screen_row, p.columns);
   }
