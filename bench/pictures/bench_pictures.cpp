@@ -54,8 +54,8 @@ BenchGif photo_like(int width, int height) {
       pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
           static_cast<uint8_t>(std::clamp(level, 0.0, 255.0));
     }
-  return BenchGif("generated-photo-" + std::to_string(width) + "x" + std::to_string(height),
-                encode(width, height, colours, pixels));
+  return BenchGif{"generated-photo-" + std::to_string(width) + "x" + std::to_string(height),
+                encode(width, height, colours, pixels)};
 }
 
 // A diagonal gradient in 16 colours through a 4x4 ordered dither.
@@ -71,15 +71,15 @@ BenchGif dithered16(int width, int height) {
       const int index = std::min(15, (level + kBayer[y & 3][x & 3]) / 16);
       pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = static_cast<uint8_t>(index);
     }
-  return BenchGif("generated-dither16-" + std::to_string(width) + "x" + std::to_string(height),
-                encode(width, height, colours, pixels));
+  return BenchGif{"generated-dither16-" + std::to_string(width) + "x" + std::to_string(height),
+                encode(width, height, colours, pixels)};
 }
 
 BenchGif flat(int width, int height) {
   std::vector<GifColorType> colours(16, GifColorType{0, 0, 168});
   const std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 9);
-  return BenchGif("generated-flat-" + std::to_string(width) + "x" + std::to_string(height),
-                encode(width, height, colours, pixels));
+  return BenchGif{"generated-flat-" + std::to_string(width) + "x" + std::to_string(height),
+                encode(width, height, colours, pixels)};
 }
 
 }  // namespace

@@ -82,9 +82,13 @@ struct KnownCodes {
       } else if (code == next_free && entry_length != 0) {
         // The string being defined: the previous one, which ends where this
         // one starts, and its own first pixel.
+        // Copied from where the previous code's string was first made, when
+        // the table still knows it there, rather than from the pixels just
+        // written, which the processor may not have stored yet.
         length = entry_length;
-        copy_string(d.window + position, d.window + previous_offset, length - 1);
-        d.window[position + length - 1] = d.window[previous_offset];
+        const uint32_t from = d.string_length[old_code] == length - 1 ? d.string_offset[old_code] : previous_offset;
+        copy_string(d.window + position, d.window + from, length - 1);
+        d.window[position + length - 1] = d.window[from];
         first = fin_char;
       } else {
         break;

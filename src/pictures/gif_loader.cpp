@@ -99,12 +99,20 @@ bool read_image(PictureBytes& file) {
   for (;;) {
     const int length = file.read_byte();
     if (length == 0) break;
-    if (length == EOF ||
-        file.read(sub_block, 1, static_cast<size_t>(length)) != static_cast<size_t>(length)) {
+    if (length == EOF) {
       go_on = false;
       break;
     }
-    if (feeding && gif_decoder_feed(length, sub_block) == kGifFeedEnded) feeding = false;
+    // Where the sub-block lies read in already, it is fed from there.
+    const uint8_t* data = file.take(static_cast<size_t>(length));
+    if (!data) {
+      if (file.read(sub_block, 1, static_cast<size_t>(length)) != static_cast<size_t>(length)) {
+        go_on = false;
+        break;
+      }
+      data = sub_block;
+    }
+    if (feeding && gif_decoder_feed(length, data) == kGifFeedEnded) feeding = false;
   }
   // A further image of the same file starts again at the target's top.
   row_placement_reset();

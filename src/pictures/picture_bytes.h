@@ -30,6 +30,15 @@ class PictureBytes {
   // bytes of an item cut short by the end of the file are stored too.
   size_t read(void* into, size_t size, size_t count);
 
+  // The next `count` bytes where they lie, when all of them are read in
+  // already (taken, as read would take them); else nullptr, nothing taken.
+  const uint8_t* take(size_t count) {
+    if (end_ - at_ < count) return nullptr;
+    const uint8_t* bytes = buffer_ + at_;
+    at_ += count;
+    return bytes;
+  }
+
  private:
   int refill_byte();
   // Reads the next block; false at the end of the file.

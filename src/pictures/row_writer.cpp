@@ -31,18 +31,18 @@ int16_t word(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 
 // row fills, and the runs of them that show consecutive source columns.
 struct ColumnPlan {
   bool valid = false;
-  // What the plan was made for.
+  // What the plan was made for: the row width, and the target's x, right
+  // limit, output mode and width (target_key).
   int width = 0;
-  int16_t x = 0, right_limit = 0, output_mode = 0, width_less_one = 0;
+  uint64_t target = 0;
   int columns = 0;
   // Runs of target columns [start, start + length) showing source columns
-  // from source on; used when there are few of them (a picture shown at
-  // about its own width), else every column is looked up.
-  struct Run {
-    int start, source, length;
-  };
+  // from source on. Rows in screen colours go to the screen run by run
+  // when there are few runs (a picture shown at about its own width); any
+  // other row is taken apart column by column.
   int run_count = 0;
-  Run runs[kColumnMapSize];
+  bool in_runs = false;
+  RowRun runs[kColumnMapSize];
 };
 ColumnPlan plan;
 
@@ -62,22 +62,26 @@ int columns_to_draw(int width) {
   return n;
 }
 
+uint64_t target_key(const PictureTarget& t) {
+  return static_cast<uint16_t>(t.x) | static_cast<uint64_t>(static_cast<uint16_t>(t.right_limit)) << 16 |
+         static_cast<uint64_t>(static_cast<uint16_t>(t.output_mode)) << 32 |
+         static_cast<uint64_t>(static_cast<uint16_t>(t.width_less_one)) << 48;
+}
+
 const ColumnPlan& column_plan(int width) {
-  const PictureTarget& t = picture_target;
-  if (plan.valid && plan.width == width && plan.x == t.x && plan.right_limit == t.right_limit &&
-      plan.output_mode == t.output_mode && plan.width_less_one == t.width_less_one)
-    return plan;
+  const uint64_t target = target_key(picture_target);
+  if (plan.valid && plan.width == width && plan.target == target) return plan;
   plan.valid = true;
   plan.width = width;
-  plan.x = t.x, plan.right_limit = t.right_limit;
-  plan.output_mode = t.output_mode, plan.width_less_one = t.width_less_one;
+  plan.target = target;
   plan.columns = columns_to_draw(width);
   plan.run_count = 0;
   for (int i = 0; i < plan.columns; ++i) {
-    ColumnPlan::Run* last = plan.run_count > 0 ? &plan.runs[plan.run_count - 1] : nullptr;
+    RowRun* last = plan.run_count > 0 ? &plan.runs[plan.run_count - 1] : nullptr;
     if (last && column_map[i] == last->source + last->length) ++last->length;
     else plan.runs[plan.run_count++] = {i, column_map[i], 1};
   }
+  plan.in_runs = plan.run_count <= plan.columns / 8;
   return plan;
 }
 
@@ -120,6 +124,41 @@ void fill_row_image(int n) {
   }
 }
 
+// Whether the target rows are drawn from the row image (a planar target on
+// a screen that is not planar), and whether the pixel writer draws them.
+bool row_image_screen() { return picture_target.output_mode == kOutputPlanar && video.mode != kMode640x480; }
+bool pixel_writer() { return picture_target.output_mode != kOutputPlanar; }
+
+// What a decoded row needs once, however many target rows show it: its
+// columns' plan, and the columns taken apart where they do not go to the
+// screen in runs. Null when the row fills no column.
+const ColumnPlan* prepare_row(const uint8_t* row, int width, const uint8_t* colours) {
+  const ColumnPlan& p = column_plan(width);
+  if (p.columns < 1) return nullptr;
+  const bool image = row_image_screen();
+  if (colours || image || !p.in_runs) select_columns(row, p, colours);
+  // A planar screen shows the planes' colours as they are; any other takes
+  // the row image's bytes for pixels.
+  if (image) fill_row_image(p.columns);
+  return &p;
+}
+
+// The prepared row at screen row y (a word).
+void put_target_row(const uint8_t* row, const ColumnPlan& p, int16_t y, bool in_screen_colours) {
+  if (row_image_screen()) {
+    put_image(picture_target.x, y, row_image, kPutCopy);
+    return;
+  }
+  const bool in_runs = in_screen_colours && p.in_runs;
+  if (in_runs) {
+    put_row_runs(picture_target.x, y, row, p.runs, p.run_count);
+  } else {
+    put_row(picture_target.x, y, screen_row, p.columns);
+  }
+  // The pixel writer set each pixel's colour in turn.
+  if (pixel_writer()) set_color(in_runs ? row[column_map[p.columns - 1]] : screen_row[p.columns - 1]);
+}
+
 // Draws the decoded row at `count` consecutive target rows from the one at
 // screen row first_row. The screen row is a 16-bit word, so a long run
 // wraps around from 32767 to -32768; only the rows that land inside the
@@ -128,6 +167,13 @@ void draw_target_rows(const uint8_t* row, int width, int64_t first_row, int64_t 
                       const uint8_t* colours) {
   const int lowest = graphics.clip_y1 - graphics.top;
   const int highest = graphics.clip_y2 - graphics.top;
+  if (count == 1) {
+    // The common case: one target row for each decoded row.
+    const int16_t y = word(first_row);
+    if (y < lowest || y > highest) return;
+    if (const ColumnPlan* p = prepare_row(row, width, colours)) put_target_row(row, *p, y, !colours);
+    return;
+  }
   int64_t spans[2][2] = {{0, 0}, {0, 0}};
   if (count >= 0x10000) {
     spans[0][0] = -0x8000, spans[0][1] = 0x8000;
@@ -136,41 +182,13 @@ void draw_target_rows(const uint8_t* row, int width, int64_t first_row, int64_t 
     spans[0][0] = start, spans[0][1] = std::min<int64_t>(stop, 0x8000);
     if (stop > 0x8000) spans[1][0] = -0x8000, spans[1][1] = stop - 0x10000;
   }
-  const bool planar = picture_target.output_mode == kOutputPlanar;
-  const bool row_image_screen = planar && video.mode != kMode640x480;
-  const ColumnPlan* p = nullptr;  // worked out with the first row that is drawn
-  bool in_runs = false;
+  const ColumnPlan* p = nullptr;  // prepared with the first row that is drawn
   for (const auto& span : spans) {
     const int64_t from = std::max<int64_t>(span[0], lowest);
     const int64_t to = std::min<int64_t>(span[1], int64_t{highest} + 1);
     for (int64_t r = from; r < to; ++r) {
-      if (!p) {
-        p = &column_plan(width);
-        if (p->columns < 1) return;
-        // Rows in screen colours that come in a few runs of consecutive
-        // columns go to the screen run by run; any other is taken apart
-        // once, however often it repeats.
-        in_runs = !colours && !row_image_screen && p->run_count <= p->columns / 8;
-        if (!in_runs) select_columns(row, *p, colours);
-        // A planar screen shows the planes' colours as they are; any other
-        // takes the row image's bytes for pixels.
-        if (row_image_screen) fill_row_image(p->columns);
-      }
-      const int16_t y = word(r);
-      if (row_image_screen) {
-        put_image(picture_target.x, y, row_image, kPutCopy);
-        continue;
-      }
-      if (in_runs) {
-        for (int k = 0; k < p->run_count; ++k) {
-          const ColumnPlan::Run& run = p->runs[k];
-          put_row(picture_target.x + run.start, y, row + run.source, run.length);
-        }
-      } else {
-        put_row(picture_target.x, y, screen_row, p->columns);
-      }
-      // The pixel writer set each pixel's colour in turn.
-      if (!planar) set_color(in_runs ? row[column_map[p->columns - 1]] : screen_row[p->columns - 1]);
+      if (!p && !(p = prepare_row(row, width, colours))) return;
+      put_target_row(row, *p, word(r), !colours);
     }
   }
 }

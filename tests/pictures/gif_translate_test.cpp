@@ -14,12 +14,6 @@ namespace {
 
 class GifTranslateTest : public MachineTest {};
 
-Rows* rows_out = nullptr;
-int16_t keep_row(const uint8_t* row, int16_t width) {
-  rows_out->emplace_back(row, row + width);
-  return 1;
-}
-
 TEST_F(GifTranslateTest, RowsAreTheModelsRowsLookedUp) {
   std::mt19937 random(77);
   ReferenceDecoder model;
@@ -46,23 +40,21 @@ TEST_F(GifTranslateTest, RowsAreTheModelsRowsLookedUp) {
     uint8_t values[256];
     for (uint8_t& v : values) v = static_cast<uint8_t>(random());
 
-    ASSERT_EQ(gif_decoder_start(width, m), model.start(width, m));
-    gif_decoder_translate(values);
+    // Fed in the same sub-blocks to both, as far as the model goes.
+    constexpr size_t kBlock = 97;
+    const Decoded ours = decode(m, width, data, kBlock, -1, values);
+    ASSERT_EQ(ours.started, model.start(width, m));
     model.rows().clear();
-    Rows rows;
-    rows_out = &rows;
-    set_gif_row_sink(keep_row);
-    for (size_t at = 0; at < data.size(); at += 97) {
-      const int n = static_cast<int>(std::min<size_t>(97, data.size() - at));
-      const int ours = gif_decoder_feed(n, data.data() + at);
-      ASSERT_EQ(ours, model.feed(data.data() + at, n));
-      if (ours == kGifFeedEnded) break;
+    std::vector<int> theirs;
+    for (size_t at = 0; ours.started == kGifDecoderReady && at < data.size(); at += kBlock) {
+      theirs.push_back(model.feed(data.data() + at, static_cast<int>(std::min(kBlock, data.size() - at))));
+      if (theirs.back() == kGifFeedEnded) break;
     }
-    set_gif_row_sink(nullptr);
+    ASSERT_EQ(ours.results, theirs);
     Rows want = model.rows();
     for (auto& row : want)
       for (uint8_t& pixel : row) pixel = values[pixel];
-    ASSERT_EQ(rows, want);
+    ASSERT_EQ(ours.rows, want);
   }
 }
 
