@@ -42,17 +42,35 @@ struct TimeOfDay {
 };
 void time_of_day(TimeOfDay* now);
 
-// Temporary files: a fresh unique, unpredictable name in the system's
-// temporary folder, whose file is created at once, readable only by the
-// user, and deleted at the end of the run if it is still there.
+// Temporary files. A run keeps its temporary files in a private folder of
+// its own (quire-run-XXXXXX, mode 0700) in the system's temporary folder
+// ($TMPDIR, else /tmp), made with its first file and removed with its last.
+// Each file has a fresh, unique, unpredictable name, is created at once,
+// readable only by the user, and is deleted at the end of the run if it is
+// still there.
 constexpr size_t kTempNameCapacity = 4096;
-bool make_temp_name(char* name, size_t capacity);
 
 // A stream that is closed on every way out, failures included.
 struct FileCloser {
   void operator()(FILE* file) const { std::fclose(file); }
 };
 using OwnedFile = std::unique_ptr<FILE, FileCloser>;
+
+enum class TempFileMade {
+  kMade,
+  kNoName,      // no name could be formed: 32 files at once, or too long for the buffer
+  kNotCreated,  // the folder or the file could not be created
+};
+
+// Creates a temporary file, puts its name into `name` and the file, open for
+// writing untranslated bytes, into *file: the stream written is the file
+// that was made, never a file that took its name in between.
+TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file);
+
+// make_temp_file, or the end of the run with the message that names what
+// failed: "ERROR!  Can't make temporary file." when no name could be had,
+// "Error opening temporary file!" when the file could not be created.
+void make_temp_file_or_fail(char* name, size_t capacity, OwnedFile* file);
 
 // Deletes a file; a temporary file deleted here is no longer tracked.
 // Returns true when the file was removed.
@@ -67,8 +85,17 @@ std::string console_recent_output();
 // falling back to argument 0.
 std::string running_executable_path(const char* argv0);
 
-// Catches SIGTERM and SIGHUP so the temporary files are deleted on them too.
+// Ignores SIGPIPE and SIGXFSZ, so that a write to a closed pipe or past the
+// file-size limit fails and takes the reader's own error path, and has every
+// other signal that would end the process delete the temporary files first
+// (SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, ...). A signal ignored when
+// the run began stays ignored.
 void install_termination_cleanup();
+
+// Removes the temporary folders of runs that have ended without removing
+// them (killed, or power lost): those of this user that no running reader
+// holds. Called at start-up.
+void remove_abandoned_temp_folders();
 
 // Forget exit routines, temporary names and console lines (tests). Deletes
 // tracked temporary files that still exist.
