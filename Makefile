@@ -1,13 +1,22 @@
 # make run: install what is needed, build, and open the reader.
 # make test: install, build (warnings as errors), run every test, then the
-#            damaged-file tests again under AddressSanitizer, and compile
-#            the Release build with clang.
+#            damaged-file tests and the hostile-issue suite again under
+#            AddressSanitizer and UBSan, compile the Release build with clang,
+#            and run every fuzz harness for FUZZ_SECONDS on its committed
+#            corpus.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 RELEASE_BUILD ?= build-release
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-asan test-release bench clean
+# A sanitizer report ends a run at once with a status of its own, 86, never
+# the reader's 1 or 2; the end-to-end support also fails on any report line.
+export ASAN_OPTIONS := halt_on_error=1:exitcode=86:abort_on_error=0
+export UBSAN_OPTIONS := halt_on_error=1:exitcode=86:print_stacktrace=1
+
+.PHONY: all deps build run test test-asan test-release test-fuzz bench clean
 
 all: build
 
@@ -22,15 +31,18 @@ run: build
 	./scripts/run-reader.sh $(BUILD)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE hostile
 	$(MAKE) test-asan
 	$(MAKE) test-release
+	$(MAKE) test-fuzz
 
+# The hostile-issue suite runs on its own, so that its figures show.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DQUIRE_WERROR=ON -DQUIRE_SANITIZE=ON -DQUIRE_BENCH=OFF \
 	  -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L asan
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L asan -LE hostile
+	$(ASAN_BUILD)/tests/hostile/hostile_tests --gtest_brief=1
 
 # The optimised build, with the other compiler: both must stay free of
 # warnings (g++ builds the other two).
@@ -39,8 +51,16 @@ test-release: deps
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
+# Every harness at once, instrumented with clang: the committed corpus is
+# replayed, then fuzzed for FUZZ_SECONDS; any finding fails.
+test-fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DQUIRE_WERROR=ON -DQUIRE_FUZZ=ON -DQUIRE_BENCH=OFF \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	./fuzz/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)

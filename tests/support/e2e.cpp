@@ -17,6 +17,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "convert/gif_file.h"
 #include "objects.h"
 #include "stamp_patch.h"
 
@@ -206,6 +207,17 @@ void E2eFolder::copy(const std::string& source, const std::string& name) const {
   std::error_code ec;
   fs::copy_file(source, file, fs::copy_options::overwrite_existing, ec);
   EXPECT_FALSE(ec) << "cannot copy " << source << ": " << ec.message();
+}
+
+void E2eFolder::write_gif(const std::string& name) const {
+  std::vector<uint8_t> indexes;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) indexes.push_back(static_cast<uint8_t>((x + y) / 5 % 16));
+  std::vector<convert::Rgb> colours;
+  for (int i = 0; i < 16; ++i)
+    colours.push_back({static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i * 17), static_cast<uint8_t>(i * 5)});
+  const std::vector<uint8_t> gif = convert::write_gif(40, 40, indexes, colours);
+  write(name, std::string(gif.begin(), gif.end()));
 }
 
 ProcessResult E2eFolder::bind(const std::string& manifest, const std::string& reader) const {

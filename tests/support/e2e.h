@@ -61,6 +61,7 @@ std::string sanitizer_line(const std::string& err);
 std::string quire_path();       // the unbound reader of this build
 std::string quire_bind_path();  // quire-bind of this build
 // A file of the project's shared test data, e.g. "gif/giflib/pic/treescap.gif".
+// Only tests built where the shared test data is present use it.
 std::string testdata_path(const std::string& relative);
 
 class E2eFolder {
@@ -75,6 +76,9 @@ class E2eFolder {
   // Writes a file, making its folders.
   void write(const std::string& name, const std::string& bytes) const;
   void copy(const std::string& source, const std::string& name) const;
+  // Writes a picture of our own making as a GIF: 40x40 pixels in 16 colours
+  // (diagonal stripes), one image with a global table.
+  void write_gif(const std::string& name) const;
 
   // Writes the manifest as issue.toml and runs quire-bind build on it; the
   // bound reader is `reader` in the folder. The result is quire-bind's.
