@@ -123,12 +123,15 @@ std::vector<std::string> manifests() {
       "[[fonts]]\nfile = \"f.bdf\"\noptions = \"t'Small' h6\"\n"
       "[[fonts]]\noptions = \"n1\"\n";
   return {
-      "startup_pictures = [\"a.gif\"]\nfarewell_pictures = [\"p.png\"]\n" + fonts +
+      // Photos are GIFs, kept as they are: converting one to the full
+      // screen costs a thousand times what reading the manifest does.
+      "startup_pictures = [\"a.gif\"]\nfarewell_pictures = [\"a.gif\"]\n" + fonts +
           "[[sections]]\nlabel = \"0=ONE\"\nrect = [0, 0, 622, 462]\ncolour = 7\n"
           "items = [{ kind = \"text\", file = \"t.txt\", x = 5, y = 5, width = 200, height = 20 }]\n"
           "[[sections.pages]]\nrect = [10, 40, 600, 450]\ncolour = 15\n"
           "items = [{ kind = \"image\", file = \"a.gif\", x = 20, y = 50, width = 40, height = 30 },\n"
-          "  { kind = \"void\", file = \"j.jpg\", x = 100, y = 50, width = 60, height = 40 },\n"
+          "  { kind = \"void\", file = \"a.gif\", x = 100, y = 50, width = 60, height = 40 },\n"
+          "  { kind = \"image\", file = \"j.jpg\", x = 300, y = 300, width = 30, height = 20 },\n"
           "  { kind = \"text\", file = \"raw.qtext\", x = 200, y = 50, width = 120, height = 30 },\n"
           "  { kind = \"none\", x = 400, y = 50, width = 40, height = 30 }]\n"
           "[[sections.pages]]\n"
