@@ -5,10 +5,9 @@
 
 #include "container/records.h"
 #include "convert/gif_file.h"
+#include "pictures/gif_bytes.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 // The base issue's shape: what visiting_script walks through.
 constexpr int kSections = 2;
@@ -53,32 +52,16 @@ Bytes gif_with(const Bytes& blocks) {
 // sub-blocks holding `data`.
 Bytes image_block(uint8_t flags, uint8_t code_size, const Bytes& data) {
   Bytes block = {0x2C, 0, 0, 0, 0, 16, 0, 16, 0, flags, code_size};
-  for (size_t at = 0; at < data.size(); at += 255) {
-    const size_t n = std::min<size_t>(255, data.size() - at);
-    block.push_back(static_cast<uint8_t>(n));
-    block.insert(block.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
-                 data.begin() + static_cast<std::ptrdiff_t>(at + n));
-  }
-  block.push_back(0);
+  const Bytes blocks = sub_blocks(data);
+  block.insert(block.end(), blocks.begin(), blocks.end());
   return block;
 }
 
-// LZW codes of `width` bits each, least significant bit first.
+// LZW codes of `width` bits each.
 Bytes codes(const std::vector<unsigned>& values, int width) {
-  Bytes out;
-  uint32_t pending = 0;
-  int bits = 0;
-  for (unsigned v : values) {
-    pending |= v << bits;
-    bits += width;
-    while (bits >= 8) {
-      out.push_back(static_cast<uint8_t>(pending));
-      pending >>= 8;
-      bits -= 8;
-    }
-  }
-  if (bits > 0) out.push_back(static_cast<uint8_t>(pending));
-  return out;
+  CodeWriter writer;
+  for (unsigned v : values) writer.put(v, width);
+  return writer.bytes();
 }
 
 // Damaged GIFs, each standing for a way a picture can be broken.
