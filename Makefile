@@ -4,19 +4,22 @@
 #            AddressSanitizer and UBSan, compile the Release build with clang,
 #            and run every fuzz harness for FUZZ_SECONDS on its committed
 #            corpus.
+# make install: install into PREFIX (default /usr/local; DESTDIR is honoured).
+# make deb: the Debian package, in the build folder.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 RELEASE_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
 # A sanitizer report ends a run at once with a status of its own, 86, never
 # the reader's 1 or 2; the end-to-end support also fails on any report line.
 export ASAN_OPTIONS := halt_on_error=1:exitcode=86:abort_on_error=0
 export UBSAN_OPTIONS := halt_on_error=1:exitcode=86:print_stacktrace=1
 
-.PHONY: all deps build run test test-asan test-release test-fuzz bench clean
+.PHONY: all deps build run test test-asan test-release test-fuzz bench install deb clean
 
 all: build
 
@@ -36,18 +39,22 @@ test: build
 	$(MAKE) test-release
 	$(MAKE) test-fuzz
 
-# The hostile-issue suite runs on its own, so that its figures show.
+# The sanitizers need the shared C++ runtime, so this build links Debian's
+# shared libraries rather than the self-contained reader's. The
+# hostile-issue suite runs on its own, so that its figures show.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DQUIRE_WERROR=ON -DQUIRE_SANITIZE=ON -DQUIRE_BENCH=OFF \
-	  -DCMAKE_BUILD_TYPE=Debug
+	  -DQUIRE_SELF_CONTAINED=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L asan -LE hostile
 	$(ASAN_BUILD)/tests/hostile/hostile_tests --gtest_brief=1
 
 # The optimised build, with the other compiler: both must stay free of
 # warnings (g++ builds the other two).
+# SDL2's source, fetched once for the main build, serves this one too.
 test-release: deps
-	cmake -S . -B $(RELEASE_BUILD) -DQUIRE_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+	QUIRE_SDL2_SOURCE_CACHE=$(CURDIR)/$(BUILD)/sdl2/source \
+	  cmake -S . -B $(RELEASE_BUILD) -DQUIRE_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
@@ -55,12 +62,18 @@ test-release: deps
 # replayed, then fuzzed for FUZZ_SECONDS; any finding fails.
 test-fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DQUIRE_WERROR=ON -DQUIRE_FUZZ=ON -DQUIRE_BENCH=OFF \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	  -DQUIRE_SELF_CONTAINED=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	./fuzz/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)

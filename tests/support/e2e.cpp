@@ -174,9 +174,6 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Environmen
 
 std::string quire_path() { return QUIRE_BIN; }
 std::string quire_bind_path() { return QUIRE_BIND_BIN; }
-std::string testdata_path(const std::string& relative) {
-  return std::string(QUIRE_TESTDATA_DIR) + "/" + relative;
-}
 
 E2eFolder::E2eFolder() {
   std::string name = (fs::temp_directory_path() / "quire-e2e-XXXXXX").string();

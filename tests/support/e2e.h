@@ -60,9 +60,6 @@ std::string sanitizer_line(const std::string& err);
 
 std::string quire_path();       // the unbound reader of this build
 std::string quire_bind_path();  // quire-bind of this build
-// A file of the project's shared test data, e.g. "gif/giflib/pic/treescap.gif".
-// Only tests built where the shared test data is present use it.
-std::string testdata_path(const std::string& relative);
 
 class E2eFolder {
  public:
