@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -252,6 +253,15 @@ TEST(ImageFiles, DamagedPicturesAreRefused) {
     b.resize(n);
     return b;
   };
+  // The first Huffman table (marker FF C4, a length word, a class byte, 16
+  // counts) given 17 codes of every length: 272, where the decoder has room
+  // for 256 (it wrote past it, before this was refused).
+  auto too_many_codes = [](std::vector<uint8_t> b) {
+    const uint8_t marker[] = {0xFF, 0xC4};
+    const auto table = std::search(b.begin(), b.end(), std::begin(marker), std::end(marker)) - b.begin();
+    for (int i = 0; i < 16; ++i) b.at(static_cast<size_t>(table + 5 + i)) = 17;
+    return b;
+  };
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -266,6 +276,7 @@ TEST(ImageFiles, DamagedPicturesAreRefused) {
       {"PNG of 9000 x 8000", with_size(9000, 8000), "9000 x 8000 pixels, more than 64 million"},
       {"JPEG cut short", cut(jpeg, jpeg.size() / 2), "the JPEG is cut short"},
       {"JPEG without its end", cut(jpeg, jpeg.size() - 2), "the JPEG is cut short"},
+      {"JPEG with a table of 272 codes", too_many_codes(jpeg), "a Huffman table of more than 256 codes"},
       {"GIF header only", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0}, ""},
   };
   for (const Case& c : cases) {
