@@ -277,6 +277,13 @@ TEST(ImageFiles, DamagedPicturesAreRefused) {
       {"JPEG cut short", cut(jpeg, jpeg.size() / 2), "the JPEG is cut short"},
       {"JPEG without its end", cut(jpeg, jpeg.size() - 2), "the JPEG is cut short"},
       {"JPEG with a table of 272 codes", too_many_codes(jpeg), "a Huffman table of more than 256 codes"},
+      // An APP1 segment holding a start of scan and an end, then a Huffman
+      // table that the end of the file cuts after two counts of 255 and 217:
+      // the decoder takes the missing counts as 0 and still has 472 codes.
+      {"JPEG ending inside a table of 472 codes",
+       {0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x08, 0xFF, 0xDA, 0x00, 0xFF, 0xD9, 0x00, 0xFF, 0xC4, 0x01, 0xA2, 0x00, 0x00, 0xFF,
+        0xD9},
+       "a Huffman table of more than 256 codes"},
       {"GIF header only", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0}, ""},
   };
   for (const Case& c : cases) {

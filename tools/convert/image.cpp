@@ -50,9 +50,11 @@ bool jpeg_huffman_tables_fit(const std::vector<uint8_t>& bytes) {
     if (marker == kEnd) return true;
     const size_t end = std::min(bytes.size(), at + 2 + (size_t{bytes[at + 2]} << 8 | bytes[at + 3]));
     if (marker == kDefineHuffmanTables) {
-      for (size_t table = at + 4; table + 17 <= end;) {
+      // The decoder reads a table cut off by the end of the file on, with
+      // zeros for the missing counts.
+      for (size_t table = at + 4; table < end;) {
         size_t codes = 0;
-        for (size_t i = 1; i <= 16; ++i) codes += bytes[table + i];
+        for (size_t i = table + 1; i <= table + 16 && i < bytes.size(); ++i) codes += bytes[i];
         if (codes > 256) return false;
         table += 17 + codes;
       }
