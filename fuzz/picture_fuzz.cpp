@@ -37,11 +37,16 @@ int64_t claimed_pixels(const std::vector<uint8_t>& bytes) {
     case convert::PictureFormat::kNone:
       return 0;
     case convert::PictureFormat::kJpeg:
-      for (size_t at = 2; at + 9 <= bytes.size(); ++at) {
+      // Segment by segment to the first frame header, as the decoder goes.
+      for (size_t at = 2; at + 9 <= bytes.size();) {
+        if (bytes[at] != 0xFF || bytes[at + 1] == 0xFF) {
+          ++at;
+          continue;
+        }
         const uint8_t marker = bytes[at + 1];
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (bytes[at] == 0xFF && frame)
-          return int64_t{bytes[at + 5] << 8 | bytes[at + 6]} * (bytes[at + 7] << 8 | bytes[at + 8]);
+        if (frame) return int64_t{bytes[at + 5] << 8 | bytes[at + 6]} * (bytes[at + 7] << 8 | bytes[at + 8]);
+        at += 2 + (size_t{bytes[at + 2]} << 8 | bytes[at + 3]);
       }
       return 0;
     default: {
