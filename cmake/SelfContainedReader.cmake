@@ -1,0 +1,45 @@
+# The reader that issues are bound onto carries everything but glibc: SDL2
+# (built here from Debian's source package, its video backends loading the
+# desktop's libraries at run time), libpng, zlib and the C++ runtime are
+# linked in, so a bound issue runs on any Linux desktop with nothing
+# installed. Off, the build uses Debian's shared libraries (the sanitizer
+# build does, since a static C++ runtime and the sanitizers' interceptors do
+# not mix).
+option(QUIRE_SELF_CONTAINED "Link SDL2, libpng, zlib and the C++ runtime into the reader" ON)
+
+if(QUIRE_SELF_CONTAINED)
+  execute_process(
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-sdl2.sh native ${PROJECT_BINARY_DIR}
+    OUTPUT_VARIABLE quire_sdl2_prefix
+    OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE quire_sdl2_result)
+  if(NOT quire_sdl2_result EQUAL 0)
+    message(FATAL_ERROR "SDL2 could not be built from Debian's source package (see above); "
+                        "-DQUIRE_SELF_CONTAINED=OFF builds on Debian's shared SDL2 instead")
+  endif()
+  # Only this build of SDL2, and Debian's static libpng and zlib, whatever an
+  # earlier configuration of this folder found: find_package(SDL2) and FindPNG
+  # take the ones named here.
+  set(SDL2_DIR ${quire_sdl2_prefix}/lib/cmake/SDL2 CACHE PATH "SDL2's CMake package" FORCE)
+  find_library(QUIRE_STATIC_PNG NAMES libpng16.a REQUIRED)
+  find_library(QUIRE_STATIC_ZLIB NAMES libz.a REQUIRED)
+  set(PNG_LIBRARY_RELEASE ${QUIRE_STATIC_PNG} CACHE FILEPATH "libpng" FORCE)
+  set(ZLIB_LIBRARY_RELEASE ${QUIRE_STATIC_ZLIB} CACHE FILEPATH "zlib" FORCE)
+else()
+  # Back to the system's shared libraries after a self-contained configuration.
+  if(SDL2_DIR MATCHES "^${PROJECT_BINARY_DIR}/sdl2/")
+    unset(SDL2_DIR CACHE)
+  endif()
+  foreach(library PNG_LIBRARY_RELEASE ZLIB_LIBRARY_RELEASE)
+    if(${library} MATCHES "\\.a$")
+      unset(${library} CACHE)
+    endif()
+  endforeach()
+endif()
+
+# Links the C++ runtime of `target` in, when the build is self-contained.
+function(quire_link_runtime_statically target)
+  if(QUIRE_SELF_CONTAINED)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()

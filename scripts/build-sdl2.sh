@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# build-sdl2.sh TARGET BUILD_DIR
+#
+# Builds SDL2 from Debian's source package as a static library for one of the
+# readers' targets and installs it under BUILD_DIR/sdl2/TARGET/install (the
+# path is printed last). The source is fetched once into BUILD_DIR/sdl2/source
+# (or QUIRE_SDL2_SOURCE_CACHE) and shared by every target; a target already
+# built with the same options is not built again.
+#
+# Targets:
+#   native   this machine's Linux: the video backends (X11, Wayland) load
+#            their libraries at run time, so the reader links nothing of the
+#            desktop; audio and the input devices the reader never uses are off
+#   web      (not built yet) emscripten: emcmake cmake, SDL_THREADS off
+#   windows  (not built yet) mingw-w64 with a CMake toolchain file
+set -euo pipefail
+
+usage="usage: build-sdl2.sh native|web|windows BUILD_DIR"
+target=${1:?$usage}
+build_dir=${2:?$usage}
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$build_dir"
+build_dir=$(cd "$build_dir" && pwd)
+source_cache=${QUIRE_SDL2_SOURCE_CACHE:-$build_dir/sdl2/source}
+jobs=${JOBS:-$(nproc)}
+
+# What every target leaves out: a shared library, SDL's own tests, and the
+# subsystems the reader does not use (it has no sound and reads only the
+# keyboard and the mouse).
+common_options=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_STATIC_PIC=ON
+  -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL_CCACHE=OFF
+  -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF
+)
+
+configure=()
+case "$target" in
+  native)
+    configure=(cmake "${common_options[@]}"
+      -DSDL_X11=ON -DSDL_X11_SHARED=ON
+      -DSDL_WAYLAND=ON -DSDL_WAYLAND_SHARED=ON
+      -DSDL_WAYLAND_LIBDECOR=ON -DSDL_WAYLAND_LIBDECOR_SHARED=ON
+      -DSDL_KMSDRM=OFF -DSDL_RPI=OFF -DSDL_VIVANTE=OFF -DSDL_DIRECTFB=OFF
+      -DSDL_RPATH=OFF)
+    ;;
+  web | windows)
+    echo "build-sdl2: the $target target is not built yet" >&2
+    exit 2
+    ;;
+  *)
+    echo "$usage" >&2
+    exit 2
+    ;;
+esac
+
+target_dir="$build_dir/sdl2/$target"
+install_dir="$target_dir/install"
+built_mark="$install_dir/.built-with"
+wanted="${configure[*]}"
+if [ -f "$built_mark" ] && [ "$(cat "$built_mark")" = "$wanted" ]; then
+  echo "$install_dir"
+  exit 0
+fi
+
+source_tree=$("$here/fetch-debian-source.sh" libsdl2 "$source_cache")
+echo "build-sdl2: building SDL2 ($target) from $(basename "$source_tree")" >&2
+rm -rf "$target_dir"
+mkdir -p "$target_dir/build"
+log="$target_dir/build.log"
+if ! { "${configure[@]}" -S "$source_tree" -B "$target_dir/build" \
+         -DCMAKE_INSTALL_PREFIX="$install_dir" &&
+       cmake --build "$target_dir/build" -j "$jobs" &&
+       cmake --install "$target_dir/build"; } > "$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "build-sdl2: building SDL2 failed; the whole log is $log" >&2
+  exit 1
+fi
+echo "$wanted" > "$built_mark"
+echo "$install_dir"
