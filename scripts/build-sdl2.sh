@@ -12,7 +12,9 @@
 #            their libraries at run time, so the reader links nothing of the
 #            desktop; audio and the input devices the reader never uses are off
 #   web      (not built yet) emscripten: emcmake cmake, SDL_THREADS off
-#   windows  (not built yet) mingw-w64 with a CMake toolchain file
+#   windows  mingw-w64 (x86_64, posix threads) with the project's CMake
+#            toolchain file: the reader links SDL2 in and imports only
+#            system DLLs; Direct3D and OpenGL are loaded at run time
 set -euo pipefail
 
 usage="usage: build-sdl2.sh native|web|windows BUILD_DIR"
@@ -44,7 +46,13 @@ case "$target" in
       -DSDL_KMSDRM=OFF -DSDL_RPI=OFF -DSDL_VIVANTE=OFF -DSDL_DIRECTFB=OFF
       -DSDL_RPATH=OFF)
     ;;
-  web | windows)
+  windows)
+    configure=(cmake "${common_options[@]}"
+      -DCMAKE_TOOLCHAIN_FILE="$here/../cmake/toolchains/x86_64-w64-mingw32.cmake"
+      -DSDL_DIRECTX=ON -DSDL_RENDER_D3D=ON -DSDL_OPENGL=ON -DSDL_OPENGLES=OFF
+      -DSDL_VULKAN=OFF)
+    ;;
+  web)
     echo "build-sdl2: the $target target is not built yet" >&2
     exit 2
     ;;

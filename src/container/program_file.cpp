@@ -3,7 +3,7 @@
 #include "container/issue_data.h"
 #include "platform/runtime.h"
 
-ProgramFile::ProgramFile(Buffering buffering) : file_(std::fopen(program_path.c_str(), "rb")) {
+ProgramFile::ProgramFile(Buffering buffering) : file_(open_file(program_path.c_str(), "rb")) {
   if (file_ && buffering == Buffering::kNone) std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 

@@ -17,7 +17,7 @@ void extract_font(int16_t n) {
   if (!program.seek(issue_header.font_offset[n])) fail_run("ERROR!  Can't seek in program file!\n");
   char* name = temp_font_names[n];
   if (!make_temp_name(name, kTempNameCapacity)) fail_run("ERROR!  Can't make temporary file.\n");
-  OwnedFile font(std::fopen(name, "wb"));
+  OwnedFile font(open_file(name, "wb"));
   if (!font) fail_run("Error opening temporary file!\n");
 
   // The size is compared as a signed 32-bit count, as it is stored. What

@@ -1,16 +1,16 @@
+// The run-time services every system shares: exit routines and the end of
+// the run, the time of day and the console. What differs between systems
+// lives in runtime_posix.cpp and runtime_windows.cpp.
 #include "platform/runtime.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/host.h"
+#include "platform/runtime_system.h"
 
 namespace {
 
@@ -37,28 +37,6 @@ bool exiting = false;
 
 void end_process(int status) { std::exit(status); }
 ExitTerminator terminator = end_process;
-
-// Names of the temporary files this run created and has not deleted. Kept in
-// plain arrays so the termination signal handler can walk them.
-constexpr int kMaxTempFiles = 32;
-char temp_names[kMaxTempFiles][kTempNameCapacity];
-volatile sig_atomic_t temp_in_use[kMaxTempFiles] = {};
-
-void delete_temp_files() {
-  for (int i = 0; i < kMaxTempFiles; ++i) {
-    if (temp_in_use[i]) {
-      unlink(temp_names[i]);
-      temp_in_use[i] = 0;
-    }
-  }
-}
-
-extern "C" void on_termination_signal(int sig) {
-  for (int i = 0; i < kMaxTempFiles; ++i)
-    if (temp_in_use[i]) unlink(temp_names[i]);
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
 
 // The tail of what the run printed, for a window's failure box.
 constexpr size_t kRecentCapacity = 4096;
@@ -118,31 +96,6 @@ void time_of_day(TimeOfDay* now) {
   now->milliseconds = static_cast<int16_t>(ms % 1000);
 }
 
-bool make_temp_name(char* name, size_t capacity) {
-  int slot = 0;
-  while (slot < kMaxTempFiles && temp_in_use[slot]) ++slot;
-  if (slot == kMaxTempFiles) return false;
-  const char* dir = std::getenv("TMPDIR");
-  if (!dir || !*dir) dir = "/tmp";
-  int length = std::snprintf(temp_names[slot], kTempNameCapacity, "%s/quire-XXXXXX", dir);
-  if (length < 0 || static_cast<size_t>(length) >= kTempNameCapacity ||
-      static_cast<size_t>(length) >= capacity)
-    return false;
-  int fd = mkostemp(temp_names[slot], O_CLOEXEC);  // creates it with mode 0600
-  if (fd < 0) return false;
-  close(fd);
-  temp_in_use[slot] = 1;
-  std::memcpy(name, temp_names[slot], static_cast<size_t>(length) + 1);
-  return true;
-}
-
-bool delete_file(const char* name) {
-  bool removed = std::remove(name) == 0;
-  for (int i = 0; i < kMaxTempFiles; ++i)
-    if (temp_in_use[i] && std::strcmp(temp_names[i], name) == 0) temp_in_use[i] = 0;
-  return removed;
-}
-
 void console_print(const char* format, ...) {
   char buffer[1024];
   va_list args;
@@ -157,24 +110,6 @@ void console_print(const char* format, ...) {
 }
 
 std::string console_recent_output() { return std::string(recent, recent_length); }
-
-std::string running_executable_path(const char* argv0) {
-  std::vector<char> buffer(256);
-  for (;;) {
-    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n < 0) return argv0 ? argv0 : "";
-    if (static_cast<size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<size_t>(n));
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
-void install_termination_cleanup() {
-  struct sigaction action = {};
-  action.sa_handler = on_termination_signal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-}
 
 void runtime_reset() {
   delete_temp_files();

@@ -58,6 +58,15 @@ using OwnedFile = std::unique_ptr<FILE, FileCloser>;
 // Returns true when the file was removed.
 bool delete_file(const char* name);
 
+// Opens a file as std::fopen does, with the same modes. Paths are UTF-8 on
+// every system, and every file the reader and its hosts open is opened
+// here: a file opened so can still be deleted while it is open, so no way
+// out of the run leaves a temporary file behind because it was in use.
+std::FILE* open_file(const char* path, const char* mode);
+
+// An environment variable's value as UTF-8 text; empty when it is not set.
+std::string environment_text(const char* name);
+
 // Formatted print to standard output, flushed at once. The last lines are
 // kept so that a window can show why a run failed.
 void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -67,7 +76,8 @@ std::string console_recent_output();
 // falling back to argument 0.
 std::string running_executable_path(const char* argv0);
 
-// Catches SIGTERM and SIGHUP so the temporary files are deleted on them too.
+// Deletes the temporary files on the system's requests to end the process
+// too: SIGTERM and SIGHUP, or on Windows the console's control events.
 void install_termination_cleanup();
 
 // Forget exit routines, temporary names and console lines (tests). Deletes

@@ -70,7 +70,7 @@ int32_t paginate_text(uint32_t offset, uint32_t size) {
   char* const spill_name = text_state.spill_name;
   if (!make_temp_name(spill_name, sizeof text_state.spill_name))
     fail_run("ERROR!  Can't make temporary file.\n");
-  OwnedFile spill(std::fopen(spill_name, "wb"));
+  OwnedFile spill(open_file(spill_name, "wb"));
   if (!spill) fail_run("Error opening temporary file!\n");
   ++pages;
   write_page_start(spill.get(), offset);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/runtime.h"
 #include "platform/video.h"
 
 namespace {
@@ -61,7 +62,7 @@ bool write_snapshot(const char* path, std::string* error) {
     image.palette[i].green = register_to_8bit(video.registers[i][1]);
     image.palette[i].blue = register_to_8bit(video.registers[i][2]);
   }
-  FILE* file = std::fopen(path, "wb");
+  FILE* file = open_file(path, "wb");
   bool written = file && encode_png(file, image);
   // What stood in the stream's buffer is written at the close.
   if (file && std::fclose(file) != 0) written = false;

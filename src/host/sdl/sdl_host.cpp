@@ -377,7 +377,7 @@ void SdlHost::take_screenshot() {
     return;
   }
   if (!write_snapshot(path.c_str(), &error)) {
-    std::remove(path.c_str());
+    delete_file(path.c_str());
     std::fprintf(stderr, "quire: screenshot: %s\n", error.c_str());
     return;
   }

@@ -1,0 +1,64 @@
+# The Windows reader, cross-compiled with mingw-w64 (the toolchain file in
+# cmake/toolchains): one static GUI program, quire.exe, with SDL2, libpng,
+# zlib and the C++ runtime linked in, so that it imports nothing but the
+# system's own DLLs. SDL2, zlib and libpng come from Debian's source
+# packages, built once into this build folder. Only the reader is built
+# here; quire-bind and the tests are built on Linux and run this reader
+# under wine.
+
+# Builds one of the libraries with its script and prints the install prefix.
+function(quire_build_windows_library script result_variable)
+  execute_process(
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/${script} windows ${PROJECT_BINARY_DIR}
+    OUTPUT_VARIABLE prefix
+    OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${script} failed (see above)")
+  endif()
+  set(${result_variable} ${prefix} PARENT_SCOPE)
+endfunction()
+
+quire_build_windows_library(build-sdl2.sh quire_sdl2_prefix)
+quire_build_windows_library(build-libpng.sh quire_libpng_prefix)
+list(APPEND CMAKE_FIND_ROOT_PATH ${quire_sdl2_prefix} ${quire_libpng_prefix})
+set(SDL2_DIR ${quire_sdl2_prefix}/lib/cmake/SDL2 CACHE PATH "SDL2's CMake package" FORCE)
+find_package(SDL2 REQUIRED)
+find_library(QUIRE_WINDOWS_PNG NAMES libpng16.a REQUIRED)
+find_library(QUIRE_WINDOWS_ZLIB NAMES libz.a REQUIRED)
+set(PNG_LIBRARY_RELEASE ${QUIRE_WINDOWS_PNG} CACHE FILEPATH "libpng" FORCE)
+set(ZLIB_LIBRARY_RELEASE ${QUIRE_WINDOWS_ZLIB} CACHE FILEPATH "zlib" FORCE)
+find_package(PNG REQUIRED)
+
+# Windows 7 and later; the system's API in its UTF-16 form only.
+add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE
+                        WIN32_LEAN_AND_MEAN NOMINMAX SDL_MAIN_HANDLED)
+
+add_library(quire_core STATIC)
+target_include_directories(quire_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
+add_subdirectory(src)
+
+# One file: the C and C++ runtimes and winpthreads linked in; a GUI program,
+# so no console window opens beside the reader's own.
+# Symbols and debugging sections stay out of the file people are sent.
+target_link_options(quire PRIVATE -static -s)
+set_target_properties(quire PROPERTIES WIN32_EXECUTABLE ON)
+
+# Icon, manifest and version (resources/windows). The icon is made from
+# PNGs at build time; until the reader's own icon is drawn, from the
+# placeholders in that folder.
+enable_language(RC)
+find_program(QUIRE_ICOTOOL icotool REQUIRED)
+file(GLOB quire_icon_pngs ${PROJECT_SOURCE_DIR}/resources/windows/placeholder-icon-*.png)
+set(QUIRE_WINDOWS_ICON ${PROJECT_BINARY_DIR}/quire.ico)
+set(QUIRE_WINDOWS_MANIFEST ${PROJECT_SOURCE_DIR}/resources/windows/quire.manifest)
+add_custom_command(OUTPUT ${QUIRE_WINDOWS_ICON}
+                   COMMAND ${QUIRE_ICOTOOL} -c -o ${QUIRE_WINDOWS_ICON} ${quire_icon_pngs}
+                   DEPENDS ${quire_icon_pngs}
+                   COMMENT "Making the reader's icon")
+add_custom_target(quire_windows_icon DEPENDS ${QUIRE_WINDOWS_ICON})
+add_dependencies(quire quire_windows_icon)
+configure_file(${PROJECT_SOURCE_DIR}/resources/windows/quire.rc.in ${PROJECT_BINARY_DIR}/quire.rc @ONLY)
+set_source_files_properties(${PROJECT_BINARY_DIR}/quire.rc PROPERTIES
+                            OBJECT_DEPENDS "${QUIRE_WINDOWS_ICON};${QUIRE_WINDOWS_MANIFEST}")
+target_sources(quire PRIVATE ${PROJECT_BINARY_DIR}/quire.rc)

@@ -1,0 +1,202 @@
+// The run-time services' part on Windows. Paths are UTF-8 in the reader and
+// UTF-16 at the system's API.
+//
+// Temporary files lie in the user's temporary folder (GetTempPathW) under
+// unpredictable names, with an access list that lets in the user's account
+// alone. Each is created to be deleted when its last handle closes, and the
+// run holds one handle of its own until it deletes the file: however the
+// process ends (Esc, a failure, the window closed, the console's control
+// events, a crash or a kill), the system removes what is left.
+#define _CRT_RAND_S  // rand_s: the system's random numbers, for the names
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sddl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "platform/runtime.h"
+#include "platform/runtime_system.h"
+#include "platform/utf16.h"
+
+namespace {
+
+// A temporary file of this run. `keeper` is the run's own handle, null when
+// the slot is free; it is taken with an atomic exchange, since the console's
+// control handler runs on a thread of its own.
+struct TempFile {
+  char name[kTempNameCapacity] = {};
+  std::wstring path;  // as the system takes it
+  void* volatile keeper = nullptr;
+};
+constexpr int kMaxTempFiles = 32;
+TempFile temp_files[kMaxTempFiles];
+
+// Names that exist already are skipped; this many in a row means something
+// else is wrong.
+constexpr int kNameAttempts = 100;
+
+// Deletes the file and lets go of the run's handle: the slot is free again.
+void delete_temp_file(TempFile& file) {
+  HANDLE keeper = InterlockedExchangePointer(&file.keeper, nullptr);
+  if (!keeper) return;
+  DeleteFileW(file.path.c_str());
+  CloseHandle(keeper);
+}
+
+// A security descriptor whose access list grants the user's account alone
+// full access and takes nothing from the folder. Made once a run; null when
+// the account cannot be read.
+PSECURITY_DESCRIPTOR user_only_descriptor() {
+  static PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (descriptor) return descriptor;
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return nullptr;
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::string buffer(size, '\0');
+  wchar_t* sid = nullptr;
+  if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+      ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
+    const std::wstring sddl = L"D:P(A;;FA;;;" + std::wstring(sid) + L")";
+    LocalFree(sid);
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                              &descriptor, nullptr))
+      descriptor = nullptr;
+  }
+  CloseHandle(token);
+  return descriptor;
+}
+
+std::wstring temp_folder() {
+  wchar_t folder[MAX_PATH + 2];  // the longest answer GetTempPathW gives, with its NUL
+  const DWORD length = GetTempPathW(MAX_PATH + 2, folder);
+  if (length == 0 || length > MAX_PATH + 1) return {};
+  return std::wstring(folder, length);  // ends in a backslash
+}
+
+BOOL WINAPI on_console_event(DWORD) {
+  delete_temp_files();
+  return FALSE;  // the next handler, or the system's, ends the process
+}
+
+// The access, creation rule and descriptor flags of a std::fopen mode.
+struct OpenMode {
+  DWORD access = 0, creation = 0;
+  int flags = 0;
+};
+
+bool parse_mode(const char* mode, OpenMode* parsed) {
+  switch (mode[0]) {
+    case 'r': *parsed = {GENERIC_READ, OPEN_EXISTING, _O_RDONLY}; break;
+    case 'w': *parsed = {GENERIC_WRITE, CREATE_ALWAYS, _O_WRONLY}; break;
+    case 'a': *parsed = {FILE_APPEND_DATA, OPEN_ALWAYS, _O_WRONLY | _O_APPEND}; break;
+    default: return false;
+  }
+  parsed->flags |= _O_TEXT;
+  for (const char* m = mode + 1; *m; ++m) {
+    if (*m == 'b') parsed->flags = (parsed->flags & ~_O_TEXT) | _O_BINARY;
+    if (*m == '+') {
+      parsed->access = GENERIC_READ | (mode[0] == 'a' ? FILE_APPEND_DATA : GENERIC_WRITE);
+      parsed->flags = (parsed->flags & ~(_O_RDONLY | _O_WRONLY)) | _O_RDWR;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void delete_temp_files() {
+  for (TempFile& file : temp_files) delete_temp_file(file);
+}
+
+bool make_temp_name(char* name, size_t capacity) {
+  TempFile* slot = nullptr;
+  for (TempFile& file : temp_files)
+    if (!file.keeper) {
+      slot = &file;
+      break;
+    }
+  const std::wstring folder = temp_folder();
+  PSECURITY_DESCRIPTOR descriptor = user_only_descriptor();
+  if (!slot || folder.empty() || !descriptor) return false;
+  SECURITY_ATTRIBUTES security = {sizeof security, descriptor, FALSE};
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    unsigned int high = 0, low = 0;
+    if (rand_s(&high) != 0 || rand_s(&low) != 0) return false;
+    wchar_t leaf[32];
+    std::swprintf(leaf, sizeof leaf / sizeof leaf[0], L"quire-%08x%08x.tmp", high, low);
+    const std::string utf8 = utf8_from_utf16(folder + leaf);
+    if (utf8.empty() || utf8.size() >= capacity || utf8.size() >= kTempNameCapacity) return false;
+    const std::wstring path = system_path(utf8.c_str());
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &security,
+                              CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return false;
+    }
+    std::memcpy(slot->name, utf8.c_str(), utf8.size() + 1);
+    slot->path = path;
+    InterlockedExchangePointer(&slot->keeper, file);
+    std::memcpy(name, utf8.c_str(), utf8.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+bool delete_file(const char* name) {
+  for (TempFile& file : temp_files)
+    if (file.keeper && std::strcmp(file.name, name) == 0) {
+      // Deleting a file that is still open elsewhere succeeds: it goes when
+      // the last handle closes.
+      const bool removed = DeleteFileW(file.path.c_str());
+      HANDLE keeper = InterlockedExchangePointer(&file.keeper, nullptr);
+      if (keeper) CloseHandle(keeper);
+      return removed;
+    }
+  return DeleteFileW(system_path(name).c_str());
+}
+
+std::FILE* open_file(const char* path, const char* mode) {
+  OpenMode parsed;
+  if (!path || !mode || !parse_mode(mode, &parsed)) return nullptr;
+  const std::wstring wide = system_path(path);
+  if (wide.empty()) return nullptr;
+  HANDLE file = CreateFileW(wide.c_str(), parsed.access,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            parsed.creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), parsed.flags);
+  if (descriptor < 0) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(descriptor, mode);
+  if (!stream) _close(descriptor);  // closes the handle too
+  return stream;
+}
+
+std::string environment_text(const char* name) {
+  const wchar_t* value = _wgetenv(utf16_from_utf8(name).c_str());
+  return value ? utf8_from_utf16(value) : "";
+}
+
+std::string running_executable_path(const char* argv0) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return argv0 ? argv0 : "";
+    if (length < buffer.size()) {
+      std::string path = utf8_from_utf16(std::wstring_view(buffer.data(), length));
+      return path.empty() && argv0 ? argv0 : path;
+    }
+    buffer.resize(buffer.size() * 2);  // cut short: try again with room
+  }
+}
+
+void install_termination_cleanup() { SetConsoleCtrlHandler(on_console_event, TRUE); }
