@@ -37,9 +37,20 @@ else()
   endforeach()
 endif()
 
-# Links the C++ runtime of `target` in, when the build is self-contained.
+# Links the C++ runtime of `target` in, when the build is self-contained,
+# with the two functions it needs from glibc 2.35 and 2.36 supplied, so the
+# target runs on glibc 2.34 and later.
 function(quire_link_runtime_statically target)
   if(QUIRE_SELF_CONTAINED)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    target_link_libraries(${target} PRIVATE quire_older_glibc)
   endif()
+endfunction()
+
+# Puts the stamp block of reader `target` into its first page (see
+# stamp-block-first.ld), where the MIME type's magic looks for it.
+function(quire_place_stamp_block_first target)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/stamp-block-first.ld)
+  target_link_options(${target} PRIVATE "LINKER:-T,${script}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()

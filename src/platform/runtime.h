@@ -72,9 +72,16 @@ std::string environment_text(const char* name);
 void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string console_recent_output();
 
-// The path of the running executable as the operating system gives it,
-// falling back to argument 0.
+// A path that opens the running executable: the one the operating system
+// gives for it, falling back to argument 0. An executable that no longer
+// stands under that path (run from a memory file, or deleted or replaced
+// since it started) is opened through /proc/self/exe itself on Linux.
 std::string running_executable_path(const char* argv0);
+
+// The running executable's file name, for titles and screenshot names: the
+// name a memory file was given, and a deleted file's name, without the
+// kernel's additions. Empty when the system does not tell.
+std::string running_executable_name();
 
 // Deletes the temporary files on the system's requests to end the process
 // too: SIGTERM and SIGHUP, or on Windows the console's control events.

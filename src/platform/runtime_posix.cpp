@@ -1,6 +1,7 @@
 // The run-time services' part on Linux and other POSIX systems.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,24 @@
 #include "platform/runtime_system.h"
 
 namespace {
+
+// Opens the running executable whatever became of the file it was started
+// from.
+constexpr char kRunningExecutable[] = "/proc/self/exe";
+
+// What /proc/self/exe links to; false when the system does not tell.
+bool read_executable_link(std::string* link) {
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t n = readlink(kRunningExecutable, buffer.data(), buffer.size());
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) < buffer.size()) {
+      link->assign(buffer.data(), static_cast<size_t>(n));
+      return true;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
 
 // Names of the temporary files this run created and has not deleted. Kept in
 // plain arrays so the termination signal handler can walk them.
@@ -70,13 +89,26 @@ std::string environment_text(const char* name) {
 }
 
 std::string running_executable_path(const char* argv0) {
-  std::vector<char> buffer(256);
-  for (;;) {
-    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n < 0) return argv0 ? argv0 : "";
-    if (static_cast<size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<size_t>(n));
-    buffer.resize(buffer.size() * 2);
-  }
+  std::string link;
+  if (!read_executable_link(&link)) return argv0 ? argv0 : "";
+  struct stat named {}, running {};
+  if (stat(link.c_str(), &named) != 0 || stat(kRunningExecutable, &running) != 0 ||
+      named.st_dev != running.st_dev || named.st_ino != running.st_ino)
+    return kRunningExecutable;
+  return link;
+}
+
+std::string running_executable_name() {
+  std::string link;
+  if (!read_executable_link(&link)) return "";
+  const std::string deleted = " (deleted)";
+  if (link.size() >= deleted.size() &&
+      link.compare(link.size() - deleted.size(), deleted.size(), deleted) == 0)
+    link.resize(link.size() - deleted.size());
+  std::string name = link.substr(link.find_last_of('/') + 1);
+  const std::string memory_file = "memfd:";
+  if (name.compare(0, memory_file.size(), memory_file) == 0) name.erase(0, memory_file.size());
+  return name;
 }
 
 void install_termination_cleanup() {

@@ -199,4 +199,9 @@ std::string running_executable_path(const char* argv0) {
   }
 }
 
+std::string running_executable_name() {
+  const std::string path = running_executable_path(nullptr);
+  return path.substr(path.find_last_of("\\/") + 1);
+}
+
 void install_termination_cleanup() { SetConsoleCtrlHandler(on_console_event, TRUE); }

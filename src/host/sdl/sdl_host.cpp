@@ -50,9 +50,7 @@ bool env_is_one(const char* name) {
 }
 
 std::string executable_name() {
-  const std::string path = running_executable_path(nullptr);
-  const size_t slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string name = running_executable_name();
   return name.empty() ? "quire" : name;
 }
 
