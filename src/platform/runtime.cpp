@@ -96,6 +96,14 @@ void time_of_day(TimeOfDay* now) {
   now->milliseconds = static_cast<int16_t>(ms % 1000);
 }
 
+void make_temp_file_or_fail(char* name, size_t capacity, OwnedFile* file) {
+  switch (make_temp_file(name, capacity, file)) {
+    case TempFileMade::kMade: return;
+    case TempFileMade::kNoName: fail_run("ERROR!  Can't make temporary file.\n");
+    case TempFileMade::kNotCreated: fail_run("Error opening temporary file!\n");
+  }
+}
+
 void console_print(const char* format, ...) {
   char buffer[1024];
   va_list args;

@@ -13,6 +13,7 @@
 #include <io.h>
 #include <sddl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,46 +108,73 @@ bool parse_mode(const char* mode, OpenMode* parsed) {
   return true;
 }
 
+// A stream over a handle of the system; the handle is the stream's to close.
+// Null (the handle closed) when the C runtime cannot take it.
+std::FILE* stream_of_handle(HANDLE handle, int flags, const char* mode) {
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  std::FILE* stream = _fdopen(descriptor, mode);
+  if (!stream) _close(descriptor);  // closes the handle too
+  return stream;
+}
+
 }  // namespace
 
 void delete_temp_files() {
   for (TempFile& file : temp_files) delete_temp_file(file);
 }
 
-bool make_temp_name(char* name, size_t capacity) {
+TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
   TempFile* slot = nullptr;
-  for (TempFile& file : temp_files)
-    if (!file.keeper) {
-      slot = &file;
+  for (TempFile& candidate : temp_files)
+    if (!candidate.keeper) {
+      slot = &candidate;
       break;
     }
+  if (!slot) return TempFileMade::kNoName;
   const std::wstring folder = temp_folder();
   PSECURITY_DESCRIPTOR descriptor = user_only_descriptor();
-  if (!slot || folder.empty() || !descriptor) return false;
+  if (folder.empty() || !descriptor) return TempFileMade::kNotCreated;
   SECURITY_ATTRIBUTES security = {sizeof security, descriptor, FALSE};
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     unsigned int high = 0, low = 0;
-    if (rand_s(&high) != 0 || rand_s(&low) != 0) return false;
+    if (rand_s(&high) != 0 || rand_s(&low) != 0) return TempFileMade::kNoName;
     wchar_t leaf[32];
     std::swprintf(leaf, sizeof leaf / sizeof leaf[0], L"quire-%08x%08x.tmp", high, low);
     const std::string utf8 = utf8_from_utf16(folder + leaf);
-    if (utf8.empty() || utf8.size() >= capacity || utf8.size() >= kTempNameCapacity) return false;
+    if (utf8.empty() || utf8.size() >= capacity || utf8.size() >= kTempNameCapacity)
+      return TempFileMade::kNoName;
     const std::wstring path = system_path(utf8.c_str());
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &security,
-                              CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    HANDLE keeper = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &security,
+                                CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                                nullptr);
+    if (keeper == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS) continue;
-      return false;
+      return TempFileMade::kNotCreated;
     }
     std::memcpy(slot->name, utf8.c_str(), utf8.size() + 1);
     slot->path = path;
-    InterlockedExchangePointer(&slot->keeper, file);
+    InterlockedExchangePointer(&slot->keeper, keeper);
+    // The stream writes through a second handle of the file just made, so
+    // it is that file whatever has happened to its name since.
+    HANDLE writer = nullptr;
+    std::FILE* stream = nullptr;
+    if (DuplicateHandle(GetCurrentProcess(), keeper, GetCurrentProcess(), &writer, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS))
+      stream = stream_of_handle(writer, _O_WRONLY | _O_BINARY, "wb");
+    if (!stream) {
+      delete_temp_file(*slot);
+      return TempFileMade::kNotCreated;
+    }
+    file->reset(stream);
     std::memcpy(name, utf8.c_str(), utf8.size() + 1);
-    return true;
+    return TempFileMade::kMade;
   }
-  return false;
+  return TempFileMade::kNotCreated;
 }
 
 bool delete_file(const char* name) {
@@ -170,16 +198,36 @@ std::FILE* open_file(const char* path, const char* mode) {
   HANDLE file = CreateFileW(wide.c_str(), parsed.access,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             parsed.creation, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
-  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), parsed.flags);
-  if (descriptor < 0) {
-    CloseHandle(file);
-    return nullptr;
-  }
-  std::FILE* stream = _fdopen(descriptor, mode);
-  if (!stream) _close(descriptor);  // closes the handle too
-  return stream;
+  return file == INVALID_HANDLE_VALUE ? nullptr : stream_of_handle(file, parsed.flags, mode);
 }
+
+int open_read_descriptor(const char* path) {
+  HANDLE file = CreateFileW(system_path(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+  if (descriptor < 0) CloseHandle(file);
+  return descriptor;
+}
+
+long read_descriptor_at(int descriptor, uint64_t position, void* into, size_t size) {
+  HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(position);
+  at.OffsetHigh = static_cast<DWORD>(position >> 32);
+  DWORD got = 0;
+  const DWORD wanted = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
+  if (ReadFile(file, into, wanted, &got, &at)) return static_cast<long>(got);
+  return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+}
+
+bool seek_descriptor(int descriptor, int64_t position) {
+  return _lseeki64(descriptor, position, SEEK_SET) >= 0;
+}
+
+void close_descriptor(int descriptor) { _close(descriptor); }
 
 std::string environment_text(const char* name) {
   const wchar_t* value = _wgetenv(utf16_from_utf8(name).c_str());
@@ -205,3 +253,7 @@ std::string running_executable_name() {
 }
 
 void install_termination_cleanup() { SetConsoleCtrlHandler(on_console_event, TRUE); }
+
+// Temporary files go with the process that made them (see above): no run
+// leaves a folder or a file behind.
+void remove_abandoned_temp_folders() {}

@@ -1,5 +1,6 @@
 // Each reader module's clean state; a module adds its reset here.
 #include "container/issue_data.h"
+#include "container/program_file.h"
 #include "container/stamp_block.h"
 #include "devices/mouse.h"
 #include "fonts/font_files.h"
@@ -23,6 +24,7 @@ const StampedBlock unbound_stamp = reader_stamp;
 
 void reset_reader() {
   issue_data_reset();
+  program_file_reset();
   mouse_interface_reset();
   screens = {};
   set_click_handler(activate_button);

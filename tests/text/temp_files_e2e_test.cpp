@@ -20,9 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Everything in the folder, the run's private folder and what it holds
+// included.
 std::vector<std::string> files_in(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    names.push_back(fs::relative(entry.path(), folder));
   return names;
 }
 
@@ -124,9 +127,9 @@ TEST_F(TempFilesTest, TerminationSignal) {
     _exit(127);
   }
   ASSERT_GT(pid, 0);
-  for (int i = 0; i < 600 && files_in(tmp()).size() < 3; ++i)
+  for (int i = 0; i < 600 && files_in(tmp()).size() < 4; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(files_in(tmp()).size(), 3u);  // two fonts and the spill file
+  EXPECT_EQ(files_in(tmp()).size(), 4u);  // the run's folder: two fonts and the spill file
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // on to the FIFO
   kill(pid, SIGTERM);
   int status = 0;

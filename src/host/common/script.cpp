@@ -142,7 +142,10 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, Actions* actions)
 bool ScriptPlayer::previous_seen() const {
   if (!awaiting_) return true;
   if (awaiting_key_) return keys_consumed() >= key_target_;
-  return mouse_driver.events_seen >= pointer_target_;
+  // A reader blocked in a key read never reads the mouse: the change stays
+  // with the driver for a later read, and the script goes on to the key
+  // that the reader waits for (or to its end), so every script ends.
+  return mouse_driver.events_seen >= pointer_target_ || key_read_waiting();
 }
 
 void ScriptPlayer::input_empty() {
