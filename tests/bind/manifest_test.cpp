@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "convert/image.h"
 #include "manifest.h"
 #include "object_folder.h"
 
@@ -21,13 +22,22 @@ TEST_F(ManifestTest, TheSampleManifest) {
   std::string error;
   std::vector<std::string> warnings;
   ASSERT_TRUE(parse(kSampleManifest, &outline, &error, &warnings)) << error;
-  // The sample's GIF is a photograph in colours of its own, which quire-bind
-  // points out for the page it is drawn on; nothing else is amiss.
-  for (const std::string& w : warnings) EXPECT_NE(w.find("colours a page cannot show"), std::string::npos) << w;
+  // The sample's GIF is in colours of its own, which quire-bind points out
+  // for the pages it is drawn on; the 30 x 40 item is another shape than the
+  // picture, and one item lies left of the screen on purpose.
+  const std::string at = folder_.path("issue.toml") + ":";
+  const std::vector<std::string> expected = {
+      at + "16: sections[0].items[0].file: a.gif: 64 colours a page cannot show",
+      at + "16: sections[0].items[0].file: a.gif: the picture (48 x 36) is shown 44 % narrower than it is",
+      at + "23: sections[0].pages[0].items[2]: the item (-5, 0) - (-4, 1) starts off the screen",
+      at + "28: sections[1].pages[0].items[0].file: a.gif: 64 colours a page cannot show",
+  };
+  ASSERT_EQ(warnings.size(), expected.size()) << testing::PrintToString(warnings);
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(warnings[i].rfind(expected[i], 0), 0u) << warnings[i];
   EXPECT_EQ(*outline.stamp, (StampBytes{0xEA, 0x07, 1, 15}));
   ASSERT_EQ(outline.fonts.size(), 2u);
   EXPECT_EQ(outline.fonts[0].file->bytes.size(), 12704u);
-  EXPECT_EQ(outline.fonts[0].options, "t'helv' b h12");
+  EXPECT_EQ(outline.fonts[0].options, "t'System' h16");
   EXPECT_FALSE(outline.fonts[1].file);
   EXPECT_EQ(outline.fonts[1].options, "n1");
   EXPECT_EQ(outline.startup_pictures.size(), 1u);
@@ -39,7 +49,7 @@ TEST_F(ManifestTest, TheSampleManifest) {
   EXPECT_EQ(s.items.at(0).kind, kItemImage);
   EXPECT_EQ(s.items[0].height, 40);
   const PageOutline& page = s.pages.at(0);
-  EXPECT_EQ(page.background.x1, 10);
+  EXPECT_EQ(page.background.x1, 2);
   EXPECT_EQ(page.background.colour, 1);
   ASSERT_EQ(page.items.size(), 3u);
   EXPECT_EQ(page.items[0].kind, kItemVoid);
@@ -86,7 +96,7 @@ TEST_F(ManifestTest, BadManifestsNameFileLineAndField) {
        "10: sections[0].pages[0].items[0].file: cannot read"},
       {"[[fonts]]\noptions = \"" + std::string(32, 'o') + "\"\n",
        "2: fonts[0].options: at most 31 characters, not 32"},
-      {"startup_pictures = \"a.gif\"\n", "1: startup_pictures: expected a list of GIF file names"},
+      {"startup_pictures = \"a.gif\"\n", "1: startup_pictures: expected a list of picture file names"},
       {"farewell_pictures = [" + repeat("\"a.gif\", ", 16) + "\"a.gif\"]\n",
        "1: farewell_pictures: at most 16 pictures, not 17"},
       {repeat(section, 17), "1: sections: at most 16 entries, not 17"},
@@ -112,22 +122,124 @@ TEST_F(ManifestTest, BadManifestsNameFileLineAndField) {
   }
 }
 
-TEST_F(ManifestTest, Warnings) {
+// One mistake does not hide the next: every field is read and each mistake
+// gets its own line (a table's unknown fields first, then its fields).
+TEST_F(ManifestTest, EveryMistakeIsReportedAtOnce) {
+  const std::string text =
+      "stamp = \"xyz\"\n"                                                        // 1
+      "wat = 1\n"                                                                // 2
+      "[[fonts]]\noptions = \"" + std::string(40, 'o') + "\"\nfile = \"nope.fon\"\n"  // 3-5
+      "[[sections]]\ncolour = -2\n"                                              // 6-7
+      "[[sections.pages]]\nitems = [\n"                                          // 8-9
+      "  { kind = \"photo\", x = 0, y = 0, width = 1, height = 1 },\n"           // 10
+      "  { kind = \"void\", x = \"a\", y = 0, width = 1, height = 1, ink = 3 },\n"  // 11
+      "  { kind = \"image\", file = \"missing.png\", x = 0, y = 0, width = 9, height = 9 },\n"  // 12
+      "]\n"
+      "[[sections]]\nlabel = \"1\"\nrect = [1, 2]\n";                            // 14-16
   IssueOutline outline;
   std::string error;
-  std::vector<std::string> warnings;
-  std::string text = "[[sections]]\nlabel = \"0\"\n[[sections.pages]]\n"
-                     "[[sections.pages.items]]\nkind = \"image\"\nfile = \"t.qtext\"\n"
-                     "x = 0\ny = 0\nwidth = 1\nheight = 1\n[[sections.pages]]\n";
-  for (int s = 1; s < 8; ++s) text += "[[sections]]\nlabel = \"" + std::to_string(s) + "\"\n";
-  ASSERT_TRUE(parse(text, &outline, &error, &warnings)) << error;
+  EXPECT_FALSE(parse(text, &outline, &error));
   const std::string at = folder_.path("issue.toml") + ":";
-  ASSERT_EQ(warnings.size(), 3u);
-  EXPECT_EQ(warnings[0], at + "6: sections[0].pages[0].items[0].file: 't.qtext' is not a GIF "
-                              "picture (no GIF87a or GIF89a signature)");
-  EXPECT_EQ(warnings[1].substr(0, at.size() + 3), at + "11:");
-  EXPECT_NE(warnings[1].find("a page without items"), std::string::npos);
-  EXPECT_NE(warnings[2].find("sections from 7 on cannot be opened"), std::string::npos);
+  const std::string expected[] = {
+      "2: wat: unknown field",
+      "1: stamp: expected a date",
+      "5: fonts[0].file: cannot read",
+      "4: fonts[0].options: at most 31 characters, not 40",
+      "6: sections[0].label: missing",
+      "7: sections[0].colour: expected a whole number from 0 to 32767",
+      "10: sections[0].pages[0].items[0].kind: expected none, void, image or text, not 'photo'",
+      "11: sections[0].pages[0].items[1].x: expected a whole number",
+      "11: sections[0].pages[0].items[1].ink: only text items have it",
+      "12: sections[0].pages[0].items[2].file: cannot read",
+      "16: sections[1].rect: expected [x1, y1, x2, y2]",
+  };
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < error.size();) {
+    const size_t end = std::min(error.find('\n', start), error.size());
+    lines.push_back(error.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_EQ(lines.size(), std::size(expected)) << error;
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(at + expected[i], 0), 0u) << lines[i];
+}
+
+// Each case is a sound issue but for one thing the reader would show
+// otherwise than its author means, and gets exactly that one warning.
+TEST_F(ManifestTest, WarningsForWhatTheReaderWouldShowWrong) {
+  convert::RgbImage picture(64, 48);
+  convert::save_png(picture, folder_.path("p.png"));
+  folder_.write("empty.fon", "");
+  const std::string font = "[[fonts]]\nfile = \"f.fon\"\noptions = \"t'System' h16\"\n";  // lines 1-3
+  const std::string section = "[[sections]]\nlabel = \"0\"\n";                           // lines 4-5
+  const std::string page = "[[sections.pages]]\n";                                       // line 6
+  const std::string inside = "items = [{ kind = \"none\", x = 10, y = 10, width = 50, height = 50 }]\n";
+  auto items = [](const std::string& item) { return "items = [" + item + "]\n"; };
+  struct Case {
+    std::string manifest;
+    std::string warning;  // after "PATH:"
+  } cases[] = {
+      {font + section + page + items("{ kind = \"image\", file = \"t.qtext\", x = 0, y = 0, width = 9, height = 9 }"),
+       "7: sections[0].pages[0].items[0].file: 't.qtext' is not a GIF picture (no GIF87a or GIF89a signature)"},
+      {font + section + page + inside + page, "8: sections[0].pages[1]: a page without items"},
+      {font + section + page + inside + section + section + section + section + section + section + section,
+       "4: sections: the reader shows sections 0 to 6"},
+      {font + section + "colour = 40\n" + page + inside,
+       "6: sections[0].colour: colour 40 is none of the page screen's 16 (0 to 15)"},
+      {font + section + page + items("{ kind = \"text\", file = \"t.qtext\", x = 600, y = 10, width = 23, height = 9 }"),
+       "7: sections[0].pages[0].items[0]: the item (600, 10) - (623, 19) runs under the page tabs"},
+      {font + section + page + items("{ kind = \"image\", file = \"p.png\", x = 10, y = 420, width = 64, height = 49 }"),
+       "7: sections[0].pages[0].items[0]: the item (10, 420) - (73, 468) runs under the section tabs"},
+      {font + section + "items = [{ kind = \"void\", x = -1, y = 10, width = 50, height = 50 }]\n" + page + inside,
+       "6: sections[0].items[0]: the item (-1, 10) - (49, 60) starts off the screen"},
+      {font + section + page + "rect = [20, 20, 300, 300]\ncolour = 7\n" + inside,
+       "9: sections[0].pages[0].items[0]: the item (10, 10) - (60, 60) runs past its background (20, 20) - (300, "
+       "300)"},
+      {"[[fonts]]\nfile = \"f.fon\"\noptions = \"t'System' h12\"\n" + section + page + inside,
+       "1: fonts[0].options: no font of the issue matches 't'System' h12' exactly, and without b the reader then "
+       "keeps whatever font was current"},
+      {font + "[[fonts]]\noptions = \"t'System' b h20\"\n" + section + page + inside,
+       "4: fonts[1].options: no font of the issue is 20 pixels high ('t'System' b h20'); the reader takes "
+       "'System' 16 pixels high"},
+      {font + "[[fonts]]\noptions = \"t'Courier' b\"\n" + section + page + inside,
+       "4: fonts[1].options: no font has the face asked for by 't'Courier' b'"},
+      {section + page + inside,
+       "1: fonts: no font file the reader can register: section labels, page letters and texts are invisible"},
+      {font + "[[fonts]]\nfile = \"empty.fon\"\n" + section + page + inside,
+       "5: fonts[1].file: 'empty.fon' is empty: the slot has no font file, only its options"},
+      {font + "[[fonts]]\nfile = \"t.qtext\"\n" + section + page + inside,
+       "4: fonts[1].file: 't.qtext' is not a font library the reader can read; the reader stops at start-up"},
+      {font + section + page + items("{ kind = \"image\", file = \"p.png\", x = 10, y = 10, width = 202, height = 51 }"),
+       "7: sections[0].pages[0].items[0].file: p.png: the picture (64 x 48) is shown 200 % wider than it is, to "
+       "fill its item"},
+      {"startup_pictures = [\"p.png\"]\n" + font + section + page + inside, ""},  // 4:3 fits the photo screen
+      {"farewell_pictures = [{ file = \"a.gif\", scale = false }]\n" + font + section + page + inside, ""},
+      {"startup_pictures = [{ file = \"p.png\", dither = \"none\" }]\n" + font + section + page +
+           items("{ kind = \"void\", file = \"a.gif\", x = 10, y = 10, width = 50, height = 50 }"),
+       ""},
+      {font + section + page +
+           items("{ kind = \"image\", file = \"p.png\", x = 10, y = 10, width = 202, height = 51, stretch = true }"),
+       ""},
+      {font + section + page + items("{ kind = \"image\", file = \"p.png\", x = -1000, y = 10, width = 1100, height = 10, stretch = true }"),
+       "7: sections[0].pages[0].items[0].file: p.png: the reader paints at most 1024 columns of a picture"},
+      {font, "1: sections: the issue has no sections: the reader shows an empty screen without tabs"},
+  };
+  for (const Case& c : cases) {
+    IssueOutline outline;
+    std::string error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(parse(c.manifest, &outline, &error, &warnings)) << c.manifest << error;
+    // The 1024 columns case starts off the screen too; that one is not its point.
+    std::erase_if(warnings, [&](const std::string& w) {
+      return c.warning.find("1024") != std::string::npos && w.find("starts off the screen") != std::string::npos;
+    });
+    if (c.warning.empty()) {
+      EXPECT_TRUE(warnings.empty()) << c.manifest << testing::PrintToString(warnings);
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u) << c.manifest << testing::PrintToString(warnings);
+    const std::string want = folder_.path("issue.toml") + ":" + c.warning;
+    EXPECT_EQ(warnings[0].substr(0, want.size()), want) << c.manifest;
+  }
 }
 
 TEST_F(ManifestTest, WrittenManifestsReadBack) {

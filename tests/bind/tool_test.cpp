@@ -96,13 +96,69 @@ TEST_F(ToolTest, ARefusedBuildLeavesTheOutputAlone) {
 }
 
 TEST_F(ToolTest, Usage) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"build"}, {"build", "m.toml"}, {"inspect"},
-        {"unbind", "x"}, {"inspect", "a", "b"}, {"frobnicate", "x"}, {"inspect", "x", "--yaml"}}) {
-    const ProcessResult r = bind_tool(args);
-    EXPECT_EQ(r.status, 2) << testing::PrintToString(args);
-    EXPECT_EQ(r.err.rfind("usage: quire-bind build", 0), 0u);
+  struct Case {
+    std::vector<std::string> args;
+    std::string complaint;  // the first line, before the usage text
+  } cases[] = {
+      {{}, ""},
+      {{"build"}, "quire-bind: build needs -o\n"},
+      {{"build", "m.toml"}, "quire-bind: build needs -o\n"},
+      {{"build", "m.toml", "-o"}, "quire-bind: -o needs a value\n"},
+      {{"build", "m.toml", "-o", "x", "-o", "y"}, "quire-bind: -o is given twice\n"},
+      {{"inspect"}, "quire-bind: inspect takes FILE [--json]\n"},
+      {{"unbind", "x"}, "quire-bind: unbind needs -o\n"},
+      {{"inspect", "a", "b"}, "quire-bind: inspect takes FILE [--json]\n"},
+      {{"frobnicate", "x"}, "quire-bind: no command frobnicate\n"},
+      {{"inspect", "x", "--yaml"}, "quire-bind: inspect takes no option --yaml\n"},
+      {{"preview", "m.toml", "-o", "x"}, "quire-bind: preview takes no option -o\n"},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult r = bind_tool(c.args);
+    EXPECT_EQ(r.status, 2) << testing::PrintToString(c.args);
+    EXPECT_EQ(r.err, c.complaint + r.err.substr(c.complaint.size())) << testing::PrintToString(c.args);
+    EXPECT_EQ(r.err.find("usage: quire-bind build"), c.complaint.size()) << r.err;
   }
+  // Asked for, help and the version go to standard output and end well,
+  // whatever else the line holds.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"build", "-h"}, {"x", "--help"}}) {
+    const ProcessResult r = bind_tool(args);
+    EXPECT_EQ(r.status, 0) << testing::PrintToString(args);
+    EXPECT_EQ(r.out.rfind("usage: quire-bind build MANIFEST -o OUT", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("quire-bind preview MANIFEST"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+  const ProcessResult version = bind_tool({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("quire-bind ", 0), 0u) << version.out;
+  EXPECT_EQ(version.out.find('\n'), version.out.size() - 1) << version.out;
+}
+
+TEST_F(ToolTest, StrictMakesWarningsErrors) {
+  // A page without items: a warning, so the build goes on without --strict.
+  folder_.write("issue.toml", std::string(kSampleManifest) + "[[sections.pages]]\n");
+  const ProcessResult lenient = bind_tool({"build", folder_.path("issue.toml"), "-o", folder_.path("out")});
+  EXPECT_EQ(lenient.status, 0) << lenient.err;
+  EXPECT_NE(lenient.err.find("warning: " + folder_.path("issue.toml") + ":29: sections[1].pages[1]: a page without items"),
+            std::string::npos)
+      << lenient.err;
+  std::filesystem::remove(folder_.path("out"));
+  const ProcessResult strict =
+      bind_tool({"build", "--strict", folder_.path("issue.toml"), "-o", folder_.path("out")});
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_NE(strict.err.find("a page without items"), std::string::npos) << strict.err;
+  EXPECT_NE(strict.err.find("quire-bind: 5 warnings, and --strict makes them errors\n"), std::string::npos) << strict.err;
+  EXPECT_FALSE(std::filesystem::exists(folder_.path("out")));
+}
+
+// Every mistake of a manifest, each on a line of its own.
+TEST_F(ToolTest, EveryErrorOnItsOwnLine) {
+  folder_.write("issue.toml", "wat = 1\n[[sections]]\ncolour = -1\n");
+  const ProcessResult r = bind_tool({"build", folder_.path("issue.toml"), "-o", folder_.path("out")});
+  EXPECT_EQ(r.status, 1);
+  const std::string at = "quire-bind: " + folder_.path("issue.toml") + ":";
+  EXPECT_EQ(r.err.substr(r.err.find(at + "1:")), at + "1: wat: unknown field\n" + at +
+                                                       "2: sections[0].label: missing\n" + at +
+                                                       "3: sections[0].colour: expected a whole number from 0 to 32767\n");
 }
 
 TEST_F(ToolTest, InspectFindsEachProblem) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "layout.h"
@@ -9,12 +10,32 @@
 #include "objects.h"
 #include "stamp_patch.h"
 
+namespace {
+
+// What a reader carries before anything is bound onto it.
+bool is_unbound(const StampedBlock& b) {
+  static const uint8_t kNoStamp[sizeof b.block.stamp] = {};
+  return b.stamp_crc == 0 && b.block.header_offset == 0 &&
+         std::equal(std::begin(b.block.stamp), std::end(b.block.stamp), kNoStamp);
+}
+
+}  // namespace
+
 bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
                 const StampBytes& stamp, std::vector<uint8_t>* bound, std::string* error) {
   size_t at = 0;
-  if (!find_stamp_block(reader, &at, error)) return false;
-  if (read_stamped_block(reader, at).stamp_crc != 0) {
+  if (!find_stamp_block(reader, &at, error)) {
+    *error = "not a reader quire-bind can bind onto: " + *error;
+    return false;
+  }
+  const StampedBlock block = read_stamped_block(reader, at);
+  if (block.stamp_crc != 0) {
     *error = "the reader already carries an issue; bind onto an unbound reader";
+    return false;
+  }
+  if (!is_unbound(block)) {
+    *error = "the reader's stamp block is not in the unbound state (its stamp or header_offset is set); "
+             "bind onto a reader as it is built";
     return false;
   }
   IssueLayout layout;
@@ -32,24 +53,39 @@ std::string default_reader_path() {
   return (self.parent_path() / "quire").string();
 }
 
-bool build_command(const std::string& manifest, const std::string& out,
-                   const std::string& reader_override, std::string* error,
-                   std::vector<std::string>* warnings) {
+bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::vector<FileIdentity>* inputs,
+                 std::string* error, std::vector<std::string>* warnings) {
   IssueOutline outline;
-  if (!read_manifest(manifest, &outline, error, warnings)) return false;
-  std::string reader_path = reader_override;
+  if (!read_manifest(request.manifest, &outline, error, warnings)) return false;
+  std::string reader_path = request.reader_override;
   if (reader_path.empty() && !outline.reader.empty()) {
     const std::filesystem::path named(outline.reader);
-    reader_path = named.is_absolute() ? outline.reader
-                                      : (std::filesystem::path(manifest).parent_path() / named)
-                                            .string();
+    reader_path = named.is_absolute()
+                      ? outline.reader
+                      : (std::filesystem::path(request.manifest).parent_path() / named).string();
   }
   if (reader_path.empty()) reader_path = default_reader_path();
-  std::vector<uint8_t> reader, bound;
-  if (!read_whole_file(reader_path, &reader, error)) return false;
-  if (!bind_issue(reader, outline, outline.stamp.value_or(build_date_stamp()), &bound, error)) {
+  std::vector<uint8_t> reader;
+  FileIdentity reader_identity;
+  if (!read_whole_file(reader_path, &reader, error, &reader_identity)) return false;
+  *inputs = outline.files_read;
+  inputs->push_back(reader_identity);
+  if (!bind_issue(reader, outline, outline.stamp.value_or(build_date_stamp()), bound, error)) {
     *error = reader_path + ": " + *error;
     return false;
   }
-  return write_file_atomically(out, bound, true, error);
+  if (request.strict && !warnings->empty()) {
+    *error = std::to_string(warnings->size()) + (warnings->size() == 1 ? " warning" : " warnings") +
+             ", and --strict makes them errors";
+    return false;
+  }
+  return true;
+}
+
+bool build_command(const BuildRequest& request, const std::string& out, std::string* error,
+                   std::vector<std::string>* warnings) {
+  std::vector<uint8_t> bound;
+  std::vector<FileIdentity> inputs;
+  if (!build_issue(request, &bound, &inputs, error, warnings)) return false;
+  return write_file_atomically(out, bound, true, error, inputs);
 }

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "issue_outline.h"
+#include "whole_files.h"
 
 // The reader's bytes followed by the issue data, with header_offset, stamp
-// and stamp_crc written into the reader's StampBlock. The reader must carry
-// no issue yet. False with a reason otherwise.
+// and stamp_crc written into the reader's StampBlock. The reader's block
+// must be found exactly once and be in the state a reader is built with
+// (stamp, header_offset and stamp_crc all 0): anything else would give a
+// file that does not work. False with a reason otherwise.
 bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
                 const StampBytes& stamp, std::vector<uint8_t>* bound, std::string* error);
 
@@ -17,9 +20,20 @@ bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
 // built next to this program.
 std::string default_reader_path();
 
-// build: reads the manifest and its objects, binds them onto the reader
-// (`reader_override`, else the manifest's, else the default) and writes OUT
-// whole or not at all. Warnings go to `warnings`.
-bool build_command(const std::string& manifest, const std::string& out,
-                   const std::string& reader_override, std::string* error,
+struct BuildRequest {
+  std::string manifest;
+  std::string reader_override;  // --reader, "" for the manifest's or the default
+  bool strict = false;          // warnings refuse the build
+};
+
+// Reads the manifest and its objects and binds them onto the reader
+// (`reader_override`, else the manifest's, else the default). `inputs`
+// receives every file read. Warnings go to `warnings`; with `strict` any
+// warning fails the build. False with every error found, one line each.
+bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::vector<FileIdentity>* inputs,
+                 std::string* error, std::vector<std::string>* warnings);
+
+// build: build_issue, then OUT written whole or not at all, never over one
+// of the files read.
+bool build_command(const BuildRequest& request, const std::string& out, std::string* error,
                    std::vector<std::string>* warnings);

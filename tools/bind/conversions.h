@@ -26,6 +26,9 @@ struct PictureSettings {
   std::optional<convert::Dither> dither;
   // Photos: scale to the screen (true) or keep the picture's own size.
   bool scale = true;
+  // The author means the picture to take its item's (or the screen's)
+  // shape: no warning that it is shown wider or narrower than it is.
+  bool stretch = false;
 };
 
 // The item's rectangle, for page pictures.
@@ -33,10 +36,14 @@ struct PictureArea {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// Replaces object->bytes with what the reader is to be given; a file in no
-// picture format at all is left as it is. Warnings about
-// a GIF kept as it is go to `warnings` (without a location: the caller adds
-// it). False with a reason when the picture cannot be read.
+// Replaces object->bytes with what the reader is to be given: PNG and JPEG
+// pictures are converted, GIFs kept unless a dither is asked for, and a
+// file in no picture format at all is left as it is (unless it is named as
+// a PNG or JPEG, or as a format quire-bind does not take). Warnings go to
+// `warnings` (without a location: the caller adds it): a GIF kept as it is
+// that the reader shows otherwise than it looks, a picture shown more than
+// 10 % wider or narrower than it is, an item wider than the reader paints.
+// False with a reason when the picture cannot be read.
 bool prepare_picture(ObjectFile* object, PictureUse use, const PictureSettings& settings,
                      const PictureArea& area, std::vector<std::string>* warnings, std::string* error);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "container/records.h"
+#include "whole_files.h"
 
 // One embedded object: its bytes, and the path the manifest names it by
 // (relative to the manifest's folder).
@@ -58,4 +59,7 @@ struct IssueOutline {
   std::vector<ObjectFile> startup_pictures;
   std::vector<ObjectFile> farewell_pictures;
   std::vector<SectionOutline> sections;
+  // Every file read to make the outline (the manifest and its objects), so
+  // that nothing is written over one of them.
+  std::vector<FileIdentity> files_read;
 };

@@ -1,13 +1,15 @@
-// quire-bind: builds an issue onto a copy of the reader, inspects a bound
-// reader, or takes one apart again.
+// quire-bind: builds an issue onto a copy of the reader, previews it,
+// inspects a bound reader, renders its screens, or takes it apart again.
 #include <cstdio>
-#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bind.h"
 #include "bound_report.h"
+#include "command_line.h"
 #include "objects.h"
+#include "preview.h"
 #include "render.h"
 #include "unbind.h"
 
@@ -17,85 +19,143 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-int usage() {
-  std::fputs(
-      "usage: quire-bind build MANIFEST -o OUT [--reader PATH]\n"
-      "       quire-bind inspect FILE [--json]\n"
-      "       quire-bind unbind FILE -o DIR\n"
-      "       quire-bind render FILE -o DIR\n",
-      stderr);
-  return kUsage;
-}
+// The reader's own status after a normal end (Esc, closing the window).
+constexpr int kReaderNormalEnd = 1;
 
+const OptionSpec kOut{"-o", true, true};
+const OptionSpec kReader{"--reader", true};
+const OptionSpec kStrict{"--strict"};
+const OptionSpec kJson{"--json"};
+
+struct Command {
+  CommandSpec spec;
+  std::function<int(const CommandLine&)> run;
+};
+
+// Every line of a message, each as quire-bind's own.
 int failed(const std::string& message) {
-  std::fprintf(stderr, "quire-bind: %s\n", message.c_str());
+  size_t start = 0;
+  while (start <= message.size()) {
+    size_t end = message.find('\n', start);
+    if (end == std::string::npos) end = message.size();
+    std::fprintf(stderr, "quire-bind: %s\n", message.substr(start, end - start).c_str());
+    start = end + 1;
+  }
   return kFailed;
 }
 
-// The command's one positional argument and its options.
-struct Arguments {
-  std::string input, out, reader;
-  bool json = false;
-};
+void print_warnings(const std::vector<std::string>& warnings) {
+  for (const std::string& w : warnings) std::fprintf(stderr, "quire-bind: warning: %s\n", w.c_str());
+}
 
-bool parse(int argc, char** argv, bool takes_out, bool takes_reader, bool takes_json,
-           Arguments* args) {
-  for (int i = 2; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (takes_out && a == "-o" && i + 1 < argc) args->out = argv[++i];
-    else if (takes_reader && a == "--reader" && i + 1 < argc) args->reader = argv[++i];
-    else if (takes_json && a == "--json") args->json = true;
-    else if (!a.empty() && a[0] != '-' && args->input.empty()) args->input = a;
-    else return false;
+BuildRequest build_request(const CommandLine& line) {
+  return {line.arguments[0], line.value("--reader"), line.has("--strict")};
+}
+
+int build(const CommandLine& line) {
+  std::vector<std::string> warnings;
+  std::string error;
+  const bool ok = build_command(build_request(line), line.value("-o"), &error, &warnings);
+  print_warnings(warnings);
+  return ok ? kOk : failed(error);
+}
+
+int preview(const CommandLine& line) {
+  std::vector<std::string> warnings;
+  std::string error;
+  int status = 0;
+  const bool ok = preview_command(build_request(line), &status, &error, &warnings);
+  print_warnings(warnings);
+  if (!ok) return failed(error);
+  if (status != kReaderNormalEnd) return failed("the reader ended with status " + std::to_string(status));
+  return kOk;
+}
+
+int inspect(const CommandLine& line) {
+  const std::string& file = line.arguments[0];
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!read_whole_file(file, &bytes, &error)) return failed(error);
+  const Inspection inspection = inspect_bound_reader(bytes);
+  const std::string report =
+      line.has("--json") ? inspection_json(inspection, file) : inspection_text(inspection, file);
+  std::fputs(report.c_str(), stdout);
+  return inspection.problems.empty() ? kOk : kFailed;
+}
+
+int unbind(const CommandLine& line) {
+  const std::string &file = line.arguments[0], dir = line.value("-o");
+  bool exact = false;
+  std::string error;
+  if (!unbind_command(file, dir, &exact, &error)) return failed(error);
+  if (!exact)
+    std::fprintf(stderr,
+                 "quire-bind: warning: %s is not laid out as build lays issues out; building %s/issue.toml "
+                 "gives the same issue in build's order, not the same bytes\n",
+                 file.c_str(), dir.c_str());
+  return kOk;
+}
+
+int render(const CommandLine& line) {
+  RenderReport report;
+  std::string error;
+  if (!render_command(line.arguments[0], line.value("-o"), &report, &error)) return failed(error);
+  for (const std::string& n : report.notes) std::fprintf(stderr, "quire-bind: note: %s\n", n.c_str());
+  for (const std::string& m : report.messages) std::fprintf(stderr, "quire-bind: the reader said: %s\n", m.c_str());
+  std::printf("%zu screens in %s/index.html\n", report.screens.size(), line.value("-o").c_str());
+  return report.messages.empty() ? kOk : kFailed;
+}
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> table = {
+      {{"build", "MANIFEST -o OUT [--reader PATH] [--strict]", 1, 1, {kOut, kReader, kStrict}}, build},
+      {{"preview", "MANIFEST [--reader PATH] [--strict]", 1, 1, {kReader, kStrict}}, preview},
+      {{"inspect", "FILE [--json]", 1, 1, {kJson}}, inspect},
+      {{"unbind", "FILE -o DIR", 1, 1, {kOut}}, unbind},
+      {{"render", "FILE -o DIR", 1, 1, {kOut}}, render},
+  };
+  return table;
+}
+
+void print_usage(std::FILE* to) {
+  const char* lead = "usage: ";
+  for (const Command& c : commands()) {
+    std::fprintf(to, "%squire-bind %s %s\n", lead, c.spec.name.c_str(), c.spec.synopsis.c_str());
+    lead = "       ";
   }
-  return !args->input.empty() && (!takes_out || !args->out.empty());
+  std::fprintf(to, "       quire-bind --help | --version\n");
+}
+
+int usage_error(const std::string& why) {
+  if (!why.empty()) std::fprintf(stderr, "quire-bind: %s\n", why.c_str());
+  print_usage(stderr);
+  return kUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usage();
-  const std::string command = argv[1];
-  Arguments args;
-  std::string error;
-  if (command == "build") {
-    if (!parse(argc, argv, true, true, false, &args)) return usage();
-    std::vector<std::string> warnings;
-    const bool ok = build_command(args.input, args.out, args.reader, &error, &warnings);
-    for (const std::string& w : warnings)
-      std::fprintf(stderr, "quire-bind: warning: %s\n", w.c_str());
-    return ok ? kOk : failed(error);
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  for (const std::string& word : words) {
+    if (word == "--") break;
+    if (word == "--help" || word == "-h") {
+      print_usage(stdout);
+      std::puts("\nThe manifest and every command are described in docs/manifest.md.");
+      return kOk;
+    }
+    if (word == "--version") {
+      std::puts("quire-bind " QUIRE_VERSION);
+      return kOk;
+    }
   }
-  if (command == "inspect") {
-    if (!parse(argc, argv, false, false, true, &args)) return usage();
-    std::vector<uint8_t> bytes;
-    if (!read_whole_file(args.input, &bytes, &error)) return failed(error);
-    const Inspection inspection = inspect_bound_reader(bytes);
-    const std::string report = args.json ? inspection_json(inspection, args.input)
-                                         : inspection_text(inspection, args.input);
-    std::fputs(report.c_str(), stdout);
-    return inspection.problems.empty() ? kOk : kFailed;
+  if (words.empty()) return usage_error("");
+  for (const Command& command : commands()) {
+    if (words[0] != command.spec.name) continue;
+    CommandLine line;
+    std::string error;
+    if (!parse_command_line(command.spec, {words.begin() + 1, words.end()}, &line, &error))
+      return usage_error(error);
+    return command.run(line);
   }
-  if (command == "unbind") {
-    if (!parse(argc, argv, true, false, false, &args)) return usage();
-    bool exact = false;
-    if (!unbind_command(args.input, args.out, &exact, &error)) return failed(error);
-    if (!exact)
-      std::fprintf(stderr,
-                   "quire-bind: warning: %s is not laid out as build lays issues out; "
-                   "building %s/issue.toml gives the same issue in build's order, not the same "
-                   "bytes\n",
-                   args.input.c_str(), args.out.c_str());
-    return kOk;
-  }
-  if (command == "render") {
-    if (!parse(argc, argv, true, false, false, &args)) return usage();
-    RenderReport report;
-    if (!render_command(args.input, args.out, &report, &error)) return failed(error);
-    for (const std::string& n : report.notes) std::fprintf(stderr, "quire-bind: note: %s\n", n.c_str());
-    for (const std::string& m : report.messages) std::fprintf(stderr, "quire-bind: the reader said: %s\n", m.c_str());
-    std::printf("%zu screens in %s/index.html\n", report.screens.size(), args.out.c_str());
-    return report.messages.empty() ? kOk : kFailed;
-  }
-  return usage();
+  return usage_error("no command " + words[0]);
 }

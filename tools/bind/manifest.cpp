@@ -7,11 +7,14 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "conversions.h"
 #include "convert/cp1252.h"
+#include "font_catalogue.h"
 #include "objects.h"
+#include "screen_checks.h"
 
 namespace {
 
@@ -45,51 +48,87 @@ int hex_digit(char c) {
   return -1;
 }
 
+// Reads a manifest into an outline, reporting every mistake it finds, not
+// only the first: each field is read on its own, and a field that cannot be
+// read is recorded and left at its default while the rest goes on. (The
+// outline of a manifest with errors is not used.)
+//
 // The reader's strings are bytes in the fonts' one-byte character set, whose
 // first 256 characters are those of Unicode. A manifest string (UTF-8) is
 // turned into one byte per character; false when a character lies beyond.
 class Reader {
  public:
-  Reader(std::string path, std::vector<std::string>* warnings)
-      : path_(std::move(path)), dir_(folder_of(path_)), warnings_(warnings) {}
+  Reader(std::string path, std::vector<std::string>* warnings, std::vector<FileIdentity>* files_read)
+      : path_(std::move(path)), dir_(folder_of(path_)), warnings_(warnings), files_read_(files_read) {}
 
   void read(const toml::table& root, IssueOutline* outline) {
-    allow_only(root, "", {"reader", "stamp", "startup_pictures", "farewell_pictures", "fonts",
-                          "sections"});
-    if (auto reader = optional_string(root, "", "reader")) outline->reader = *reader;
-    outline->stamp = stamp(root);
-    outline->startup_pictures = pictures(root, "startup_pictures");
-    outline->farewell_pictures = pictures(root, "farewell_pictures");
+    unknown_fields(root, "", {"reader", "stamp", "startup_pictures", "farewell_pictures", "fonts", "sections"});
+    attempt([&] {
+      if (auto reader = optional_string(root, "", "reader")) outline->reader = *reader;
+    });
+    attempt([&] { outline->stamp = stamp(root); });
+    attempt([&] { outline->startup_pictures = pictures(root, "startup_pictures"); });
+    attempt([&] { outline->farewell_pictures = pictures(root, "farewell_pictures"); });
+    std::vector<int> slot_lines;
     for_each_table(root, "", "fonts", kMaxFonts, [&](const toml::table& t, const std::string& at) {
       outline->fonts.push_back(font_slot(t, at));
+      slot_lines.push_back(line_of(t));
     });
     font_count_ = static_cast<int>(outline->fonts.size());
-    for_each_table(root, "", "sections", kMaxSections,
-                   [&](const toml::table& t, const std::string& at) {
-                     outline->sections.push_back(section(t, at));
-                   });
+    check_fonts(root, outline->fonts, slot_lines);
+    for_each_table(root, "", "sections", kMaxSections, [&](const toml::table& t, const std::string& at) {
+      outline->sections.push_back(section(t, at));
+    });
+    if (outline->sections.empty())
+      warn(1, "sections", "the issue has no sections: the reader shows an empty screen without tabs");
     if (outline->sections.size() > kShownSections)
       warn(line_of(*root.get("sections")), "sections",
            "the reader shows sections 0 to 6; sections from 7 on cannot be opened");
   }
+
+  // "FILE:LINE: FIELD: message", in the order found.
+  const std::vector<std::string>& errors() const { return errors_; }
 
  private:
   [[noreturn]] void fail(int line, const std::string& field, const std::string& message) {
     throw ManifestError{line, field, message};
   }
 
-  void warn(int line, const std::string& field, const std::string& message) {
-    if (warnings_)
-      warnings_->push_back(path_ + ":" + std::to_string(line) + ": " + field + ": " + message);
+  std::string located(int line, const std::string& field, const std::string& message) const {
+    return path_ + ":" + std::to_string(line) + ": " + field + ": " + message;
   }
 
-  void allow_only(const toml::table& table, const std::string& where,
-                  std::initializer_list<std::string_view> keys) {
+  void report(int line, const std::string& field, const std::string& message) {
+    errors_.push_back(located(line, field, message));
+  }
+
+  void warn(int line, const std::string& field, const std::string& message) {
+    if (warnings_) warnings_->push_back(located(line, field, message));
+  }
+
+  // Runs one read; a mistake it throws is recorded. True when there was none.
+  template <typename Fn>
+  bool attempt(Fn&& read_one) {
+    try {
+      read_one();
+      return true;
+    } catch (const ManifestError& e) {
+      report(e.line, e.field, e.message);
+      return false;
+    }
+  }
+
+  // Records every field of the table that is not among `keys`; true when
+  // there is none.
+  bool unknown_fields(const toml::table& table, const std::string& where,
+                      std::initializer_list<std::string_view> keys) {
+    bool all_known = true;
     for (auto&& [key, node] : table) {
       bool known = false;
       for (std::string_view k : keys) known = known || key.str() == k;
-      if (!known) fail(line_of(node), field_name(where, key.str()), "unknown field");
+      if (!known) report(line_of(node), field_name(where, key.str()), "unknown field"), all_known = false;
     }
+    return all_known;
   }
 
   int64_t integer(const toml::table& table, const std::string& where, const char* key,
@@ -147,7 +186,9 @@ class Reader {
     if (!path || path->get().empty()) fail(line_of(node), field, "expected a file name");
     ObjectFile file;
     std::string why;
-    if (!load_object(kind, dir_, path->get(), &file, &why)) fail(line_of(node), field, why);
+    FileIdentity identity;
+    if (!load_object(kind, dir_, path->get(), &file, &why, &identity)) fail(line_of(node), field, why);
+    if (files_read_) files_read_->push_back(identity);
     if (check_signature) {
       std::string problem = object_signature_problem(kind, file.bytes);
       if (!problem.empty()) warn(line_of(node), field, "'" + path->get() + "' is " + problem);
@@ -181,6 +222,11 @@ class Reader {
       const auto* value = node->as_boolean();
       if (!value) fail(line_of(*node), field_name(at, "scale"), "expected true or false");
       settings.scale = value->get();
+    }
+    if (const toml::node* node = t.get("stretch")) {
+      const auto* value = node->as_boolean();
+      if (!value) fail(line_of(*node), field_name(at, "stretch"), "expected true or false");
+      settings.stretch = value->get();
     }
     return settings;
   }
@@ -226,7 +272,7 @@ class Reader {
     const toml::node* node = root.get(key);
     if (!node) return files;
     const auto* list = node->as_array();
-    if (!list) fail(line_of(*node), key, "expected a list of GIF file names");
+    if (!list) fail(line_of(*node), key, "expected a list of picture file names");
     if (list->size() > kMaxPictures)
       fail(line_of(*node), key,
            "at most " + std::to_string(kMaxPictures) + " pictures, not " +
@@ -234,53 +280,88 @@ class Reader {
     for (size_t i = 0; i < list->size(); ++i) {
       const std::string at = indexed("", key, i);
       const toml::node& entry = *list->get(i);
-      if (const auto* table = entry.as_table()) {
-        // { file = "...", dither = "...", scale = false }
-        allow_only(*table, at, {"file", "dither", "scale"});
-        const toml::node* file = table->get("file");
-        if (!file) fail(line_of(entry), field_name(at, "file"), "missing");
-        files.push_back(picture(*file, field_name(at, "file"), PictureUse::kPhoto,
-                                picture_settings(*table, at, true), {}));
-      } else {
-        files.push_back(picture(entry, at, PictureUse::kPhoto, {}, {}));
-      }
+      attempt([&] {
+        if (const auto* table = entry.as_table()) {
+          // { file = "...", dither = "...", scale = false, stretch = true }
+          if (!unknown_fields(*table, at, {"file", "dither", "scale", "stretch"})) return;
+          const toml::node* file = table->get("file");
+          if (!file) fail(line_of(entry), field_name(at, "file"), "missing");
+          files.push_back(picture(*file, field_name(at, "file"), PictureUse::kPhoto,
+                                  picture_settings(*table, at, true), {}));
+        } else {
+          files.push_back(picture(entry, at, PictureUse::kPhoto, {}, {}));
+        }
+      });
     }
     return files;
   }
 
+  // Calls fn for each table of the list `key`; a list that is too long is
+  // reported and its first `limit` tables are read all the same.
   template <typename Fn>
   void for_each_table(const toml::table& parent, const std::string& where, const char* key,
                       size_t limit, Fn&& fn) {
     const toml::node* node = parent.get(key);
     if (!node) return;
     const auto* list = node->as_array();
-    if (!list) fail(line_of(*node), field_name(where, key), "expected a list of tables");
+    if (!list) return report(line_of(*node), field_name(where, key), "expected a list of tables");
     if (list->size() > limit)
-      fail(line_of(*node), field_name(where, key),
-           "at most " + std::to_string(limit) + " entries, not " + std::to_string(list->size()));
-    for (size_t i = 0; i < list->size(); ++i) {
+      report(line_of(*node), field_name(where, key),
+             "at most " + std::to_string(limit) + " entries, not " + std::to_string(list->size()));
+    for (size_t i = 0; i < list->size() && i < limit; ++i) {
       const std::string at = indexed(where, key, i);
       const auto* table = list->get(i)->as_table();
-      if (!table) fail(line_of(*list->get(i)), at, "expected a table");
-      fn(*table, at);
+      if (!table) {
+        report(line_of(*list->get(i)), at, "expected a table");
+        continue;
+      }
+      attempt([&] { fn(*table, at); });
     }
   }
 
   FontSlotOutline font_slot(const toml::table& t, const std::string& at) {
-    allow_only(t, at, {"file", "options", "face"});
+    unknown_fields(t, at, {"file", "options", "face"});
     FontSlotOutline slot;
-    const std::string face = optional_string(t, at, "face").value_or("");
-    if (!face.empty() && !t.get("file")) fail(line_of(*t.get("face")), field_name(at, "face"), "names a font file's face; the slot has no file");
+    std::string face;
+    attempt([&] { face = optional_string(t, at, "face").value_or(""); });
+    if (!face.empty() && !t.get("file"))
+      report(line_of(*t.get("face")), field_name(at, "face"), "names a font file's face; the slot has no file");
     if (const toml::node* node = t.get("file")) {
-      ObjectFile file = object(*node, field_name(at, "file"), ObjectKind::kFont, /*check_signature=*/false);
-      std::string why;
-      if (!prepare_font(&file, face, &why)) fail(line_of(*node), field_name(at, "file"), why);
-      std::string problem = object_signature_problem(ObjectKind::kFont, file.bytes);
-      if (!problem.empty()) warn(line_of(*node), field_name(at, "file"), "'" + file.path + "' is " + problem);
-      slot.file = std::move(file);
+      attempt([&] {
+        const std::string field = field_name(at, "file");
+        ObjectFile file = object(*node, field, ObjectKind::kFont, /*check_signature=*/false);
+        if (file.bytes.empty()) {
+          warn(line_of(*node), field, "'" + file.path + "' is empty: the slot has no font file, only its options");
+        } else {
+          // (Whether the reader can register it is checked with the other
+          // slots, in check_fonts.)
+          std::string why;
+          if (!prepare_font(&file, face, &why)) fail(line_of(*node), field, why);
+        }
+        slot.file = std::move(file);
+      });
     }
-    slot.options = bounded_string(t, at, "options", kFontOptionsLength, false);
+    attempt([&] { slot.options = bounded_string(t, at, "options", kFontOptionsLength, false); });
     return slot;
+  }
+
+  // What the font slots will give the reader: files it cannot register,
+  // option strings that find no font or another one than they ask for, and
+  // no font at all for the reader's own labels.
+  void check_fonts(const toml::table& root, const std::vector<FontSlotOutline>& slots,
+                   const std::vector<int>& lines) {
+    const FontCatalogue catalogue(slots);
+    for (size_t n = 0; n < slots.size() && n < lines.size(); ++n) {
+      const std::string at = indexed("", "fonts", n);
+      if (!catalogue.registration_problem(n).empty())
+        warn(lines[n], field_name(at, "file"),
+             "'" + slots[n].file->path + "' " + catalogue.registration_problem(n));
+      const std::string problem = catalogue.options_problem(slots[n].options);
+      if (!problem.empty()) warn(lines[n], field_name(at, "options"), problem);
+    }
+    if (catalogue.empty())
+      warn(root.get("fonts") ? line_of(*root.get("fonts")) : 1, "fonts",
+           "no font file the reader can register: section labels, page letters and texts are invisible");
   }
 
   int16_t word(const toml::table& t, const std::string& at, const char* key,
@@ -293,54 +374,85 @@ class Reader {
     Background b;
     if (const toml::node* node = t.get("rect")) {
       const auto* list = node->as_array();
-      if (!list || list->size() != 4)
-        fail(line_of(*node), field_name(at, "rect"), "expected [x1, y1, x2, y2]");
-      int16_t* corners[] = {&b.x1, &b.y1, &b.x2, &b.y2};
-      for (size_t i = 0; i < 4; ++i)
-        *corners[i] = static_cast<int16_t>(integer_value(*list->get(i), indexed(at, "rect", i),
-                                                         std::numeric_limits<int16_t>::min(),
-                                                         std::numeric_limits<int16_t>::max()));
+      if (!list || list->size() != 4) {
+        report(line_of(*node), field_name(at, "rect"), "expected [x1, y1, x2, y2]");
+      } else {
+        int16_t* corners[] = {&b.x1, &b.y1, &b.x2, &b.y2};
+        for (size_t i = 0; i < 4; ++i)
+          attempt([&] {
+            *corners[i] = static_cast<int16_t>(integer_value(*list->get(i), indexed(at, "rect", i),
+                                                             std::numeric_limits<int16_t>::min(),
+                                                             std::numeric_limits<int16_t>::max()));
+          });
+      }
     }
-    b.colour = static_cast<int16_t>(
-        integer(t, at, "colour", 0, std::numeric_limits<int16_t>::max(), int64_t{16}));
+    attempt([&] {
+      b.colour = static_cast<int16_t>(integer(t, at, "colour", 0, std::numeric_limits<int16_t>::max(), int64_t{16}));
+      const std::string problem = background_colour_problem(b.colour);
+      if (!problem.empty()) warn(line_of(*t.get("colour")), field_name(at, "colour"), problem);
+    });
     return b;
   }
 
-  ItemOutline item(const toml::table& t, const std::string& at) {
-    allow_only(t, at, {"kind", "file", "x", "y", "width", "height", "dither", "scale", "markup", "font",
-                       "ink", "paper"});
-    ItemOutline outline;
+  uint8_t item_kind(const toml::table& t, const std::string& at) {
     std::optional<std::string> kind = optional_string(t, at, "kind");
     if (!kind) fail(line_of(t), field_name(at, "kind"), "missing");
-    bool known = false;
-    for (uint8_t k = 0; k < 4; ++k) {
-      if (*kind == kKindNames[k]) outline.kind = k, known = true;
+    for (uint8_t k = 0; k < 4; ++k)
+      if (*kind == kKindNames[k]) return k;
+    fail(line_of(*t.get("kind")), field_name(at, "kind"),
+         "expected none, void, image or text, not '" + *kind + "'");
+  }
+
+  // One item drawn over `area`, the background of its page or section.
+  ItemOutline item(const toml::table& t, const std::string& at, const Background& area) {
+    bool sound = unknown_fields(t, at, {"kind", "file", "x", "y", "width", "height", "dither", "scale", "stretch",
+                                        "markup", "font", "ink", "paper"});
+    ItemOutline outline;
+    if (!attempt([&] { outline.kind = item_kind(t, at); })) return outline;
+    bool placed = true;
+    placed &= attempt([&] { outline.x = word(t, at, "x", std::nullopt); });
+    placed &= attempt([&] { outline.y = word(t, at, "y", std::nullopt); });
+    placed &= attempt([&] { outline.width = word(t, at, "width", std::nullopt); });
+    placed &= attempt([&] { outline.height = word(t, at, "height", std::nullopt); });
+    if (placed) {
+      const std::string problem = item_placement_problem(outline, area);
+      if (!problem.empty()) warn(line_of(t), at, problem);
     }
-    if (!known)
-      fail(line_of(*t.get("kind")), field_name(at, "kind"),
-           "expected none, void, image or text, not '" + *kind + "'");
-    outline.x = word(t, at, "x", std::nullopt);
-    outline.y = word(t, at, "y", std::nullopt);
-    outline.width = word(t, at, "width", std::nullopt);
-    outline.height = word(t, at, "height", std::nullopt);
     const bool text = outline.kind == kItemText;
+    std::set<std::string_view> refused;
+    auto refuse = [&](const char* key, const char* why) {
+      if (!t.get(key) || !refused.insert(key).second) return;
+      report(line_of(*t.get(key)), field_name(at, key), why);
+      sound = false;
+    };
     for (const char* key : {"markup", "font", "ink", "paper"})
-      if (!text && t.get(key)) fail(line_of(*t.get(key)), field_name(at, key), "only text items have it");
-    for (const char* key : {"dither", "scale"})
-      if (text && t.get(key)) fail(line_of(*t.get(key)), field_name(at, key), "only picture items have it");
+      if (!text) refuse(key, "only text items have it");
+    for (const char* key : {"dither", "scale", "stretch"})
+      if (text) refuse(key, "only picture items have it");
     const toml::node* file = t.get("file");
     if (!file) {
-      for (const char* key : {"dither", "scale", "markup", "font", "ink", "paper"})
-        if (t.get(key)) fail(line_of(*t.get(key)), field_name(at, key), "the item has no file to convert");
+      for (const char* key : {"dither", "scale", "stretch", "markup", "font", "ink", "paper"})
+        refuse(key, "the item has no file to convert");
       return outline;
     }
+    // The file is converted for the item's place and settings: only when
+    // those could be read.
+    if (!sound || !placed) return outline;
     if (!text) {
       const bool photo = outline.kind != kItemImage;
-      outline.object = picture(*file, field_name(at, "file"), photo ? PictureUse::kPhoto : PictureUse::kPage,
-                            picture_settings(t, at, photo), {outline.x, outline.y, outline.width, outline.height});
+      attempt([&] {
+        outline.object = picture(*file, field_name(at, "file"), photo ? PictureUse::kPhoto : PictureUse::kPage,
+                                 picture_settings(t, at, photo),
+                                 {outline.x, outline.y, outline.width, outline.height});
+      });
       return outline;
     }
-    ObjectFile object_file = object(*file, field_name(at, "file"), ObjectKind::kText);
+    attempt([&] { outline.object = text_object(t, at, *file); });
+    return outline;
+  }
+
+  ObjectFile text_object(const toml::table& t, const std::string& at, const toml::node& file) {
+    ObjectFile object_file = object(file, field_name(at, "file"), ObjectKind::kText);
     bool markup = is_markup_file(object_file.path);
     if (const toml::node* node = t.get("markup")) {
       const auto* value = node->as_boolean();
@@ -350,43 +462,45 @@ class Reader {
     if (!markup) {
       for (const char* key : {"font", "ink", "paper"})
         if (t.get(key)) fail(line_of(*t.get(key)), field_name(at, key), "a raw text object sets its own start");
-    } else {
-      convert::MarkupOptions options;
-      options.font_count = font_count_;
-      options.start.font = static_cast<int>(integer(t, at, "font", 0, std::max(font_count_ - 1, 0), int64_t{0}));
-      options.start.ink = colour_field(t, at, "ink", 0, false);
-      options.start.paper = colour_field(t, at, "paper", convert::kNoPaper, true);
-      std::string why;
-      if (!prepare_text(&object_file, options, &why)) fail(line_of(*file), field_name(at, "file"), why);
+      return object_file;
     }
-    outline.object = std::move(object_file);
-    return outline;
+    convert::MarkupOptions options;
+    options.font_count = font_count_;
+    bool sound = true;
+    sound &= attempt([&] {
+      options.start.font = static_cast<int>(integer(t, at, "font", 0, std::max(font_count_ - 1, 0), int64_t{0}));
+    });
+    sound &= attempt([&] { options.start.ink = colour_field(t, at, "ink", 0, false); });
+    sound &= attempt([&] { options.start.paper = colour_field(t, at, "paper", convert::kNoPaper, true); });
+    std::string why;
+    if (sound && !prepare_text(&object_file, options, &why)) fail(line_of(file), field_name(at, "file"), why);
+    return object_file;
   }
 
-  std::vector<ItemOutline> items(const toml::table& t, const std::string& at) {
+  std::vector<ItemOutline> items(const toml::table& t, const std::string& at, const Background& area) {
     std::vector<ItemOutline> list;
     for_each_table(t, at, "items", kMaxItems, [&](const toml::table& i, const std::string& w) {
-      list.push_back(item(i, w));
+      list.push_back(item(i, w, area));
     });
     return list;
   }
 
   PageOutline page(const toml::table& t, const std::string& at) {
-    allow_only(t, at, {"rect", "colour", "items"});
+    unknown_fields(t, at, {"rect", "colour", "items"});
     PageOutline outline;
     outline.background = background(t, at);
-    outline.items = items(t, at);
+    outline.items = items(t, at, outline.background);
     if (outline.items.empty())
       warn(line_of(t), at, "a page without items; the reader stops when it loads this section");
     return outline;
   }
 
   SectionOutline section(const toml::table& t, const std::string& at) {
-    allow_only(t, at, {"label", "rect", "colour", "items", "pages"});
+    unknown_fields(t, at, {"label", "rect", "colour", "items", "pages"});
     SectionOutline outline;
-    outline.label = bounded_string(t, at, "label", kLabelLength, true);
+    attempt([&] { outline.label = bounded_string(t, at, "label", kLabelLength, true); });
     outline.background = background(t, at);
-    outline.items = items(t, at);
+    outline.items = items(t, at, outline.background);
     for_each_table(t, at, "pages", kMaxPages, [&](const toml::table& p, const std::string& w) {
       outline.pages.push_back(page(p, w));
     });
@@ -396,6 +510,8 @@ class Reader {
   std::string path_;
   std::string dir_;
   std::vector<std::string>* warnings_;
+  std::vector<FileIdentity>* files_read_;
+  std::vector<std::string> errors_;
   int font_count_ = 0;
 };
 
@@ -455,24 +571,28 @@ std::string quoted_text(const std::string& text) {
 bool parse_manifest(const std::string& text, const std::string& path, IssueOutline* outline,
                     std::string* error, std::vector<std::string>* warnings) {
   *outline = IssueOutline{};
+  toml::table root;
   try {
-    toml::table root = toml::parse(text, path);
-    Reader(path, warnings).read(root, outline);
-    return true;
+    root = toml::parse(text, path);
   } catch (const toml::parse_error& e) {
-    *error = path + ":" + std::to_string(e.source().begin.line) + ": " +
-             std::string(e.description());
-  } catch (const ManifestError& e) {
-    *error = path + ":" + std::to_string(e.line) + ": " + e.field + ": " + e.message;
+    *error = path + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
+    return false;
   }
-  return false;
+  Reader reader(path, warnings, &outline->files_read);
+  reader.read(root, outline);
+  error->clear();
+  for (const std::string& e : reader.errors()) *error += (error->empty() ? "" : "\n") + e;
+  return reader.errors().empty();
 }
 
 bool read_manifest(const std::string& path, IssueOutline* outline, std::string* error,
                    std::vector<std::string>* warnings) {
   std::vector<uint8_t> bytes;
-  if (!read_whole_file(path, &bytes, error)) return false;
-  return parse_manifest(std::string(bytes.begin(), bytes.end()), path, outline, error, warnings);
+  FileIdentity identity;
+  if (!read_whole_file(path, &bytes, error, &identity)) return false;
+  const bool read = parse_manifest(std::string(bytes.begin(), bytes.end()), path, outline, error, warnings);
+  outline->files_read.push_back(identity);
+  return read;
 }
 
 std::string write_manifest(const IssueOutline& outline) {

@@ -8,10 +8,12 @@
 #include "issue_outline.h"
 
 // Reads the manifest at `path` and every object file it names (relative to
-// the manifest's folder). On failure returns false with one message naming
-// the file, the line and the field: "issue.toml:12: sections[0].colour: ...".
-// Warnings (a page without items, a picture without a GIF signature...) are
-// appended to `warnings` in the same form.
+// the manifest's folder). On failure returns false with every mistake found,
+// one line each, naming the file, the line and the field:
+// "issue.toml:12: sections[0].colour: ...". Warnings (what the reader would
+// show otherwise than the author means: a page without items, a picture
+// without a GIF signature, an item under the tab bars, a font option string
+// that finds no font...) are appended to `warnings` in the same form.
 bool read_manifest(const std::string& path, IssueOutline* outline, std::string* error,
                    std::vector<std::string>* warnings);
 

@@ -25,6 +25,7 @@ struct Input {
 int take_bytes(GifFileType* gif, GifByteType* data, int length) {
   auto* in = static_cast<Input*>(gif->UserData);
   size_t n = std::min(static_cast<size_t>(length), in->bytes->size() - in->at);
+  if (n == 0) return 0;  // an empty vector's data() may be null, which memcpy must not get
   std::memcpy(data, in->bytes->data() + in->at, n);
   in->at += n;
   return static_cast<int>(n);
@@ -39,6 +40,11 @@ std::string gif_error(int code) {
 
 std::vector<uint8_t> write_gif(int width, int height, const std::vector<uint8_t>& indexes,
                                const std::vector<Rgb>& colour_table) {
+  return write_gif(width, height, width, height, indexes, colour_table);
+}
+
+std::vector<uint8_t> write_gif(int logical_width, int logical_height, int width, int height,
+                               const std::vector<uint8_t>& indexes, const std::vector<Rgb>& colour_table) {
   std::vector<uint8_t> out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, append_bytes, &error);
@@ -49,7 +55,7 @@ std::vector<uint8_t> write_gif(int width, int height, const std::vector<uint8_t>
   for (size_t i = 0; i < colour_table.size(); ++i)
     colours[i] = GifColorType{colour_table[i][0], colour_table[i][1], colour_table[i][2]};
   ColorMapObject* map = GifMakeMapObject(size, colours.data());
-  bool ok = map && EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK &&
+  bool ok = map && EGifPutScreenDesc(gif, logical_width, logical_height, 8, 0, map) == GIF_OK &&
             EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
   std::vector<GifPixelType> row(static_cast<size_t>(width));
   for (int y = 0; ok && y < height; ++y) {

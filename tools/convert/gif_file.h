@@ -14,6 +14,10 @@ namespace convert {
 // to a power of two with black), no local table, not interlaced.
 std::vector<uint8_t> write_gif(int width, int height, const std::vector<uint8_t>& indexes,
                                const std::vector<Rgb>& colour_table);
+// The same with an image smaller than its logical screen, at its top-left
+// corner: `indexes` holds image_width x image_height pixels.
+std::vector<uint8_t> write_gif(int logical_width, int logical_height, int image_width, int image_height,
+                               const std::vector<uint8_t>& indexes, const std::vector<Rgb>& colour_table);
 
 struct GifPicture {
   int logical_width = 0, logical_height = 0;

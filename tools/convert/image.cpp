@@ -4,20 +4,65 @@
 #include <stb_image_resize.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 #include "convert/error.h"
 
 namespace convert {
 
+namespace {
+
+bool starts_with(const std::vector<uint8_t>& bytes, const char* magic, size_t length) {
+  return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
+}
+
+// A JPEG ends with its EOI marker; inside the entropy-coded data an FF byte
+// is always followed by 00 or a restart marker, so FF D9 after the last
+// start of scan is that marker and nothing else.
+bool jpeg_has_its_end(const std::vector<uint8_t>& bytes) {
+  static const uint8_t kStartOfScan[] = {0xFF, 0xDA}, kEnd[] = {0xFF, 0xD9};
+  const auto scan = std::find_end(bytes.begin(), bytes.end(), std::begin(kStartOfScan), std::end(kStartOfScan));
+  return scan != bytes.end() && std::search(scan, bytes.end(), std::begin(kEnd), std::end(kEnd)) != bytes.end();
+}
+
+}  // namespace
+
+PictureFormat picture_format(const std::vector<uint8_t>& bytes) {
+  if (starts_with(bytes, "\x89PNG\r\n\x1a\n", 8)) return PictureFormat::kPng;
+  if (starts_with(bytes, "\xFF\xD8\xFF", 3)) return PictureFormat::kJpeg;
+  if (starts_with(bytes, "GIF87a", 6) || starts_with(bytes, "GIF89a", 6)) return PictureFormat::kGif;
+  return PictureFormat::kNone;
+}
+
 RgbImage decode_image(const std::vector<uint8_t>& bytes, const std::string& name) {
+  auto refuse = [&](const std::string& why) { return ConvertError(name + ": cannot read the picture (" + why + ")"); };
+  const PictureFormat format = picture_format(bytes);
+  if (format == PictureFormat::kNone) throw refuse("not a PNG, JPEG or GIF");
+  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) throw refuse("too large a file");
+  if (format == PictureFormat::kJpeg && !jpeg_has_its_end(bytes)) throw refuse("the JPEG is cut short");
   int w = 0, h = 0, channels = 0;
-  std::unique_ptr<stbi_uc, void (*)(void*)> data(
-      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4),
-      stbi_image_free);
-  if (!data) throw ConvertError(name + ": cannot read the picture (" + stbi_failure_reason() + ")");
+  const int length = static_cast<int>(bytes.size());
+  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
+    const char* reason = stbi_failure_reason();
+    throw refuse(reason ? reason : "damaged picture");
+  }
+  if (w <= 0 || h <= 0) throw refuse("a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
+  if (int64_t{w} * h > kLargestPicturePixels)
+    throw refuse(std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+                 std::to_string(kLargestPicturePixels >> 20) + " million");
+  std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4),
+                                                 stbi_image_free);
+  if (!data) {
+    // The decoder does not always leave a reason.
+    const char* reason = stbi_failure_reason();
+    throw refuse(reason ? reason : "damaged picture");
+  }
+  if (w <= 0 || h <= 0) throw refuse("a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
   RgbImage image(w, h);
   const stbi_uc* src = data.get();
   for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {

@@ -1,7 +1,7 @@
 // Pictures in memory while they are converted: 8-bit RGB, rows top down,
-// no padding. Loading accepts whatever stb_image reads (PNG, JPEG, GIF,
-// BMP, ...); transparent pixels are laid over black, as the reader has no
-// transparency.
+// no padding. Loading takes PNG, JPEG and GIF (the first image), found by
+// their signatures; transparent pixels are laid over black, as the reader
+// has no transparency.
 #pragma once
 
 #include <array>
@@ -30,7 +30,20 @@ struct RgbImage {
   }
 };
 
-// Throws ConvertError naming the file when it cannot be read or decoded.
+enum class PictureFormat { kNone, kPng, kJpeg, kGif };
+
+// The format whose signature the bytes start with.
+PictureFormat picture_format(const std::vector<uint8_t>& bytes);
+
+// Pictures with more pixels than this are refused before they are decoded:
+// what the reader shows is at most 640 x 480, and a larger claim in a
+// damaged header must not make the decoder take gigabytes.
+constexpr int64_t kLargestPicturePixels = int64_t{64} << 20;
+
+// Throws ConvertError "NAME: cannot read the picture (...)" when the bytes
+// are no picture of the three formats, a damaged one, one cut short (a
+// JPEG without its end marker), one of 0 width or height, or one beyond
+// kLargestPicturePixels; never gives a picture made of data it did not read.
 RgbImage load_image(const std::string& path);
 RgbImage decode_image(const std::vector<uint8_t>& bytes, const std::string& name);
 

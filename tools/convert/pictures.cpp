@@ -15,6 +15,12 @@ namespace {
 
 constexpr int kScreenWidth = 320, kScreenHeight = 200;
 
+// Page pictures up to the size of the page screen are written whole, as an
+// author would expect to find them; larger ones (items reaching far off the
+// screen) only as far as the reader paints them, which bounds the work and
+// the file by the screen rather than by the item's 16-bit size.
+constexpr int64_t kWrittenWhole = int64_t{640} * 480;
+
 // The wanted picture at the painted size: cut when it is of the logical
 // size (or already painted-sized), scaled otherwise.
 RgbImage fit(const RgbImage& image, int painted_w, int painted_h, int logical_w, int logical_h) {
@@ -109,7 +115,15 @@ ConvertedPicture convert_page_picture(const RgbImage& image, int x, int y, int w
   // Index i is written as base entry i: the reader looks its value up, finds
   // entry i first, and draws index i, which shows kPageShown[i].
   std::vector<Rgb> table(kBasePalette.begin(), kBasePalette.begin() + kPageColours);
-  out.gif = write_gif(width, height, predistort(indexes, 1, placement, width, height), table);
+  int image_w = width, image_h = height;
+  if (int64_t{width} * height > kWrittenWhole) {
+    // The reader scales by the logical screen, takes the image's rows as
+    // they come and never shows a source column or row beyond the last one
+    // it paints: only that much of the image is written.
+    image_w = placement.source_column.empty() ? 1 : placement.source_column.back() + 1;
+    image_h = placement.source_row.empty() ? 1 : placement.source_row.back() + 1;
+  }
+  out.gif = write_gif(width, height, image_w, image_h, predistort(indexes, 1, placement, image_w, image_h), table);
   return out;
 }
 

@@ -34,7 +34,8 @@ struct Placement {
 Placement place_picture(const ReaderTarget& target, int logical_width, int logical_height);
 
 // Lays out a wanted picture of exactly the painted size (columns x rows of
-// the placement) as a source picture of the logical size: each source pixel
+// the placement) as a source picture of the logical size (or of its top-left
+// part, as far as the placement shows it): each source pixel
 // that shows gets the wanted pixel shown at its place, every other source
 // pixel repeats its left or upper neighbour. `pixel_size` bytes per pixel.
 std::vector<unsigned char> predistort(const std::vector<unsigned char>& wanted, int pixel_size,
