@@ -9,9 +9,11 @@
 #include <cstring>
 
 #include "host/common/snapshot.h"
+#include "host/sdl/double_click_guard.h"
 #include "host/sdl/frame.h"
 #include "host/sdl/key_assembler.h"
 #include "host/sdl/key_mapping.h"
+#include "host/sdl/picture_hold.h"
 #include "host/sdl/screen_geometry.h"
 #include "host/sdl/screenshots.h"
 #include "host/sdl/window.h"
@@ -34,6 +36,9 @@ constexpr int kMaxScale = 16;
 constexpr int kInputWaitMs = 1;
 constexpr int kIdleWaitMs = 10;
 constexpr uint64_t kIdleAfterMs = 500;
+// Polls in a row that go without a sleep while the reader has not yet read
+// pointer input; more than the reader's loops make between two mouse reads.
+constexpr int kEagerPollsMax = 32;
 // Longest single sleep while holding a picture or playing a script's wait.
 constexpr int kLongWaitSliceMs = 50;
 
@@ -80,6 +85,7 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
         script_done_(steps.empty()),
         player_(std::move(steps), this),
         keys_([](const KeyEvent& event) { keyboard_interrupt(event); }),
+        clicks_([this](const DoubleClickGuard::Change& change) { button_change(change); }),
         name_(executable_name()) {}
 
   void video_changed() override;
@@ -106,18 +112,21 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   void sleep_until(uint64_t until_ms);
   void take_screenshot();
   void move_pointer(int wx, int wy);
+  void button_change(const DoubleClickGuard::Change& change);
   bool real_input() const { return script_done_; }
 
   Settings settings_;
   bool script_done_;
   ScriptPlayer player_;
   KeyAssembler keys_;
+  DoubleClickGuard clicks_;
   std::string name_;
   Window window_;
   bool in_events_ = false;
   uint64_t last_pump_ms_ = 0;
   uint64_t last_activity_ms_ = 0;  // last event or drawing seen while waiting
   uint64_t active_generation_ = 0;
+  int eager_polls_ = 0;
 
   // Presenting.
   uint32_t frame_[kVideoMaxWidth * kVideoMaxHeight] = {};  // video memory as shown
@@ -128,9 +137,11 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   uint64_t next_frame_ms_ = 0;
   int frame_interval_ms_ = 17;
 
-  // The hold of a full-screen picture that is left at once.
-  bool picture_waited_ = false;
+  // The hold of a start-up or farewell picture; a key or a click ends it.
+  PictureHold picture_hold_;
   uint64_t picture_changed_ms_ = 0;
+  bool holding_ = false;
+  bool hold_ended_by_input_ = false;
 
   // The host pointer, in window points, and the mode size and driver ranges
   // it was last mapped with.
@@ -156,12 +167,9 @@ void SdlHost::video_changed() {
 }
 
 void SdlHost::mode_switching(int from, int to) {
-  if (from == kMode320x200 && !picture_waited_ && settings_.hold_ms > 0 && window_.is_open())
+  if (picture_hold_.switching(from, to) && settings_.hold_ms > 0 && window_.is_open())
     hold_picture();
-  if (to == kMode320x200) {
-    picture_waited_ = false;
-    picture_changed_ms_ = ticks_ms();
-  }
+  if (to == kMode320x200) picture_changed_ms_ = ticks_ms();
   if ((to == kMode640x480 || to == kMode320x200) && !window_.is_open()) open_window();
   if (to == kModeStartup) close_window();
 }
@@ -178,7 +186,9 @@ void SdlHost::pump_input() {
 
 void SdlHost::input_empty() {
   if (!script_done_) player_.input_empty();
-  if (video.mode == kMode320x200) picture_waited_ = true;
+  picture_hold_.reader_waited(video.mode);
+  if (clicks_.holding() && mouse_driver.events_seen == mouse_driver.events_posted)
+    clicks_.reader_caught_up(video.mode);
   if (!window_.is_open()) {
     SDL_Delay(kInputWaitMs);
     return;
@@ -189,6 +199,12 @@ void SdlHost::input_empty() {
     last_activity_ms_ = ticks_ms();
   }
   if (keys_waiting() > 0) return;
+  // Pointer input the reader has not read yet: it polls on without sleeping
+  // for a while, since its loops read the mouse only every so many polls
+  // and a click would otherwise wait for a dozen sleeps.
+  // A reader that never reads the mouse gets its sleeps back.
+  if (mouse_driver.events_seen == mouse_driver.events_posted) eager_polls_ = 0;
+  else if (eager_polls_++ < kEagerPollsMax) return;
   const bool idle = ticks_ms() - last_activity_ms_ >= kIdleAfterMs;
   wait_for_event(idle ? kIdleWaitMs : kInputWaitMs);
 }
@@ -281,7 +297,9 @@ void SdlHost::handle(const SDL_Event& event) {
           if (!event.key.repeat) take_screenshot();
           break;
         case WindowKey::kNone:
-          if (real_input()) keys_.key_down(key.sym, key.scancode, key.mod, ticks_ms());
+          if (!real_input()) break;
+          keys_.key_down(key.sym, key.scancode, key.mod, ticks_ms());
+          hold_ended_by_input_ = true;
           break;
       }
       break;
@@ -303,10 +321,12 @@ void SdlHost::handle(const SDL_Event& event) {
       pointer_known_ = true;
       pointer_x_ = event.button.x, pointer_y_ = event.button.y;
       if (!real_input() || !bit) break;
-      // Each change goes to the driver with the position it happened at.
-      move_pointer(pointer_x_, pointer_y_);
-      mouse_driver_buttons(event.type == SDL_MOUSEBUTTONDOWN ? mouse_driver.buttons | bit
-                                                             : mouse_driver.buttons & ~bit);
+      if (event.type == SDL_MOUSEBUTTONUP) {
+        clicks_.release(bit, pointer_x_, pointer_y_);
+        break;
+      }
+      clicks_.press(bit, event.button.clicks, pointer_x_, pointer_y_, video.mode);
+      hold_ended_by_input_ = true;
       break;
     }
     default: break;
@@ -323,6 +343,13 @@ void SdlHost::move_pointer(int wx, int wy) {
   const ModePixel pixel = window_.to_mode_pixel(wx, wy, video.width, video.height);
   mouse_driver_motion(pixel.x, pixel.y);
   mapped_basis_ = pointer_basis();
+}
+
+// Each change goes to the driver with the position it happened at.
+void SdlHost::button_change(const DoubleClickGuard::Change& change) {
+  move_pointer(change.window_x, change.window_y);
+  mouse_driver_buttons(change.pressed ? mouse_driver.buttons | change.bit
+                                      : mouse_driver.buttons & ~change.bit);
 }
 
 void SdlHost::present(bool force) {
@@ -345,16 +372,20 @@ void SdlHost::present(bool force) {
   next_frame_ms_ = now + static_cast<uint64_t>(frame_interval_ms_);
 }
 
-// A picture shown full screen and left at once (the start-up and farewell
-// pictures) would flash past; it stays until it has been visible for the
-// hold time since it was last drawn. The window stays alive meanwhile.
+// A start-up or farewell picture stays until it has been visible for the
+// hold time since it was last drawn, or until a key or a click (which still
+// reach the reader). The window stays alive meanwhile.
 void SdlHost::hold_picture() {
   present(true);
+  holding_ = true;
+  hold_ended_by_input_ = false;
   sleep_until(picture_changed_ms_ + static_cast<uint64_t>(settings_.hold_ms));
+  holding_ = false;
 }
 
 void SdlHost::sleep_until(uint64_t until_ms) {
-  for (uint64_t now = ticks_ms(); now < until_ms; now = ticks_ms()) {
+  for (uint64_t now = ticks_ms(); now < until_ms && !(holding_ && hold_ended_by_input_);
+       now = ticks_ms()) {
     const int slice = static_cast<int>(std::min<uint64_t>(until_ms - now, kLongWaitSliceMs));
     if (!window_.is_open()) {
       SDL_Delay(static_cast<Uint32>(slice));
