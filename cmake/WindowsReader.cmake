@@ -40,8 +40,9 @@ add_subdirectory(src)
 
 # One file: the C and C++ runtimes and winpthreads linked in; a GUI program,
 # so no console window opens beside the reader's own.
-# Symbols and debugging sections stay out of the file people are sent.
-target_link_options(quire PRIVATE -static -s)
+# Symbols and debugging sections stay out of the file people are sent, and
+# no link time goes in: the same sources give the same bytes.
+target_link_options(quire PRIVATE -static -s -Wl,--no-insert-timestamp)
 set_target_properties(quire PROPERTIES WIN32_EXECUTABLE ON)
 
 # Icon, manifest and version (resources/windows). The icon is made from

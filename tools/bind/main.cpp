@@ -2,6 +2,7 @@
 // inspects a bound reader, renders its screens, or takes it apart again.
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "command_line.h"
 #include "objects.h"
 #include "preview.h"
+#include "rebind.h"
 #include "render.h"
 #include "unbind.h"
 
@@ -26,6 +28,7 @@ const OptionSpec kOut{"-o", true, true};
 const OptionSpec kReader{"--reader", true};
 const OptionSpec kStrict{"--strict"};
 const OptionSpec kJson{"--json"};
+const OptionSpec kTarget{"--target", true};
 
 struct Command {
   CommandSpec spec;
@@ -49,13 +52,29 @@ void print_warnings(const std::vector<std::string>& warnings) {
 }
 
 BuildRequest build_request(const CommandLine& line) {
-  return {line.arguments[0], line.value("--reader"), line.has("--strict")};
+  return {line.arguments[0], line.value("--reader"), line.has("--strict"), std::nullopt};
+}
+
+// --target's system, when it is given; false for a word that names none.
+bool target_option(const CommandLine& line, std::optional<Target>* target) {
+  if (!line.has("--target")) return true;
+  Target named;
+  if (!parse_target(line.value("--target"), &named)) return false;
+  *target = named;
+  return true;
+}
+
+int bad_target(const CommandLine& line) {
+  std::fprintf(stderr, "quire-bind: --target is linux or windows, not '%s'\n", line.value("--target").c_str());
+  return kUsage;
 }
 
 int build(const CommandLine& line) {
   std::vector<std::string> warnings;
   std::string error;
-  const bool ok = build_command(build_request(line), line.value("-o"), &error, &warnings);
+  BuildRequest request = build_request(line);
+  if (!target_option(line, &request.target)) return bad_target(line);
+  const bool ok = build_command(request, line.value("-o"), &error, &warnings);
   print_warnings(warnings);
   return ok ? kOk : failed(error);
 }
@@ -96,6 +115,13 @@ int unbind(const CommandLine& line) {
   return kOk;
 }
 
+int rebind(const CommandLine& line) {
+  RebindRequest request{line.arguments[0], std::nullopt, line.value("--reader")};
+  if (!target_option(line, &request.target)) return bad_target(line);
+  std::string error;
+  return rebind_command(request, line.value("-o"), &error) ? kOk : failed(error);
+}
+
 int render(const CommandLine& line) {
   RenderReport report;
   std::string error;
@@ -108,10 +134,14 @@ int render(const CommandLine& line) {
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
-      {{"build", "MANIFEST -o OUT [--reader PATH] [--strict]", 1, 1, {kOut, kReader, kStrict}}, build},
+      {{"build", "MANIFEST -o OUT [--target linux|windows] [--reader PATH] [--strict]", 1, 1,
+        {kOut, kTarget, kReader, kStrict}},
+       build},
       {{"preview", "MANIFEST [--reader PATH] [--strict]", 1, 1, {kReader, kStrict}}, preview},
       {{"inspect", "FILE [--json]", 1, 1, {kJson}}, inspect},
       {{"unbind", "FILE -o DIR", 1, 1, {kOut}}, unbind},
+      {{"rebind", "FILE -o OUT [--target linux|windows] [--reader PATH]", 1, 1, {kOut, kTarget, kReader}},
+       rebind},
       {{"render", "FILE -o DIR", 1, 1, {kOut}}, render},
   };
   return table;
