@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config clang python3
   libsdl2-dev libpng-dev libgif-dev libjpeg-dev libstb-dev libtomlplusplus-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool fonts-wine
+  xvfb xauth xdotool fonts-wine hershey-fonts-data
 )
 
 missing=()

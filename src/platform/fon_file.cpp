@@ -3,6 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/fnt_strokes.h"
+
 namespace {
 
 constexpr uint16_t kTypeFont = 0x8008;
@@ -21,13 +23,17 @@ constexpr size_t kVersion = 0x00, kSize = 0x02, kType = 0x42, kPoints = 0x44, kA
                  kItalic = 0x50, kWeight = 0x53, kCharSet = 0x55, kPixWidth = 0x56,
                  kPixHeight = 0x58, kPitchAndFamily = 0x5A, kAvgWidth = 0x5B,
                  kMaxWidth = 0x5D, kFirstChar = 0x5F, kLastChar = 0x60, kDefaultChar = 0x61,
-                 kBreakChar = 0x62, kFace = 0x69;
+                 kBreakChar = 0x62, kFace = 0x69, kBitsOffset = 0x71;
 constexpr size_t kTableV2 = 118, kEntryV2 = 4;
 constexpr size_t kTableV3 = 148, kEntryV3 = 6;
+// Vector char table entries: a WORD offset, then a WORD width in
+// proportional fonts.
+constexpr size_t kVectorEntryFixed = 2, kVectorEntryProportional = 4;
 
 constexpr uint16_t kMaxMetric = 0x7FFF;
+// Vector fonts larger than this in height or width store two-byte coordinates.
+constexpr uint16_t kOneByteCoordinatesUpTo = 128;
 
-constexpr uint16_t kTypeVector = 0x01;
 constexpr uint16_t kTypeBitsInMemory = 0x04;  // dfBitsOffset is an address, no bits in the file
 
 // Callers check that the bytes lie inside the buffer.
@@ -38,6 +44,17 @@ uint32_t dword_at(const uint8_t* p) {
 }
 
 bool is_version3(uint16_t version) { return version >> 8 == 3; }
+
+size_t table_start(const FntFont& font) { return is_version3(font.version) ? kTableV3 : kTableV2; }
+
+size_t vector_entry_bytes(const FntFont& font) {
+  return font.pixel_width != 0 ? kVectorEntryFixed : kVectorEntryProportional;
+}
+
+// The stroke offset in a vector font's char table entry `index`.
+uint16_t vector_offset(const uint8_t* fnt, const FntFont& font, int index) {
+  return word_at(fnt + table_start(font) + static_cast<size_t>(index) * vector_entry_bytes(font));
+}
 
 // Bytes of `count` (a small number) from `at` lie inside `size`: written so
 // that no sum can wrap.
@@ -53,8 +70,8 @@ uint8_t absolute_char(uint8_t relative, uint8_t first, uint8_t last) {
 // Checks one FONT resource found in the table and adds it to the output.
 // Returns true when the resource was damaged.
 bool take_font(const uint8_t* data, size_t size, uint64_t offset, uint64_t length, FntFont* out,
-               bool* raster) {
-  *raster = false;
+               bool* taken) {
+  *taken = false;
   if (offset >= size) return true;
   // A last resource whose padding is cut off still counts, as long as the
   // FNT's own size (dfSize) is there: a cut through the face name would
@@ -69,9 +86,54 @@ bool take_font(const uint8_t* data, size_t size, uint64_t offset, uint64_t lengt
   if (result != kFonOk) return false;
   font.resource_offset = static_cast<uint32_t>(offset);
   font.resource_length = static_cast<uint32_t>(length);
-  *raster = true;
+  *taken = true;
   if (out) *out = font;
   return false;
+}
+
+// A raster font's table holds one entry per character; files add a closing
+// entry or two after them, which nothing needs. Every glyph's strips lie
+// inside the resource.
+bool check_raster_glyphs(const uint8_t* fnt, size_t size, FntFont* f) {
+  const size_t entry = is_version3(f->version) ? kEntryV3 : kEntryV2;
+  const int count = f->glyph_count();
+  if (!inside(table_start(*f), static_cast<uint64_t>(count) * entry, size)) return false;
+  uint64_t glyph_bytes = 0;
+  for (int i = 0; i < count; ++i) {
+    const FntGlyph g = fnt_glyph(fnt, *f, i);
+    const uint64_t strip_bytes = (g.width + 7u) / 8u * uint64_t{f->pixel_height};
+    if (!inside(g.offset, strip_bytes, size)) return false;
+    glyph_bytes += strip_bytes;
+  }
+  if (glyph_bytes > kFntMaxGlyphBytes) return false;
+  f->glyph_bytes = static_cast<uint32_t>(glyph_bytes);
+  return true;
+}
+
+// A vector font's table holds one entry per character and the closing one.
+// Offsets never go back, every glyph's strokes lie inside the resource and
+// are whole steps, and widths are 16-bit metrics like the others.
+bool check_vector_glyphs(const uint8_t* fnt, size_t size, FntFont* f) {
+  const int count = f->glyph_count();
+  if (!inside(table_start(*f), static_cast<uint64_t>(count + 1) * vector_entry_bytes(*f), size))
+    return false;
+  f->strokes_offset = dword_at(fnt + kBitsOffset);
+  f->coordinate_bytes =
+      f->pixel_height > kOneByteCoordinatesUpTo || f->max_width > kOneByteCoordinatesUpTo ? 2 : 1;
+  uint64_t steps = 0;
+  for (int i = 0; i < count; ++i) {
+    if (vector_offset(fnt, *f, i + 1) < vector_offset(fnt, *f, i)) return false;
+    // fnt_vector_glyph adds the offsets in 32 bits: check them in 64 first.
+    const uint64_t strokes_at = uint64_t{f->strokes_offset} + vector_offset(fnt, *f, i);
+    const FntVectorGlyph g = fnt_vector_glyph(fnt, *f, i);
+    if (g.width > kMaxMetric || !inside(strokes_at, g.length, size)) return false;
+    const long glyph_steps = fnt_count_stroke_steps(fnt + g.offset, g.length, f->coordinate_bytes);
+    if (glyph_steps < 0) return false;
+    steps += static_cast<uint64_t>(glyph_steps);
+  }
+  if (steps > kFntMaxStrokeSteps) return false;
+  f->stroke_steps = static_cast<uint32_t>(steps);
+  return true;
 }
 
 }  // namespace
@@ -80,15 +142,12 @@ int fnt_read_header(const uint8_t* fnt, size_t size, FntFont* font) {
   if (size < kTableV2) return kFonMalformed;
   const uint16_t version = word_at(fnt + kVersion);
   if (version >> 8 != 2 && version >> 8 != 3) return kFonMalformed;
-  const bool v3 = is_version3(version);
-  const size_t table = v3 ? kTableV3 : kTableV2;
-  const size_t entry = v3 ? kEntryV3 : kEntryV2;
-  if (size < table) return kFonMalformed;
+  if (size < (is_version3(version) ? kTableV3 : kTableV2)) return kFonMalformed;
 
   FntFont f;
   f.version = version;
   f.type = word_at(fnt + kType);
-  if (f.type & (kTypeVector | kTypeBitsInMemory)) return kFonNoFonts;
+  if (f.type & kTypeBitsInMemory) return kFonNoFonts;
   f.points = word_at(fnt + kPoints);
   f.ascent = word_at(fnt + kAscent);
   f.italic = fnt[kItalic];
@@ -108,19 +167,9 @@ int fnt_read_header(const uint8_t* fnt, size_t size, FntFont* font) {
   f.default_char = absolute_char(fnt[kDefaultChar], f.first_char, f.last_char);
   f.break_char = absolute_char(fnt[kBreakChar], f.first_char, f.last_char);
 
-  // The table holds one entry per character; files add a closing entry or
-  // two after them, which nothing needs.
-  const int count = f.glyph_count();
-  if (!inside(table, static_cast<uint64_t>(count) * entry, size)) return kFonMalformed;
-  uint64_t glyph_bytes = 0;
-  for (int i = 0; i < count; ++i) {
-    const FntGlyph g = fnt_glyph(fnt, f, i);
-    const uint64_t strip_bytes = (g.width + 7u) / 8u * uint64_t{f.pixel_height};
-    if (!inside(g.offset, strip_bytes, size)) return kFonMalformed;
-    glyph_bytes += strip_bytes;
-  }
-  if (glyph_bytes > kFntMaxGlyphBytes) return kFonMalformed;
-  f.glyph_bytes = static_cast<uint32_t>(glyph_bytes);
+  const bool glyphs_sound =
+      f.is_vector() ? check_vector_glyphs(fnt, size, &f) : check_raster_glyphs(fnt, size, &f);
+  if (!glyphs_sound) return kFonMalformed;
 
   // The face name may end with the resource instead of a NUL.
   const uint32_t face = dword_at(fnt + kFace);
@@ -135,6 +184,17 @@ int fnt_read_header(const uint8_t* fnt, size_t size, FntFont* font) {
   f.resource_length = font->resource_length;
   *font = f;
   return kFonOk;
+}
+
+FntVectorGlyph fnt_vector_glyph(const uint8_t* fnt, const FntFont& font, int index) {
+  FntVectorGlyph g;
+  const uint16_t start = vector_offset(fnt, font, index);
+  g.width = font.pixel_width != 0
+                ? font.pixel_width
+                : word_at(fnt + table_start(font) + static_cast<size_t>(index) * kVectorEntryProportional + 2);
+  g.offset = font.strokes_offset + start;
+  g.length = static_cast<uint32_t>(vector_offset(fnt, font, index + 1) - start);
+  return g;
 }
 
 FntGlyph fnt_glyph(const uint8_t* fnt, const FntFont& font, int index) {
@@ -177,10 +237,10 @@ int fon_find_fonts(const uint8_t* data, size_t size, FntFont* fonts, int capacit
       const uint8_t* name_info = data + at + static_cast<size_t>(i) * kNameInfoBytes;
       const uint64_t offset = uint64_t{word_at(name_info)} << shift;
       const uint64_t length = uint64_t{word_at(name_info + 2)} << shift;
-      bool raster = false;
+      bool taken = false;
       damaged |= take_font(data, size, offset, length, found < capacity ? &fonts[found] : nullptr,
-                           &raster);
-      found += raster;
+                           &taken);
+      found += taken;
     }
     at += uint64_t{count} * kNameInfoBytes;
   }

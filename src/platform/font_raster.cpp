@@ -4,6 +4,7 @@
 #include <bit>
 #include <climits>
 
+#include "platform/font_code_table.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/video.h"
@@ -64,11 +65,7 @@ void raster_font_load(const uint8_t* fnt, const FntFont& header) {
     }
     at += static_cast<uint32_t>(g.row_bytes) * h;
   }
-  const Glyph fallback = glyphs[header.default_char - header.first_char];
-  for (int code = 0; code < 256; ++code)
-    current.by_code[code] = code >= header.first_char && code <= header.last_char
-                                ? glyphs[code - header.first_char]
-                                : fallback;
+  fill_code_table(header, glyphs, current.by_code);
   current.loaded = true;
 }
 

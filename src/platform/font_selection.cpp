@@ -1,5 +1,7 @@
 #include "platform/font_selection.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,10 +75,24 @@ bool passes_filters(const FontRequest& r, const FntFont& font, int index) {
   if (r.position >= 0 && index != r.position - 1) return false;
   if (r.fixed_only && !is_fixed(font)) return false;
   if (r.proportional_only && is_fixed(font)) return false;
-  const bool vector = font.type & 1;
-  if (r.raster_only && vector) return false;
-  if (r.vector_only && !vector) return false;
+  if (r.raster_only && font.is_vector()) return false;
+  if (r.vector_only && !font.is_vector()) return false;
   return true;
+}
+
+// How far a size asked for is from one the font can be drawn at.
+int size_distance(const FntFont& font, int design, int asked) {
+  if (font.is_vector()) return asked >= 1 ? 0 : 1 - asked;
+  return std::abs(design - asked);
+}
+
+// value * numerator / denominator, rounded to the nearest, halves away
+// from zero, and kept within a 16-bit word.
+int scaled(int value, int numerator, int denominator) {
+  const int64_t twice = 2 * int64_t{value} * numerator;
+  const int64_t sign = twice < 0 ? -1 : 1;
+  const int64_t rounded = (twice + sign * denominator) / (2 * int64_t{denominator});
+  return static_cast<int>(std::clamp<int64_t>(rounded, INT16_MIN, INT16_MAX));
 }
 
 bool face_matches(const FontRequest& r, const FntFont& font) {
@@ -99,12 +115,24 @@ struct Distance {
 Distance distance(const FontRequest& r, const FntFont& font) {
   Distance d;
   d.face = face_matches(r, font) ? 0 : 1;
-  if (r.height >= 0) d.height = std::abs(font.pixel_height - r.height);
-  if (r.width >= 0) d.width = std::abs(font_width(font) - r.width);
+  if (r.height >= 0) d.height = size_distance(font, font.pixel_height, r.height);
+  if (r.width >= 0) d.width = size_distance(font, font_width(font), r.width);
   return d;
 }
 
 }  // namespace
+
+int VectorScale::x(int design) const { return scaled(design, x_numerator, x_denominator); }
+int VectorScale::y(int design) const { return scaled(design, y_numerator, y_denominator); }
+
+VectorScale vector_scale(const FontRequest& request, const FntFont& font) {
+  VectorScale s;
+  if (request.height >= 1) s.y_numerator = request.height, s.y_denominator = font.pixel_height;
+  s.x_numerator = s.y_numerator, s.x_denominator = s.y_denominator;
+  if (request.width >= 1 && font_width(font) > 0)
+    s.x_numerator = request.width, s.x_denominator = font_width(font);
+  return s;
+}
 
 bool same_face(const char* a, const char* b) {
   return equal_ignoring_case(canonical_face(a), canonical_face(b));

@@ -1,5 +1,5 @@
 // The font list and the font operations on top of the .FON reader, the
-// option rules and the current font's rasters.
+// option rules and the current font's rasters or strokes.
 #include "platform/fonts.h"
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include "platform/fon_file.h"
 #include "platform/font_raster.h"
 #include "platform/font_selection.h"
+#include "platform/font_vector.h"
 #include "platform/runtime.h"
 
 static_assert(kFonMalformed == kFontErrorFormat && kFonNoFonts == kFontErrorNoFonts);
@@ -23,6 +24,7 @@ struct FontList {
   int file_count = 0;
   char files[kFontListCapacity][kFontPathCapacity] = {};
   int current_file = -1;  // file of the current font
+  bool current_is_vector = false;
 };
 
 FontList list;
@@ -91,11 +93,14 @@ void unregister_fonts() {
   list.count = 0;
   list.file_count = 0;
   list.current_file = -1;
+  list.current_is_vector = false;
   raster_font_clear();
+  vector_font_clear();
 }
 
 int set_font(const char* options) {
-  const int chosen = choose_font(parse_font_options(options), list.fonts, list.count);
+  const FontRequest request = parse_font_options(options);
+  const int chosen = choose_font(request, list.fonts, list.count);
   if (chosen < 0) return kFontNoMatch;
   const FntFont& registered = list.fonts[chosen];
   const int file = list.file_of[chosen];
@@ -106,26 +111,46 @@ int set_font(const char* options) {
   FntFont font = registered;
   if (fnt_read_header(scratch, static_cast<size_t>(length), &font) != kFonOk)
     return kFontErrorFormat;
-  raster_font_load(scratch, font);
+  if (font.is_vector())
+    vector_font_load(scratch, font, vector_scale(request, font));
+  else
+    raster_font_load(scratch, font);
   list.current_file = file;
+  list.current_is_vector = font.is_vector();
   return chosen + 1;
 }
 
 void get_font_info(FontInfo* info) {
   *info = FontInfo{};
-  const FntFont* font = raster_font_header();
-  if (!font) return;
-  info->type = 0;
-  info->ascent = static_cast<int16_t>(font->ascent);
-  info->pixel_width = static_cast<int16_t>(font->pixel_width);
-  info->pixel_height = static_cast<int16_t>(font->pixel_height);
-  info->average_width = static_cast<int16_t>(font->average_width);
+  if (list.current_file < 0) return;
+  const FntFont* font = list.current_is_vector ? vector_font_header() : raster_font_header();
+  if (list.current_is_vector) {
+    const VectorMetrics& m = *vector_font_metrics();
+    info->type = 1;
+    info->ascent = static_cast<int16_t>(m.ascent);
+    info->pixel_width = static_cast<int16_t>(m.pixel_width);
+    info->pixel_height = static_cast<int16_t>(m.pixel_height);
+    info->average_width = static_cast<int16_t>(m.average_width);
+  } else {
+    info->type = 0;
+    info->ascent = static_cast<int16_t>(font->ascent);
+    info->pixel_width = static_cast<int16_t>(font->pixel_width);
+    info->pixel_height = static_cast<int16_t>(font->pixel_height);
+    info->average_width = static_cast<int16_t>(font->average_width);
+  }
   copy_cut(info->file_name, sizeof info->file_name, list.files[list.current_file]);
   copy_cut(info->face_name, sizeof info->face_name, font->face);
 }
 
-void out_text(const char* text) { raster_font_draw(text); }
+void out_text(const char* text) {
+  if (list.current_is_vector)
+    vector_font_draw(text);
+  else
+    raster_font_draw(text);
+}
 
-int text_width(const char* text) { return raster_font_width(text); }
+int text_width(const char* text) {
+  return list.current_is_vector ? vector_font_width(text) : raster_font_width(text);
+}
 
 void fonts_reset() { unregister_fonts(); }

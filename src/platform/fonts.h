@@ -1,10 +1,14 @@
-// Windows .FON raster fonts: the font list, font selection and text output.
+// Windows .FON raster and vector fonts: the font list, font selection and
+// text output.
 //
 // The font list holds up to kFontListCapacity fonts in list order. Each
 // entry keeps the font's metrics and where its FONT resource lies in its
 // registered file; the glyphs themselves are read only when set_font makes
 // the font current, and only the current font's glyphs are held. Fonts of
-// one file keep the file's resource order among themselves.
+// one file keep the file's resource order among themselves. A vector font
+// is current at the size set_font chose it at (VectorScale in
+// font_selection.h), and out_text, text_width and get_font_info give that
+// size's figures.
 //
 // Without a current font (at the start, after unregister_fonts, or when no
 // font was ever chosen) out_text draws nothing and leaves the position
@@ -16,13 +20,13 @@
 // Negative results of register_fonts (and of set_font, see there).
 constexpr int kFontErrorOpen = -1;       // the file cannot be opened or read
 constexpr int kFontErrorFormat = -2;     // not a font library, or damaged
-constexpr int kFontErrorNoFonts = -3;    // a font library without raster fonts
+constexpr int kFontErrorNoFonts = -3;    // a font library without fonts
 constexpr int kFontErrorListFull = -4;   // the font list has no room left
 constexpr int kFontNoMatch = -5;         // set_font: no font fits the options
 
-// Fonts the list holds at most. An issue has at most 16 font files of one
-// to three fonts each.
-constexpr int kFontListCapacity = 64;
+// Fonts the list holds at most. An issue has at most 16 font files, and the
+// largest real font libraries hold up to 8 sizes of a face.
+constexpr int kFontListCapacity = 16 * 8;
 
 // Longest file name register_fonts keeps (with its NUL); a longer name is
 // refused with kFontErrorOpen.
@@ -34,7 +38,7 @@ constexpr long kFontFileMaxBytes = 4L << 20;
 
 // Filled by get_font_info for the current font.
 struct FontInfo {
-  int16_t type = 0;          // 0 raster
+  int16_t type = 0;          // 0 raster, 1 vector
   int16_t ascent = 0;        // pixels from the cell top to the baseline
   int16_t pixel_width = 0;   // 0 for proportional fonts
   int16_t pixel_height = 0;  // cell height in pixels
@@ -43,7 +47,7 @@ struct FontInfo {
   char face_name[32] = {};
 };
 
-// Reads the .FON file and puts all its raster fonts at the head of the font
+// Reads the .FON file and puts all its fonts at the head of the font
 // list, before every font registered earlier, in the file's order. Returns
 // the number of fonts added, or one of the negative codes; on failure the
 // list is unchanged (a file whose fonts do not all fit adds none). Damaged
@@ -67,9 +71,10 @@ void get_font_info(FontInfo* info);
 
 // Draws text in the current font and colour with the current position at the
 // top-left of the first character cell, and advances the position by the
-// text's width. Only set glyph pixels are drawn, clipped to the viewport.
-// Bytes are unsigned character codes; codes the font lacks are drawn with
-// its default character.
+// text's width. Only set glyph pixels are drawn, clipped to the viewport; a
+// vector font's glyphs are stroked with one-pixel lines as line_to draws
+// them. Bytes are unsigned character codes; codes the font lacks are drawn
+// with its default character.
 void out_text(const char* text);
 
 // Width in pixels of the text in the current font; 0 for the empty text.

@@ -82,7 +82,22 @@ void fill_screen(int x1, int y1, int x2, int y2, uint8_t value) {
     std::memset(&video.pixels[y * video.width + x1], value, static_cast<size_t>(x2 - x1 + 1));
 }
 
-void line(int x0, int y0, int x1, int y1, int colour) {
+}  // namespace
+
+void graphics_reset() {
+  graphics = GraphicsState{};
+  graphics.clip_x2 = video.width - 1;
+  graphics.clip_y2 = video.height - 1;
+}
+
+void line_clipped(int x0, int y0, int x1, int y1, int colour) {
+  // A line lies inside the rectangle its ends span: one wholly outside the
+  // clip rectangle sets no pixel, however long it is.
+  if (graphics.left + std::max(x0, x1) < graphics.clip_x1 ||
+      graphics.left + std::min(x0, x1) > graphics.clip_x2 ||
+      graphics.top + std::max(y0, y1) < graphics.clip_y1 ||
+      graphics.top + std::min(y0, y1) > graphics.clip_y2)
+    return;
   // Bresenham, both ends included; every point clipped on its own.
   int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
@@ -94,14 +109,6 @@ void line(int x0, int y0, int x1, int y1, int colour) {
     if (e2 >= dy) err += dy, x0 += sx;
     if (e2 <= dx) err += dx, y0 += sy;
   }
-}
-
-}  // namespace
-
-void graphics_reset() {
-  graphics = GraphicsState{};
-  graphics.clip_x2 = video.width - 1;
-  graphics.clip_y2 = video.height - 1;
 }
 
 void plot_clipped(int x, int y, int colour) {
@@ -125,7 +132,7 @@ void move_to(int x, int y) {
 
 void line_to(int x, int y) {
   x = word(x), y = word(y);
-  line(graphics.x, graphics.y, x, y, graphics.colour);
+  line_clipped(graphics.x, graphics.y, x, y, graphics.colour);
   graphics.x = x, graphics.y = y;
   changed();
 }
@@ -147,10 +154,10 @@ void draw_rectangle(int control, int x1, int y1, int x2, int y2) {
     fill_screen(graphics.left + x1, graphics.top + y1, graphics.left + x2, graphics.top + y2,
                 pixel_value(graphics.colour));
   } else if (control == kRectOutline) {
-    line(x1, y1, x2, y1, graphics.colour);
-    line(x1, y2, x2, y2, graphics.colour);
-    line(x1, y1, x1, y2, graphics.colour);
-    line(x2, y1, x2, y2, graphics.colour);
+    line_clipped(x1, y1, x2, y1, graphics.colour);
+    line_clipped(x1, y2, x2, y2, graphics.colour);
+    line_clipped(x1, y1, x1, y2, graphics.colour);
+    line_clipped(x2, y1, x2, y2, graphics.colour);
   } else {
     return;
   }

@@ -51,3 +51,8 @@ void graphics_reset();
 // Sets one pixel at viewport coordinates if it lies inside the clip
 // rectangle, in the given colour. The shared primitive of text output.
 void plot_clipped(int x, int y, int colour);
+
+// The line line_to draws, from (x0, y0) to (x1, y1) in viewport coordinates
+// with both ends included, each pixel clipped; the position is left alone.
+// Vector text strokes its glyphs with it.
+void line_clipped(int x0, int y0, int x1, int y1, int colour);

@@ -62,7 +62,7 @@ TEST(ThroughTheReader, PagePicturesAndPhotosShowAsConverted) {
     const PngImage page = folder.snapshot("page-shown.png"), photo = folder.snapshot("photo-shown.png");
     bool page_drawn = false;
     for (int column = x; column < x + 20; ++column) page_drawn = page_drawn || page.index(column, y + 10) != 15;
-    if (!page_drawn || photo.width != 320) GTEST_SKIP() << "the reader shows no pictures yet";
+    ASSERT_TRUE(page_drawn && photo.width == 320) << "the page shows no picture, or no photo opened";
     const convert::ConvertedPicture on_page = convert::convert_page_picture(page_art, x, y, w, h, c.kind);
     ASSERT_EQ(on_page.shown.width, w - 2);
     ASSERT_EQ(on_page.shown.height, h - 1);

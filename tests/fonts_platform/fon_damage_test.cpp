@@ -16,6 +16,7 @@
 #include "fonts_platform/font_fixtures.h"
 #include "platform/fon_file.h"
 #include "platform/font_raster.h"
+#include "platform/font_vector.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
@@ -53,10 +54,16 @@ int parse_and_use(const uint8_t* data, size_t size, std::vector<FntFont>* found 
     FntFont f = fonts[i];
     EXPECT_LE(uint64_t{f.resource_offset} + f.resource_length, size);
     EXPECT_EQ(fnt_read_header(copy.get() + f.resource_offset, f.resource_length, &f), kFonOk);
-    raster_font_load(copy.get() + f.resource_offset, f);
-    raster_font_width(codes.c_str());
     move_to(-3, -2);
-    raster_font_draw(codes.c_str());
+    if (f.is_vector()) {
+      vector_font_load(copy.get() + f.resource_offset, f, VectorScale{});
+      vector_font_width(codes.c_str());
+      vector_font_draw(codes.c_str());
+    } else {
+      raster_font_load(copy.get() + f.resource_offset, f);
+      raster_font_width(codes.c_str());
+      raster_font_draw(codes.c_str());
+    }
     if (found) found->push_back(f);
   }
   return result;
@@ -64,15 +71,43 @@ int parse_and_use(const uint8_t* data, size_t size, std::vector<FntFont>* found 
 
 bool same_font(const FntFont& a, const FntFont& b) {
   return a.resource_offset == b.resource_offset && a.pixel_height == b.pixel_height &&
-         a.glyph_bytes == b.glyph_bytes && std::string(a.face) == b.face;
+         a.glyph_bytes == b.glyph_bytes && a.stroke_steps == b.stroke_steps && std::string(a.face) == b.face;
+}
+
+// A vector font of 95 glyphs (' '..'~') whose strokes differ from glyph to
+// glyph, at a height that takes one-byte or two-byte coordinates.
+fonwriter::FontDescription many_strokes(int version, int height) {
+  std::vector<fonwriter::StrokeGlyph> glyphs;
+  for (int code = ' '; code <= '~'; ++code) {
+    fonwriter::StrokeGlyph g{height / 2 + code % 7, {}};
+    for (int s = 0; s < code % 4; ++s) {
+      std::vector<fonwriter::StrokePoint> stroke;
+      for (int p = 0; p <= (code + s) % 5; ++p)
+        stroke.push_back({(code * 3 + p * 5 + s) % g.width, (code * 7 + p * 11 + s * 3) % height});
+      g.strokes.push_back(stroke);
+    }
+    glyphs.push_back(g);
+  }
+  fonwriter::FontDescription f = stroke_font("Many", height, height * 3 / 4, ' ', glyphs);
+  f.version = version;
+  return f;
+}
+
+// Written libraries of vector fonts beside raster ones, as damage tests
+// start from them.
+std::vector<std::vector<uint8_t>> written_vector_libraries() {
+  return {fon_bytes({many_strokes(2, 30), metric_font("Raster", 12, 6, true)}),
+          fon_bytes({many_strokes(3, 200), many_strokes(3, 20)})};
 }
 
 TEST_F(FonDamageTest, CutShortRealFontsGiveAnErrorOrTheirIntactFonts) {
-  const std::vector<std::string> files = wine_font_files();
-  ASSERT_FALSE(files.empty());
-  for (const std::string& file : files) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> libraries;
+  for (const std::string& file : wine_font_files()) libraries.emplace_back(file, read_bytes(wine_font_path(file)));
+  ASSERT_FALSE(libraries.empty());
+  for (const std::vector<uint8_t>& bytes : written_vector_libraries())
+    libraries.emplace_back("written vector library " + std::to_string(libraries.size()), bytes);
+  for (const auto& [file, bytes] : libraries) {
     SCOPED_TRACE(file);
-    const std::vector<uint8_t> bytes = read_bytes(wine_font_path(file));
     std::vector<FntFont> whole;
     ASSERT_GT(parse_and_use(bytes.data(), bytes.size(), &whole), 0);
     for (size_t cut = 0; cut < bytes.size(); cut += 97) {
@@ -94,21 +129,24 @@ TEST_F(FonDamageTest, CutShortRealFontsGiveAnErrorOrTheirIntactFonts) {
 
 // The same through the files the font list reads, down to set_font.
 TEST_F(FonDamageTest, CutShortFileRegistersNothingOrWhatIsIntact) {
-  const std::vector<uint8_t> bytes = read_bytes(wine_font_path("sserife.fon"));
-  ASSERT_FALSE(bytes.empty());
   const std::string codes = all_codes();
-  for (size_t cut = 0; cut < bytes.size(); cut += 97) {
-    SCOPED_TRACE("cut at " + std::to_string(cut));
-    unregister_fonts();
-    const std::string file = temp_file({bytes.begin(), bytes.begin() + static_cast<long>(cut)});
-    const int count = register_fonts(file.c_str());
-    ASSERT_LE(count, 3);
-    for (int n = 1; n <= count; ++n) {
-      ASSERT_EQ(set_font(("n" + std::to_string(n)).c_str()), n);
-      move_to(0, 0);
-      out_text(codes.c_str());
+  const std::vector<std::vector<uint8_t>> libraries = {read_bytes(wine_font_path("sserife.fon")),
+                                                       written_vector_libraries()[0]};
+  for (const std::vector<uint8_t>& bytes : libraries) {
+    ASSERT_FALSE(bytes.empty());
+    for (size_t cut = 0; cut < bytes.size(); cut += 97) {
+      SCOPED_TRACE("cut at " + std::to_string(cut));
+      unregister_fonts();
+      const std::string file = temp_file({bytes.begin(), bytes.begin() + static_cast<long>(cut)});
+      const int count = register_fonts(file.c_str());
+      ASSERT_LE(count, 3);
+      for (int n = 1; n <= count; ++n) {
+        ASSERT_EQ(set_font(("n" + std::to_string(n)).c_str()), n);
+        move_to(0, 0);
+        out_text(codes.c_str());
+      }
+      delete_file(file.c_str());
     }
-    delete_file(file.c_str());
   }
 }
 
@@ -241,11 +279,81 @@ TEST_F(FonDamageTest, WildOffsetsGiveAnErrorOrTheIntactFonts) {
   }
 }
 
+// A vector font ('A'..'C', proportional) and a raster one. Each patch
+// damages the vector font, which is then left out: one font remains.
+TEST_F(FonDamageTest, WildVectorOffsetsAndCountsLeaveTheVectorFontOut) {
+  struct Places {
+    size_t fnt, table, bits, length;
+    size_t entry(int i) const { return fnt + table + 4 * static_cast<size_t>(i); }
+  };
+  using Patch = std::pair<const char*, std::function<void(std::vector<uint8_t>*, const Places&)>>;
+  auto set = [](size_t field, int size, uint32_t value) {
+    return [=](std::vector<uint8_t>* f, const Places& p) { put_le(f, p.fnt + field, size, value); };
+  };
+  auto set_entry = [](int i, int field, uint32_t value) {
+    return [=](std::vector<uint8_t>* f, const Places& p) { put_le(f, p.entry(i) + static_cast<size_t>(field), 2, value); };
+  };
+  const Patch patches[] = {
+      {"stroke data offset wild", set(0x71, 4, 0xFFFFFFFFu)},
+      {"stroke data offset at the resource end",
+       [](std::vector<uint8_t>* f, const Places& p) { put_le(f, p.fnt + 0x71, 4, static_cast<uint32_t>(p.length)); }},
+      {"a glyph offset wild", set_entry(1, 0, 0xFFFF)},
+      {"offsets going back",
+       [](std::vector<uint8_t>* f, const Places& p) { put_le(f, p.entry(2), 2, get_le(*f, p.entry(1), 2) - 1); }},
+      {"closing offset past the resource", set_entry(3, 0, 0xFFFF)},
+      {"a glyph cut inside a step",
+       [](std::vector<uint8_t>* f, const Places& p) { put_le(f, p.entry(3), 2, get_le(*f, p.entry(3), 2) - 1); }},
+      {"a glyph ending with its next glyph's pen-up marker",
+       [](std::vector<uint8_t>* f, const Places& p) { put_le(f, p.entry(1), 2, get_le(*f, p.entry(1), 2) + 1); }},
+      {"width 0x8000", set_entry(0, 2, 0x8000)},
+      {"dfPixHeight 0", set(0x58, 2, 0)},
+      {"dfPixHeight 0x8000", set(0x58, 2, 0x8000)},
+      {"last char before first", [](std::vector<uint8_t>* f, const Places& p) { (*f)[p.fnt + 0x60] = 'A' - 1; }},
+      {"char table running past the resource",
+       [](std::vector<uint8_t>* f, const Places& p) { (*f)[p.fnt + 0x60] = 255; }},
+      {"dfFace wild", set(0x69, 4, 0xFFFFFFFFu)},
+  };
+  // Read as two-byte coordinates, one-byte strokes break off inside a step.
+  const Patch two_byte_coordinates = {"dfMaxWidth 200", set(0x5D, 2, 200)};
+  for (int version : {2, 3}) {
+    for (int height : {10, 200}) {
+      fonwriter::FontDescription vector =
+          stroke_font("Vector", height, height * 4 / 5, 'A',
+                      {{7, {{{0, 9}, {3, 0}, {6, 9}}, {{1, 6}, {5, 6}}}}, {4, {{{2, 3}}}}, {6, {{{5, 1}, {1, 8}}}}});
+      vector.version = version;
+      const std::vector<uint8_t> fon = fon_bytes({vector, metric_font("Raster", 12, 6, true)});
+      Places places;
+      places.fnt = font_resource_offset(fon, 0);
+      places.table = version == 3 ? 148 : 118;
+      places.bits = get_le(fon, places.fnt + 0x71, 4);
+      places.length = get_le(fon, places.fnt + 0x02, 4);
+      ASSERT_EQ(parse_and_use(fon.data(), fon.size()), 2);
+      std::vector<Patch> all(std::begin(patches), std::end(patches));
+      if (height <= 128) all.push_back(two_byte_coordinates);
+      for (const auto& [name, apply] : all) {
+        SCOPED_TRACE("version " + std::to_string(version) + ", height " + std::to_string(height) + ": " + name);
+        std::vector<uint8_t> damaged = fon;
+        apply(&damaged, places);
+        EXPECT_EQ(parse_and_use(damaged.data(), damaged.size()), 1);
+        unregister_fonts();
+        const std::string file = temp_file(damaged);
+        ASSERT_EQ(register_fonts(file.c_str()), 1);
+        ASSERT_EQ(set_font("n1"), 1);
+        FontInfo info;
+        get_font_info(&info);
+        EXPECT_STREQ(info.face_name, "Raster");
+        EXPECT_EQ(set_font("t'vector'"), kFontNoMatch);
+        delete_file(file.c_str());
+      }
+    }
+  }
+}
+
 // Random bytes over a real library and a written version 2 one: whatever the
 // reader accepts must load and draw within its bytes. Fixed seeds.
 TEST_F(FonDamageTest, RandomBytesNeverLeadOutsideTheFile) {
   const std::vector<std::vector<uint8_t>> originals = {read_bytes(wine_font_path("sserife.fon")),
-                                                       fon_bytes(two_fonts(2))};
+                                                       fon_bytes(two_fonts(2)), written_vector_libraries()[0]};
   for (size_t k = 0; k < originals.size(); ++k) {
     const std::vector<uint8_t>& original = originals[k];
     std::mt19937 random(1234 + static_cast<unsigned>(k));

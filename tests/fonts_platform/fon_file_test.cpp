@@ -167,12 +167,13 @@ TEST(FonFileTest, IrregularLibraries) {
          fon->resize(at + get_le(*fon, at + 2, 4) - 2);  // "Two" loses "o" and its NUL
        },
        1, "One", 10, ' '},
-      {"a vector font beside a raster one", {one, two},
+      // Its raster char table read as a vector one has offsets going back.
+      {"a raster font marked vector beside a sound one", {one, two},
        [](std::vector<uint8_t>* fon) { put_le(fon, font_resource_offset(*fon, 0) + 0x42, 2, 1); },
        1, "Two", 12, ' '},
-      {"vector fonts only", {one},
+      {"a raster font marked vector alone", {one},
        [](std::vector<uint8_t>* fon) { put_le(fon, font_resource_offset(*fon, 0) + 0x42, 2, 1); },
-       kFonNoFonts, nullptr, 0, 0},
+       kFonMalformed, nullptr, 0, 0},
       {"no bits in the file", {one},
        [](std::vector<uint8_t>* fon) { put_le(fon, font_resource_offset(*fon, 0) + 0x42, 2, 4); },
        kFonNoFonts, nullptr, 0, 0},

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "fonts_platform/wine_fonts_golden.inc"
+#include "platform/fnt_strokes.h"
 #include "platform/runtime.h"
 
 const std::vector<WineFont> kWineFonts = {QUIRE_WINE_FONT_ROWS};
@@ -35,6 +36,48 @@ fonwriter::FontDescription metric_font(const std::string& face, int height, int 
   f.first_char = f.last_char = ' ';
   f.glyphs = {{width, std::vector<uint8_t>(static_cast<size_t>(width * height), 0)}};
   return f;
+}
+
+fonwriter::FontDescription stroke_font(const std::string& face, int height, int ascent, int first_char,
+                                       const std::vector<fonwriter::StrokeGlyph>& glyphs, int pixel_width) {
+  fonwriter::FontDescription f;
+  f.kind = fonwriter::FontKind::kVector;
+  f.face = face;
+  f.pixel_height = height;
+  f.ascent = ascent;
+  f.pixel_width = pixel_width;
+  f.first_char = first_char;
+  f.last_char = first_char + static_cast<int>(glyphs.size()) - 1;
+  f.stroke_glyphs = glyphs;
+  return f;
+}
+
+fonwriter::StrokeGlyph read_back_strokes(const uint8_t* fnt, const FntFont& font, int index) {
+  const FntVectorGlyph g = fnt_vector_glyph(fnt, font, index);
+  fonwriter::StrokeGlyph out;
+  out.width = g.width;
+  FntStrokeReader reader(fnt + g.offset, g.length, font.coordinate_bytes);
+  FntStrokeStep step;
+  int x = 0, y = 0;
+  while (reader.next(&step)) {
+    if (step.pen_up || out.strokes.empty()) out.strokes.push_back({});
+    if (!step.pen_up && out.strokes.back().empty()) out.strokes.back().push_back({x, y});
+    x += step.dx, y += step.dy;
+    out.strokes.back().push_back({x, y});
+  }
+  EXPECT_FALSE(reader.damaged());
+  for (auto& stroke : out.strokes)
+    if (stroke.size() == 2 && stroke[0].x == stroke[1].x && stroke[0].y == stroke[1].y) stroke.pop_back();
+  return out;
+}
+
+std::string describe(const fonwriter::StrokeGlyph& glyph) {
+  std::string out = "w" + std::to_string(glyph.width) + ":";
+  for (size_t s = 0; s < glyph.strokes.size(); ++s) {
+    if (s > 0) out += " |";
+    for (const fonwriter::StrokePoint& p : glyph.strokes[s]) out += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+  }
+  return out;
 }
 
 std::vector<uint8_t> fon_bytes(const std::vector<fonwriter::FontDescription>& fonts) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fonwriter/fon_writer.h"
+#include "platform/fon_file.h"
 
 // A font whose glyphs are given as rows of text ('#' ink), one glyph per
 // character from first_char on; the height is the number of rows.
@@ -16,6 +17,21 @@ fonwriter::FontDescription rows_font(const std::string& face, int ascent, int fi
 // A font that only has metrics worth choosing by: one blank glyph for ' '.
 // width is the pixel width of a fixed font, the average width otherwise.
 fonwriter::FontDescription metric_font(const std::string& face, int height, int width, bool fixed);
+
+// A vector font of stroke glyphs, one per character from first_char on, at
+// the design height given; proportional unless pixel_width is set.
+fonwriter::FontDescription stroke_font(const std::string& face, int height, int ascent, int first_char,
+                                       const std::vector<fonwriter::StrokeGlyph>& glyphs,
+                                       int pixel_width = 0);
+
+// Glyph `index` of a vector font as the platform's reader gives it back:
+// its width, and its steps joined into polylines in cell coordinates (a
+// pen-up step starts a polyline; a dot, a point and a step of (0, 0), comes
+// back as one point).
+fonwriter::StrokeGlyph read_back_strokes(const uint8_t* fnt, const FntFont& font, int index);
+
+// A stroke glyph as text for comparisons: "w7: 0,9 3,0 6,9 | 1,6 5,6".
+std::string describe(const fonwriter::StrokeGlyph& glyph);
 
 // The bytes of a .FON file holding these fonts (the test fails on error).
 std::vector<uint8_t> fon_bytes(const std::vector<fonwriter::FontDescription>& fonts);

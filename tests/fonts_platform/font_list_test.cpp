@@ -71,7 +71,7 @@ TEST_F(FontListTest, SetFontChoosesByTheOptions) {
       // Fixed or proportional only, and widths.
       {"f", 3}, {"p h15", 0}, {"p h15 b", 2}, {"f w9", 4}, {"p w7", 2}, {"w8", 3},
       {"f t'helv' b", 3}, {"f p", 0}, {"f p b", 0},
-      // Raster or vector only: every font is raster.
+      // Raster or vector only: every font here is raster.
       {"r n2", 2}, {"v", 0}, {"v b", 0},
       // A position is a filter like the others.
       {"n2 t'courier'", 0}, {"n2 t'courier' b", 2}, {"n9 b", 0},
@@ -96,21 +96,22 @@ TEST_F(FontListTest, RegistrationFailuresLeaveTheListAlone) {
   EXPECT_EQ(register_fonts("/nonexistent/font.fon"), kFontErrorOpen);
   EXPECT_EQ(register_fonts(std::string(kFontPathCapacity, 'x').c_str()), kFontErrorOpen);
   EXPECT_EQ(register_fonts(temp_file({'M', 'Z', 0, 0}).c_str()), kFontErrorFormat);
-  std::vector<uint8_t> vector_only = fon_bytes({metric_font("V", 10, 5, false)});
-  put_le(&vector_only, font_resource_offset(vector_only, 0) + 0x42, 2, 1);
-  EXPECT_EQ(register_fonts(temp_file(vector_only).c_str()), kFontErrorNoFonts);
+  std::vector<uint8_t> bits_elsewhere = fon_bytes({metric_font("V", 10, 5, false)});
+  put_le(&bits_elsewhere, font_resource_offset(bits_elsewhere, 0) + 0x42, 2, 4);
+  EXPECT_EQ(register_fonts(temp_file(bits_elsewhere).c_str()), kFontErrorNoFonts);
   EXPECT_EQ(set_font("n1"), kFontNoMatch);
 
-  // 21 files of three fill 63 of the 64 places: three more do not fit.
-  for (int i = 0; i < 21; ++i) ASSERT_EQ(register_fonts(three.c_str()), 3);
+  // 42 files of three fill 126 of the 128 places: three more do not fit.
+  for (int i = 0; i < 42; ++i) ASSERT_EQ(register_fonts(three.c_str()), 3);
   EXPECT_EQ(register_fonts(three.c_str()), kFontErrorListFull);
+  EXPECT_EQ(register_fonts(one.c_str()), 1);
   EXPECT_EQ(register_fonts(one.c_str()), 1);
   EXPECT_EQ(register_fonts(one.c_str()), kFontErrorListFull);
   EXPECT_EQ(set_font("n1"), 1);
   EXPECT_EQ(current_font(), "One 9");
-  EXPECT_EQ(set_font("n64"), 64);
+  EXPECT_EQ(set_font("n128"), 128);
   EXPECT_EQ(current_font(), "C 12");
-  EXPECT_EQ(set_font("n65"), kFontNoMatch);
+  EXPECT_EQ(set_font("n129"), kFontNoMatch);
 
   unregister_fonts();
   EXPECT_EQ(set_font("n1"), kFontNoMatch);

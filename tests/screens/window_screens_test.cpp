@@ -73,8 +73,9 @@ class WindowScreensTest : public ::testing::Test {
 
   void SetUp() override {
     if (!server().ok()) {
-      if (std::getenv("DISPLAY")) FAIL() << "cannot reach the X server " << std::getenv("DISPLAY");
-      GTEST_SKIP() << "no X server (run through run_under_xvfb.sh)";
+      const char* display = std::getenv("DISPLAY");
+      FAIL() << "cannot reach the X server " << (display ? display : "(no DISPLAY)")
+             << ": run through run_under_xvfb.sh";
     }
     fs::create_directory(folder_.path("shots"));
   }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "convert/bdf.h"
+#include "convert/stroke_font.h"
 #include "convert/error.h"
 #include "convert/image.h"
 #include "convert/pictures.h"
@@ -163,9 +164,18 @@ bool is_bdf_font(const std::vector<uint8_t>& bytes) {
 }
 
 bool prepare_font(ObjectFile* object, const std::string& face, std::string* error) {
+  try {
+    if (std::optional<std::vector<uint8_t>> strokes = convert::compile_stroke_font(object->bytes, object->path, face)) {
+      object->bytes = std::move(*strokes);
+      return true;
+    }
+  } catch (const convert::ConvertError& e) {
+    *error = e.what();
+    return false;
+  }
   if (!is_bdf_font(object->bytes)) {
     if (!face.empty()) {
-      *error = object->path + ": face renames compiled BDF fonts only; a .FON keeps its own names";
+      *error = object->path + ": face renames compiled fonts only; a .FON keeps its own names";
       return false;
     }
     return true;

@@ -52,7 +52,8 @@ bool prepare_picture(ObjectFile* object, PictureUse use, const PictureSettings& 
 bool is_markup_file(const std::string& path);
 bool prepare_text(ObjectFile* object, const convert::MarkupOptions& options, std::string* error);
 
-// Fonts: a BDF file (it starts with STARTFONT) is compiled; a .FON is kept.
+// Fonts: a BDF file (it starts with STARTFONT), a Hershey file (.jhf) or
+// quire's stroke font text (QUIRE-STROKES) is compiled; a .FON is kept.
 // `face` renames a compiled font.
 bool is_bdf_font(const std::vector<uint8_t>& bytes);
 bool prepare_font(ObjectFile* object, const std::string& face, std::string* error);

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "convert/compiled_font.h"
 #include "convert/cp1252.h"
 #include "convert/error.h"
 #include "fonwriter/fon_writer.h"
@@ -214,26 +215,16 @@ CellFont parse_bdf(const std::string& text, const std::string& file_name) {
 
 std::vector<uint8_t> font_library(const CellFont& font, const std::string& face,
                                   const std::string& file_name) {
-  fonwriter::FontDescription d;
-  d.face = face.empty() ? font.face : face;
-  if (d.face.empty() || d.face.size() > 31)
-    throw ConvertError(file_name + ": the face name must have 1 to 31 characters: '" + d.face + "'");
-  d.copyright = font.copyright.substr(0, 59);
+  fonwriter::FontDescription d =
+      compiled_font(font.face, face, font.copyright, font.first_char, font.last_char, file_name);
   d.pixel_height = font.pixel_height;
   d.ascent = font.ascent;
   d.points = font.point_size;
   d.weight = font.bold ? 700 : 400;
   d.italic = font.italic;
-  d.first_char = font.first_char;
-  d.last_char = font.last_char;
   d.default_char = font.default_char;
-  d.break_char = font.first_char <= ' ' && ' ' <= font.last_char ? ' ' : font.first_char;
   for (const CellGlyph& g : font.glyphs) d.glyphs.push_back({g.width, g.pixels});
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!fonwriter::build_fon({.module_name = "", .fonts = {d}}, &bytes, &error))
-    throw ConvertError(file_name + ": " + error);
-  return bytes;
+  return compiled_library(d, file_name);
 }
 
 std::vector<uint8_t> compile_bdf(const std::string& text, const std::string& file_name, const std::string& face) {

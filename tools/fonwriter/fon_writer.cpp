@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace fonwriter {
@@ -63,6 +64,18 @@ bool fail(std::string* error, const std::string& what) {
 
 int strips_of(int width) { return (width + 7) / 8; }
 
+bool is_vector(const FontDescription& f) { return f.kind == FontKind::kVector; }
+
+// The advance widths of the font's glyphs, in character order.
+std::vector<int> widths_of(const FontDescription& f) {
+  std::vector<int> widths;
+  if (is_vector(f))
+    for (const StrokeGlyph& g : f.stroke_glyphs) widths.push_back(g.width);
+  else
+    for (const Glyph& g : f.glyphs) widths.push_back(g.width);
+  return widths;
+}
+
 bool check_font(const FontDescription& f, std::string* error) {
   if (f.version != 2 && f.version != 3) return fail(error, "version must be 2 or 3");
   if (f.pixel_height < 1 || f.pixel_height > 0x7FFF) return fail(error, "pixel height out of range");
@@ -70,36 +83,44 @@ bool check_font(const FontDescription& f, std::string* error) {
   if (f.first_char < 0 || f.last_char > 255 || f.first_char > f.last_char)
     return fail(error, "first and last char out of range");
   const int count = f.last_char - f.first_char + 1;
-  if (static_cast<int>(f.glyphs.size()) != count)
+  const size_t given = is_vector(f) ? f.stroke_glyphs.size() : f.glyphs.size();
+  if (static_cast<int>(given) != count)
     return fail(error, "glyph count differs from last_char - first_char + 1");
+  if (!(is_vector(f) ? f.glyphs.empty() : f.stroke_glyphs.empty()))
+    return fail(error, "a font holds either bitmap glyphs or stroke glyphs");
   for (int code : {f.default_char, f.break_char})
     if (code != -1 && (code < f.first_char || code > f.last_char))
       return fail(error, "default or break char outside first..last");
   if (f.copyright.size() > 60) return fail(error, "copyright longer than 60 bytes");
   if (f.face.size() > 255) return fail(error, "face name too long");
   if (f.pixel_width < 0 || f.pixel_width > 0x7FFF) return fail(error, "pixel width out of range");
+  const std::vector<int> widths = widths_of(f);
   for (int i = 0; i < count; ++i) {
-    const Glyph& g = f.glyphs[static_cast<size_t>(i)];
+    const int width = widths[static_cast<size_t>(i)];
     const std::string which = "glyph " + std::to_string(f.first_char + i) + ": ";
-    if (g.width < 0 || g.width > 0x7FFF) return fail(error, which + "width out of range");
-    if (g.pixels.size() != static_cast<size_t>(g.width) * static_cast<size_t>(f.pixel_height))
-      return fail(error, which + "pixels are not width x pixel height");
-    if (f.pixel_width != 0 && g.width != f.pixel_width)
+    if (width < 0 || width > 0x7FFF) return fail(error, which + "width out of range");
+    if (!is_vector(f)) {
+      const Glyph& g = f.glyphs[static_cast<size_t>(i)];
+      if (g.pixels.size() != static_cast<size_t>(g.width) * static_cast<size_t>(f.pixel_height))
+        return fail(error, which + "pixels are not width x pixel height");
+    }
+    if (f.pixel_width != 0 && width != f.pixel_width)
       return fail(error, which + "a fixed font's glyphs all have its pixel width");
   }
   return true;
 }
 
 int mean_width(const FontDescription& f) {
+  const std::vector<int> widths = widths_of(f);
   long sum = 0;
-  for (const Glyph& g : f.glyphs) sum += g.width;
-  const long n = static_cast<long>(f.glyphs.size());
+  for (int w : widths) sum += w;
+  const long n = static_cast<long>(widths.size());
   return static_cast<int>((sum + n / 2) / n);
 }
 
 int widest(const FontDescription& f) {
   int w = 0;
-  for (const Glyph& g : f.glyphs) w = std::max(w, g.width);
+  for (int width : widths_of(f)) w = std::max(w, width);
   return w;
 }
 
@@ -115,6 +136,77 @@ void put_strips(Bytes& b, const Glyph& g, int height) {
       b.byte(v);
     }
   }
+}
+
+// Vector fonts: stroke data is a run of signed coordinate pairs, one byte
+// each unless the font is above 128 pixels high or wide; a pair preceded by
+// the pen-up value moves without drawing. Char table entries hold a WORD
+// offset from dfBitsOffset and, in proportional fonts, a WORD width.
+constexpr int kOneByteCoordinatesUpTo = 128;
+constexpr int kTypeVector = 0x01;
+
+class StrokeEncoder {
+ public:
+  explicit StrokeEncoder(int coordinate_bytes) : bytes_(coordinate_bytes) {}
+
+  // Appends one glyph's steps to out; false with *error when a step is too
+  // long for the coordinates.
+  bool glyph(const StrokeGlyph& g, std::vector<uint8_t>* out, std::string* error) {
+    int pen_x = 0, pen_y = 0;
+    for (const std::vector<StrokePoint>& stroke : g.strokes) {
+      for (size_t i = 0; i < stroke.size(); ++i) {
+        if (i == 0) value(pen_up(), out);
+        if (!step(stroke[i].x - pen_x, stroke[i].y - pen_y, out, error)) return false;
+        pen_x = stroke[i].x, pen_y = stroke[i].y;
+      }
+      if (stroke.size() == 1 && !step(0, 0, out, error)) return false;  // a dot
+    }
+    return true;
+  }
+
+ private:
+  int pen_up() const { return bytes_ == 1 ? -128 : -32768; }
+  int limit() const { return bytes_ == 1 ? 127 : 32767; }
+
+  void value(int v, std::vector<uint8_t>* out) const {
+    out->push_back(static_cast<uint8_t>(v & 0xFF));
+    if (bytes_ == 2) out->push_back(static_cast<uint8_t>(v >> 8 & 0xFF));
+  }
+
+  bool step(int dx, int dy, std::vector<uint8_t>* out, std::string* error) const {
+    if (std::abs(dx) > limit() || std::abs(dy) > limit())
+      return fail(error, "a step of (" + std::to_string(dx) + ", " + std::to_string(dy) + ") is longer than " +
+                             std::to_string(limit()) + " pixels, the most this font's coordinates hold");
+    value(dx, out);
+    value(dy, out);
+    return true;
+  }
+
+  int bytes_;
+};
+
+// The char table and stroke data of a vector font, as they follow the header.
+bool put_vector_glyphs(Bytes& b, const FontDescription& f, int max_width, std::string* error) {
+  const int coordinate_bytes = f.pixel_height > kOneByteCoordinatesUpTo || max_width > kOneByteCoordinatesUpTo ? 2 : 1;
+  StrokeEncoder encoder(coordinate_bytes);
+  std::vector<uint8_t> strokes;
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < f.stroke_glyphs.size(); ++i) {
+    starts.push_back(strokes.size());
+    std::string why;
+    if (!encoder.glyph(f.stroke_glyphs[i], &strokes, &why))
+      return fail(error, "glyph " + std::to_string(f.first_char + static_cast<int>(i)) + ": " + why);
+  }
+  starts.push_back(strokes.size());
+  if (strokes.size() > 0xFFFF) return fail(error, "stroke data beyond the 64 KiB that 16-bit offsets reach");
+  const bool fixed = f.pixel_width != 0;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    b.word(static_cast<int>(starts[i]));
+    if (!fixed) b.word(i < f.stroke_glyphs.size() ? f.stroke_glyphs[i].width : 0);
+  }
+  b.put_dword(0x71, static_cast<uint32_t>(b.size()));  // dfBitsOffset
+  b.text(std::string(strokes.begin(), strokes.end()));
+  return true;
 }
 
 }  // namespace
@@ -137,7 +229,8 @@ bool build_fnt(const FontDescription& f, std::vector<uint8_t>* out, std::string*
   const bool v3 = f.version == 3;
   const size_t header = v3 ? kHeaderV3 : kHeaderV2;
   const int count = f.last_char - f.first_char + 1;
-  // One closing entry after the characters, a blank strip 8 pixels wide.
+  // Raster: one closing entry after the characters, a blank strip 8 pixels
+  // wide. Vector fonts place their table and dfBitsOffset with the strokes.
   const size_t entries = static_cast<size_t>(count) + 1;
   const size_t bits_at = header + entries * (v3 ? 6 : 4);
   int width_bytes = 0;
@@ -146,12 +239,13 @@ bool build_fnt(const FontDescription& f, std::vector<uint8_t>* out, std::string*
   const int default_char = f.default_char < 0 ? f.first_char : f.default_char;
   const int break_char = f.break_char < 0 ? f.first_char : f.break_char;
   const bool fixed = f.pixel_width != 0;
+  const int max_width = f.max_width >= 0 ? f.max_width : widest(f);
 
   b.word(v3 ? 0x0300 : 0x0200);
   b.dword(0);  // dfSize, below
   b.text(f.copyright);
   b.zeros(60 - f.copyright.size());
-  b.word(0);  // raster
+  b.word(is_vector(f) ? kTypeVector : 0);
   b.word(f.points ? f.points : f.pixel_height * 72 / std::max(1, f.vertical_dpi));
   b.word(f.vertical_dpi);
   b.word(f.horizontal_dpi);
@@ -167,7 +261,7 @@ bool build_fnt(const FontDescription& f, std::vector<uint8_t>* out, std::string*
   b.word(f.pixel_height);
   b.byte((f.family & 0xF0) | (fixed ? 0 : kPitchVariable));
   b.word(f.average_width >= 0 ? f.average_width : mean_width(f));
-  b.word(f.max_width >= 0 ? f.max_width : widest(f));
+  b.word(max_width);
   b.byte(f.first_char);
   b.byte(f.last_char);
   b.byte(default_char - f.first_char);
@@ -179,22 +273,26 @@ bool build_fnt(const FontDescription& f, std::vector<uint8_t>* out, std::string*
   b.dword(static_cast<uint32_t>(bits_at));
   b.byte(0);
   if (v3) {
-    b.dword((fixed ? kFlagFixed : kFlagProportional) | kFlagOneColour);
+    b.dword((fixed ? kFlagFixed : kFlagProportional) | (is_vector(f) ? 0 : kFlagOneColour));
     b.word(0), b.word(0), b.word(0);  // A, B, C spaces
     b.dword(0);                       // colour table
     b.zeros(16);
   }
 
-  uint32_t at = static_cast<uint32_t>(bits_at);
-  auto entry = [&](int width) {
-    b.word(width);
-    v3 ? b.dword(at) : b.word(static_cast<int>(at));
-    at += static_cast<uint32_t>(strips_of(width) * f.pixel_height);
-  };
-  for (const Glyph& g : f.glyphs) entry(g.width);
-  entry(8);
-  for (const Glyph& g : f.glyphs) put_strips(b, g, f.pixel_height);
-  b.zeros(static_cast<size_t>(f.pixel_height));  // the closing blank strip
+  if (is_vector(f)) {
+    if (!put_vector_glyphs(b, f, max_width, error)) return false;
+  } else {
+    uint32_t at = static_cast<uint32_t>(bits_at);
+    auto entry = [&](int width) {
+      b.word(width);
+      v3 ? b.dword(at) : b.word(static_cast<int>(at));
+      at += static_cast<uint32_t>(strips_of(width) * f.pixel_height);
+    };
+    for (const Glyph& g : f.glyphs) entry(g.width);
+    entry(8);
+    for (const Glyph& g : f.glyphs) put_strips(b, g, f.pixel_height);
+    b.zeros(static_cast<size_t>(f.pixel_height));  // the closing blank strip
+  }
 
   b.put_dword(0x69, static_cast<uint32_t>(b.size()));
   b.text(f.face);
