@@ -1,13 +1,19 @@
 # make run: install what is needed, build, and open the reader.
-# make test: install, build (warnings as errors), run every test, then the
-#            damaged-file tests again under AddressSanitizer, and compile
-#            the Release build with clang.
+# make test: install, build (warnings as errors), run every test (the
+#            Windows reader's under wine among them), then the damaged-file
+#            tests again under AddressSanitizer, and compile the Release
+#            build with clang.
+# make windows: the Windows reader, build/windows/quire.exe, cross-built
+#            with mingw-w64 (SDL2, zlib and libpng from Debian's sources,
+#            built once into that folder).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 RELEASE_BUILD ?= build-release
+# Inside the Linux build, where quire-bind and the tests look for it.
+WINDOWS_BUILD ?= $(BUILD)/windows
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-asan test-release bench clean
+.PHONY: all deps build windows run test test-asan test-release bench clean
 
 all: build
 
@@ -18,10 +24,16 @@ build: deps
 	cmake -S . -B $(BUILD) -DQUIRE_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
+# SDL2's source is fetched once for both builds (when its configuration
+# first builds the libraries).
+windows: deps
+	QUIRE_SDL2_SOURCE_CACHE=$(abspath $(BUILD))/sdl2/source cmake --preset windows -B $(WINDOWS_BUILD)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
 run: build
 	./scripts/run-reader.sh $(BUILD)
 
-test: build
+test: build windows
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) test-asan
 	$(MAKE) test-release

@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libpng-dev libgif-dev libjpeg-dev libstb-dev libtomlplusplus-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool fonts-wine hershey-fonts-data
+  g++-mingw-w64-x86-64-posix wine wine64 icoutils
 )
 
 missing=()
