@@ -4,7 +4,9 @@
 # Makes the wine prefix the Windows reader's tests run in, or brings it up
 # to date, and points its Windows programs' temporary folder (TEMP, TMP) at
 # C:\TEMP_NAME, a name that is not ASCII, so that every run of the tests
-# takes such paths through the reader.
+# takes such paths through the reader. The user's folders (Pictures and the
+# others), which wine links to the home folder, become folders of the
+# prefix, so that nothing a test saves lands outside the build.
 set -eu
 prefix=$1
 temp_name=$2
@@ -12,6 +14,12 @@ export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC
 mkdir -p "$prefix"
 wineboot --init
 mkdir -p "$prefix/drive_c/$temp_name"
+for folder in "$prefix"/drive_c/users/*/*; do
+  if [ -L "$folder" ]; then
+    rm "$folder"
+    mkdir "$folder"
+  fi
+done
 # regedit reads UTF-16 files, which carry any name whatever the locale.
 registry="$prefix/quire-temp.reg"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Environment]\r\n"TEMP"="C:\\\\%s"\r\n"TMP"="C:\\\\%s"\r\n' \

@@ -54,6 +54,14 @@ std::vector<uint8_t> bytes_of(const std::string& path) {
   return bytes;
 }
 
+// Waits until the PNG at `path` is written whole: its last chunk is in.
+bool png_written(const std::string& path) {
+  return eventually([&] {
+    const std::vector<uint8_t> got = bytes_of(path);
+    return got.size() > 12 && std::string(got.end() - 8, got.end() - 4) == "IEND";
+  });
+}
+
 // A bound Windows reader running in a window in the background, at scale 1
 // (window pixels are the screen's), holding no picture, its screenshots in
 // the folder's "shots".
@@ -99,12 +107,7 @@ class WindowRun {
       std::snprintf(name, sizeof name, "-%05d.png", ++screenshots_);
       const std::string path = shots_ + "/" + stem + name;
       xdotool({"key", "F12"});
-      // Written whole once the PNG's last chunk is in.
-      const bool written = eventually([&] {
-        const std::vector<uint8_t> got = bytes_of(path);
-        return got.size() > 12 && std::string(got.end() - 8, got.end() - 4) == "IEND";
-      });
-      if (written && bytes_of(path) == want) return true;
+      if (png_written(path) && bytes_of(path) == want) return true;
     }
     return false;
   }
@@ -182,6 +185,24 @@ TEST_F(WindowUnderWineTest, AKilledRunLeavesNoTemporaryFiles) {
   EXPECT_EQ(run.kill().status, 128 + SIGKILL);
   EXPECT_TRUE(eventually([] { return reader_temp_files().empty(); }))
       << "left in " << wine_temp_folder();
+}
+
+// Without QUIRE_SHOTDIR a screenshot goes into "quire Screenshots" in the
+// user's Pictures folder.
+TEST_F(WindowUnderWineTest, AScreenshotGoesIntoThePicturesFolder) {
+  const std::string folder = wine_pictures_folder() + "/quire Screenshots";
+  std::filesystem::remove_all(folder);
+  WindowRun run(folder_, demo_, {{"QUIRE_SHOTDIR", ""}});
+  const XWindow w = run.window(x_);
+  ASSERT_NE(w, 0u) << "no window";
+  xdotool({"windowfocus", "--sync", std::to_string(w)});
+  xdotool({"key", "F12"});
+  EXPECT_TRUE(png_written(folder + "/demo.exe-00001.png"));
+  x_.request_close(w);
+  const ProcessResult r = run.finish();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("\\Pictures\\quire Screenshots\\demo.exe-00001.png"), std::string::npos) << r.err;
+  std::filesystem::remove_all(folder);
 }
 
 // Started from a file manager, a reader that fails has nobody reading its

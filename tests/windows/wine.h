@@ -29,5 +29,8 @@ ProcessResult run_windows_reader(const E2eFolder& folder, const std::string& rea
 // The temporary folder of the prefix's Windows programs, as a Linux path.
 std::string wine_temp_folder();
 
+// The user's Pictures folder in the prefix, as a Linux path.
+std::string wine_pictures_folder();
+
 // The names of the temporary files readers have left there.
 std::vector<std::string> reader_temp_files();
