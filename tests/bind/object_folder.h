@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/gif_file.h"
+#include "objects.h"
 #include "support/e2e.h"
 
 // A 48 x 36 GIF of 64 colours in bands, most of which a page cannot show:
@@ -64,4 +65,21 @@ class ObjectFolderTest : public ::testing::Test {
   }
 
   E2eFolder folder_;
+};
+
+// quire-bind of this build, run on the folder's files.
+class BindToolTest : public ObjectFolderTest {
+ protected:
+  ProcessResult bind_tool(const std::vector<std::string>& args, const Environment& env = {}) {
+    std::vector<std::string> argv = {quire_bind_path()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_process(argv, env);
+  }
+
+  std::vector<uint8_t> bytes_of(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(read_whole_file(path, &bytes, &error)) << error;
+    return bytes;
+  }
 };

@@ -11,21 +11,7 @@
 namespace {
 
 
-class ToolTest : public ObjectFolderTest {
- protected:
-  ProcessResult bind_tool(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {quire_bind_path()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return run_process(argv);
-  }
-
-  std::vector<uint8_t> bytes_of(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(read_whole_file(path, &bytes, &error)) << error;
-    return bytes;
-  }
-};
+class ToolTest : public BindToolTest {};
 
 TEST_F(ToolTest, BuildThenInspectIsSound) {
   const std::string bound = folder_.bind_or_fail(kSampleManifest);
@@ -33,14 +19,18 @@ TEST_F(ToolTest, BuildThenInspectIsSound) {
             std::filesystem::perms::none);
   ProcessResult r = bind_tool({"inspect", bound});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("\nsound\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nsound: 2 sections, 2 pages, 7 objects, 2 fonts; every offset inside the file"),
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("section 1 \"1=\\xC9T\\xC9\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("font slot 1: no file, options \"n1\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("item 2: none at (-5, 0) 1x1, 0 bytes at 0"), std::string::npos) << r.out;
 
   r = bind_tool({"inspect", bound, "--json"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("\"sound\":true"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"sound\":true,\"counts\":{\"sections\":2,\"pages\":2,\"objects\":7,\"fonts\":2}"),
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("\"label\":\"1=\\u00c9T\\u00c9\""), std::string::npos) << r.out;
   if (std::filesystem::exists("/usr/bin/python3")) {
     folder_.write("report.json", r.out);

@@ -105,6 +105,11 @@ TEST(Bdf, GlyphsLandInCodePageCells) {
   EXPECT_EQ(rows(font, 'B'), rows(font, 'A'));
 }
 
+std::string replaced(const std::string& from, const std::string& to) {
+  std::string text = kFont;
+  return text.replace(text.find(from), from.size(), to);
+}
+
 TEST(Bdf, DamagedFontsAreRefusedWithTheLine) {
   struct Case {
     std::string text;
@@ -114,6 +119,20 @@ TEST(Bdf, DamagedFontsAreRefusedWithTheLine) {
       {std::string(kFont).substr(0, std::string(kFont).find("ENDFONT")), "f.bdf:"},
       {std::string(kFont).replace(std::string(kFont).find("BBX 5 7"), 7, "BBX 5 9"), "f.bdf:27: fewer BITMAP rows"},
       {std::string(kFont).replace(std::string(kFont).find("F8\n88"), 2, "ZZ"), "f.bdf:23: BITMAP row too short"},
+      // Numbers out of any font's range are refused before they are used.
+      {replaced("FONTBOUNDINGBOX 6 9 0 -2", "FONTBOUNDINGBOX -6 9 0 -2"),
+       "f.bdf:5: FONTBOUNDINGBOX needs whole numbers from 0 to 256, not '-6'"},
+      {replaced("FONTBOUNDINGBOX 6 9 0 -2", "FONTBOUNDINGBOX 6 9 0 -99999999999"),
+       "f.bdf:5: FONTBOUNDINGBOX needs whole numbers from -1024 to 1024"},
+      {replaced("BBX 5 7 0 0", "BBX 5 7 2147483647 0"), "f.bdf:18: BBX needs whole numbers from -1024 to 1024"},
+      {replaced("BBX 5 7 0 0", "BBX 5 7"), "f.bdf:18: BBX needs whole numbers from -1024 to 1024, not ''"},
+      {replaced("DWIDTH 6 0", "DWIDTH 2147483647 0"), "f.bdf:17: DWIDTH needs whole numbers"},
+      {replaced("SIZE 9 75 75", "SIZE 2147483647 75 75"), "f.bdf:4: SIZE needs whole numbers from 0 to 10000"},
+      {replaced("ENCODING 65", "ENCODING 9223372036854775807"), "f.bdf:15: ENCODING needs whole numbers"},
+      {replaced("FONT_ASCENT 7", "FONT_ASCENT 2147483647"),
+       "f.bdf: the property FONT_ASCENT needs a whole number from -1024 to 1024, not '2147483647'"},
+      {replaced("FONT_DESCENT 2", "FONT_DESCENT -2147483648"), "f.bdf: the property FONT_DESCENT needs"},
+      {replaced("DEFAULT_CHAR 65", "DEFAULT_CHAR 1e9"), "f.bdf: the property DEFAULT_CHAR needs"},
   };
   for (const Case& c : cases) {
     try {
@@ -123,6 +142,21 @@ TEST(Bdf, DamagedFontsAreRefusedWithTheLine) {
       EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
     }
   }
+}
+
+// A glyph without BBX takes the font's bounding box; a font without one
+// gives it no pixels, and still a cell of its advance.
+TEST(Bdf, GlyphsWithoutTheirBox) {
+  std::string text = replaced("BBX 5 7 0 0\n", "");
+  text.replace(text.find("FONTBOUNDINGBOX 6 9 0 -2"), 24, "FONTBOUNDINGBOX 5 7 0 0");
+  CellFont font = parse_bdf(text, "f.bdf");
+  EXPECT_EQ(rows(font, 'A'), rows(parse_bdf(kFont, "f.bdf"), 'A')) << "the font's box is A's own";
+  text = replaced("FONTBOUNDINGBOX 6 9 0 -2\n", "");
+  text.replace(text.find("BBX 5 7 0 0\n"), 12, "");
+  text.replace(text.find("BITMAP\n20\n50\n88\nF8\n88\n88\n88\n"), 28, "BITMAP\n");
+  font = parse_bdf(text, "f.bdf");
+  EXPECT_EQ(font.glyph('A').width, 6);
+  EXPECT_EQ(rows(font, 'A')[0], "......");
 }
 
 class BdfThroughReader : public MachineTest {};

@@ -133,7 +133,18 @@ TEST_F(ManifestFieldsTest, MistakesAreNamedWithTheirLine) {
        "10: sections[0].pages[0].items[0].file: p.png: the item is too small for a picture"},
       {"{ kind = \"none\", x = 0, y = 0, width = 9, height = 9, dither = \"none\" }",
        "10: sections[0].pages[0].items[0].dither: the item has no file to convert"},
+      {"{ kind = \"void\", file = \"fake.png\", x = 0, y = 0, width = 9, height = 9 }",
+       "10: sections[0].pages[0].items[0].file: fake.png: cannot read the picture (it is named .png but is no PNG "
+       "or JPEG: damaged?)"},
+      {"{ kind = \"image\", file = \"p.PPM\", x = 0, y = 0, width = 9, height = 9 }",
+       "10: sections[0].pages[0].items[0].file: p.PPM: quire-bind converts PNG and JPEG pictures and keeps GIFs; "
+       "save the .ppm picture as PNG"},
+      {"{ kind = \"image\", file = \"cut.png\", x = 0, y = 0, width = 9, height = 9 }",
+       "10: sections[0].pages[0].items[0].file: cut.png: cannot read the picture ("},
   };
+  folder_.write("fake.png", "GIF? no: a text file named as a picture");
+  folder_.write("p.PPM", "P6\n");
+  folder_.write("cut.png", "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR");
   for (const Case& c : cases) {
     IssueOutline outline;
     std::string error;

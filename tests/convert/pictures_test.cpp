@@ -3,8 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <unistd.h>
+
+#include <stb_image_write.h>
 
 #include "convert/error.h"
 #include "convert/gif_file.h"
@@ -216,4 +220,92 @@ TEST(ImageFiles, PngRoundTripAndUnreadableFiles) {
     }
   }
   std::filesystem::remove_all(dir);
+}
+
+// Damaged pictures are refused with a reason, never decoded from data that
+// is not there, never taken at a size that would exhaust memory.
+TEST(ImageFiles, DamagedPicturesAreRefused) {
+  auto dir = std::filesystem::temp_directory_path() / ("convert-damaged-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  save_png(rainbow(40, 30), (dir / "a.png").string());
+  std::ifstream in(dir / "a.png", std::ios::binary);
+  const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove_all(dir);
+  std::vector<uint8_t> jpeg;
+  const RgbImage art = rainbow(40, 30);
+  stbi_write_jpg_to_func(
+      [](void* to, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(to);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+      },
+      &jpeg, art.width, art.height, 3, art.pixels.data(), 90);
+  ASSERT_GT(jpeg.size(), 200u);
+  EXPECT_EQ(decode_image(jpeg, "whole.jpg").width, 40);
+
+  // IHDR's width and height are the big-endian words at 16 and 20.
+  auto with_size = [&](uint32_t w, uint32_t h) {
+    std::vector<uint8_t> b = png;
+    for (int i = 0; i < 4; ++i) b[16 + i] = static_cast<uint8_t>(w >> (24 - 8 * i)), b[20 + i] = static_cast<uint8_t>(h >> (24 - 8 * i));
+    return b;
+  };
+  auto cut = [](std::vector<uint8_t> b, size_t n) {
+    b.resize(n);
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* reason;  // in the message's brackets; "" for any
+  } cases[] = {
+      {"empty", {}, "not a PNG, JPEG or GIF"},
+      {"a BMP", {'B', 'M', 0, 0, 0, 0}, "not a PNG, JPEG or GIF"},
+      {"a PNM without a size", {'P', '6', '\n'}, "not a PNG, JPEG or GIF"},
+      {"PNG cut in its header", cut(png, 20), ""},
+      {"PNG cut in its data", cut(png, png.size() / 2), ""},
+      {"PNG of 0 x 30", with_size(0, 30), ""},
+      {"PNG of 9000 x 8000", with_size(9000, 8000), "9000 x 8000 pixels, more than 64 million"},
+      {"JPEG cut short", cut(jpeg, jpeg.size() / 2), "the JPEG is cut short"},
+      {"JPEG without its end", cut(jpeg, jpeg.size() - 2), "the JPEG is cut short"},
+      {"GIF header only", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0}, ""},
+  };
+  for (const Case& c : cases) {
+    try {
+      const RgbImage decoded = decode_image(c.bytes, "pic");
+      ADD_FAILURE() << c.name << " gave " << decoded.width << " x " << decoded.height;
+    } catch (const ConvertError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind(std::string("pic: cannot read the picture (") + c.reason, 0), 0u) << c.name << ": " << message;
+    }
+  }
+}
+
+// The GIF reader on no bytes at all (a start-up picture of size 0 in a
+// damaged issue): refused, without handing memcpy a null pointer.
+TEST(GifFile, NoBytesAtAll) {
+  EXPECT_THROW(read_gif({}, "empty.gif"), ConvertError);
+}
+
+// A page item far larger than the screen: the GIF keeps the item's logical
+// size, so the reader scales it as it would, but only the part the reader
+// paints is written, and what it paints is the picture.
+TEST(PagePictures, HugeItemsAreWrittenAsFarAsTheyArePainted) {
+  struct Case {
+    int x, y, width, height;
+    int image_width, image_height;  // of the GIF
+  } cases[] = {
+      {-32768, 0, 32767, 32767, 1025, 481},  // all of it left of the screen
+      {-30000, 10, 30500, 600, 1025, 471},   // its right end on the screen
+      {300, 100, 700, 500, 340, 381},        // past the right and the bottom edge
+      {10, 10, 500, 400, 500, 400},          // on the screen: written whole
+  };
+  for (const Case& c : cases) {
+    const ConvertedPicture converted = convert_page_picture(rainbow(64, 48), c.x, c.y, c.width, c.height, Dither::kNone);
+    const GifPicture gif = read_gif(converted.gif, "huge");
+    EXPECT_EQ(gif.logical_width, c.width);
+    EXPECT_EQ(gif.logical_height, c.height);
+    EXPECT_EQ(gif.image_width, c.image_width) << c.x;
+    EXPECT_EQ(gif.image_height, c.image_height) << c.x;
+    const RgbImage painted = painted_by_reader(gif, page_target(c.x, c.y, c.width, c.height));
+    EXPECT_EQ(painted.pixels, converted.shown.pixels) << c.x;
+  }
 }

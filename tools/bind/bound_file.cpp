@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "executable_image.h"
 #include "stamp_patch.h"
 
 int reached_section_count(const BoundIssue& issue) {
@@ -58,6 +59,13 @@ bool read_bound_issue(const std::vector<uint8_t>& file, BoundIssue* issue, std::
   issue->stamp = read_stamped_block(file, issue->stamp_at);
   if (issue->stamp.stamp_crc == 0) {
     *error = "no issue attached (stamp_crc is 0)";
+    return false;
+  }
+  // A stamp says an issue is attached, yet the file ends with the reader's
+  // own image: what stripping a bound file leaves.
+  const std::optional<uint64_t> image = elf_image_size(file);
+  if (image && *image >= file.size() && !inside_file(issue->stamp.block.header_offset, sizeof(IssueHeader), file.size())) {
+    *error = "the issue data is missing: was this file stripped?";
     return false;
   }
   if (!read_record(file, issue->stamp.block.header_offset, &issue->header, "the IssueHeader",

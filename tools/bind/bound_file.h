@@ -40,8 +40,9 @@ PictureSlots farewell_pictures(const IssueHeader& header);
 bool inside_file(uint64_t offset, uint64_t size, uint64_t file_size);
 
 // Reads the StampBlock, the header and both tables, then the ItemTables.
-// False with a reason when there is no stamp block, no issue attached, or the
-// header or a table lies outside the file; the checksum is not checked.
+// False with a reason when there is no stamp block, no issue attached, the
+// issue data is missing (the file was stripped), or the header or a table
+// lies outside the file; the checksum is not checked.
 bool read_bound_issue(const std::vector<uint8_t>& file, BoundIssue* issue, std::string* error);
 
 // A stored NUL-terminated text of at most `capacity` bytes.

@@ -216,6 +216,35 @@ void json_pictures(Json& j, const char* key, const PictureSlots& slots) {
   j.close(']');
 }
 
+// What a sound file holds, for the line that says it is sound.
+struct IssueCounts {
+  int sections = 0, pages = 0, objects = 0, fonts = 0;
+};
+
+IssueCounts counts(const BoundIssue& is) {
+  IssueCounts n;
+  const IssueHeader& h = is.header;
+  auto object = [&](uint32_t offset, uint32_t size) { n.objects += offset != 0 || size != 0; };
+  n.fonts = h.font_count;
+  for (int f = 0; f < std::clamp<int>(h.font_count, 0, kMaxFonts); ++f)
+    if (h.font_size[f] != 0) object(h.font_offset[f], h.font_size[f]);
+  for (const PictureSlots& slots : {startup_pictures(h), farewell_pictures(h)})
+    for (int p = 0; p < std::clamp<int>(slots.count, 0, kMaxPictures); ++p) object(slots.offset[p], slots.size[p]);
+  n.sections = std::clamp<int>(h.section_count, 0, kMaxSections);
+  for (int s = 0; s < reached_section_count(is); ++s) {
+    const SectionRecord& r = is.section_table.sections[s];
+    for (int i = 0; i < shown_item_count(r.item_count); ++i) object(r.items[i].offset, r.items[i].size);
+    n.pages += shown_page_count(is, s);
+    for (int p = 0; p < shown_page_count(is, s); ++p)
+      for (const ItemRecord& item : is.page_items[s][p]) object(item.offset, item.size);
+  }
+  return n;
+}
+
+std::string counted(int n, const char* thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 }  // namespace
 
 Inspection inspect_bound_reader(const std::vector<uint8_t>& file) {
@@ -283,7 +312,10 @@ std::string inspection_text(const Inspection& in, const std::string& name) {
   }
   for (const std::string& note : in.notes) out << "note: " << note << "\n";
   if (in.problems.empty()) {
-    out << "sound\n";
+    const IssueCounts n = counts(in.issue);
+    out << "sound: " << counted(n.sections, "section") << ", " << counted(n.pages, "page") << ", "
+        << counted(n.objects, "object") << ", " << counted(n.fonts, "font") << "; every offset inside the file, "
+        << "every count within its table, the stamp checksum right\n";
   } else {
     out << in.problems.size() << (in.problems.size() == 1 ? " problem:\n" : " problems:\n");
     for (const std::string& p : in.problems) out << "  " << p << "\n";
@@ -295,6 +327,11 @@ std::string inspection_json(const Inspection& in, const std::string& name) {
   Json j;
   j.open('{').text("file", name).number("file_size", static_cast<int64_t>(in.file_size));
   j.boolean("sound", in.problems.empty());
+  if (in.readable) {
+    const IssueCounts n = counts(in.issue);
+    j.open('{', "counts").number("sections", n.sections).number("pages", n.pages);
+    j.number("objects", n.objects).number("fonts", n.fonts).close('}');
+  }
   if (in.readable) {
     const BoundIssue& is = in.issue;
     const IssueHeader& h = is.header;

@@ -1,10 +1,9 @@
-// What quire-bind makes of an author's files before it stores them: pictures
-// in PNG, JPEG (or other formats) are converted for the screen they are
-// shown on, marked-up texts become text objects, BDF fonts become .FON
-// libraries. Files already in the stored form (GIF, .FON, raw text objects)
-// are kept byte for byte, so an unbound issue builds back the same; a GIF
-// kept as it is gets warnings where the reader would show it otherwise than
-// it looks.
+// What quire-bind makes of an author's files before it stores them: PNG and
+// JPEG pictures are converted for the screen they are shown on, marked-up
+// texts become text objects, BDF fonts become .FON libraries. Files already
+// in the stored form (GIF, .FON, raw text objects) are kept byte for byte,
+// so an unbound issue builds back the same; a GIF kept as it is gets
+// warnings where the reader would show it otherwise than it looks.
 #pragma once
 
 #include <optional>

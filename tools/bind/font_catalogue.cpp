@@ -6,6 +6,7 @@
 namespace {
 
 std::string font_name(const FntFont& font) {
+  if (font.is_vector()) return "the vector font '" + std::string(font.face) + "'";
   return "'" + std::string(font.face) + "' " + std::to_string(font.pixel_height) + " pixels high";
 }
 
@@ -23,7 +24,7 @@ FontCatalogue::FontCatalogue(const std::vector<FontSlotOutline>& slots) : proble
     if (count == kFonMalformed || count == kFontErrorFormat) {
       problems_[n] = "is not a font library the reader can read" + stops;
     } else if (count == kFonNoFonts) {
-      problems_[n] = "holds no raster font" + stops;
+      problems_[n] = "holds no font the reader can use" + stops;
     } else if (count + fonts_.size() > static_cast<size_t>(kFontListCapacity)) {
       problems_[n] = "its fonts would take the reader's font list past " +
                      std::to_string(kFontListCapacity) + " fonts" + stops;

@@ -1,6 +1,8 @@
 // quire-bind: builds an issue onto a copy of the reader, previews it,
 // inspects a bound reader, renders its screens, or takes it apart again.
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,6 +53,22 @@ void print_warnings(const std::vector<std::string>& warnings) {
   for (const std::string& w : warnings) std::fprintf(stderr, "quire-bind: warning: %s\n", w.c_str());
 }
 
+const std::vector<Command>& commands();
+void print_usage(std::FILE* to) {
+  const char* lead = "usage: ";
+  for (const Command& c : commands()) {
+    std::fprintf(to, "%squire-bind %s %s\n", lead, c.spec.name.c_str(), c.spec.synopsis.c_str());
+    lead = "       ";
+  }
+  std::fprintf(to, "       quire-bind --help | --version\n");
+}
+
+int usage_error(const std::string& why) {
+  if (!why.empty()) std::fprintf(stderr, "quire-bind: %s\n", why.c_str());
+  print_usage(stderr);
+  return kUsage;
+}
+
 BuildRequest build_request(const CommandLine& line) {
   return {line.arguments[0], line.value("--reader"), line.has("--strict"), std::nullopt};
 }
@@ -65,8 +83,7 @@ bool target_option(const CommandLine& line, std::optional<Target>* target) {
 }
 
 int bad_target(const CommandLine& line) {
-  std::fprintf(stderr, "quire-bind: --target is linux or windows, not '%s'\n", line.value("--target").c_str());
-  return kUsage;
+  return usage_error("--target is linux or windows, not '" + line.value("--target") + "'");
 }
 
 int build(const CommandLine& line) {
@@ -123,9 +140,17 @@ int rebind(const CommandLine& line) {
 }
 
 int render(const CommandLine& line) {
+  int seconds = kRenderTimeLimitSeconds;
+  if (line.has("--time-limit")) {
+    const std::string text = line.value("--time-limit");
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || value < 1 || value > 86400) return usage_error("--time-limit takes seconds, 1 to 86400");
+    seconds = static_cast<int>(value);
+  }
   RenderReport report;
   std::string error;
-  if (!render_command(line.arguments[0], line.value("-o"), &report, &error)) return failed(error);
+  if (!render_command(line.arguments[0], line.value("-o"), &report, &error, seconds)) return failed(error);
   for (const std::string& n : report.notes) std::fprintf(stderr, "quire-bind: note: %s\n", n.c_str());
   for (const std::string& m : report.messages) std::fprintf(stderr, "quire-bind: the reader said: %s\n", m.c_str());
   std::printf("%zu screens in %s/index.html\n", report.screens.size(), line.value("-o").c_str());
@@ -142,29 +167,19 @@ const std::vector<Command>& commands() {
       {{"unbind", "FILE -o DIR", 1, 1, {kOut}}, unbind},
       {{"rebind", "FILE -o OUT [--target linux|windows] [--reader PATH]", 1, 1, {kOut, kTarget, kReader}},
        rebind},
-      {{"render", "FILE -o DIR", 1, 1, {kOut}}, render},
+      {{"render", "FILE -o DIR [--time-limit SECONDS]", 1, 1, {kOut, {"--time-limit", true}}}, render},
   };
   return table;
-}
-
-void print_usage(std::FILE* to) {
-  const char* lead = "usage: ";
-  for (const Command& c : commands()) {
-    std::fprintf(to, "%squire-bind %s %s\n", lead, c.spec.name.c_str(), c.spec.synopsis.c_str());
-    lead = "       ";
-  }
-  std::fprintf(to, "       quire-bind --help | --version\n");
-}
-
-int usage_error(const std::string& why) {
-  if (!why.empty()) std::fprintf(stderr, "quire-bind: %s\n", why.c_str());
-  print_usage(stderr);
-  return kUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past a file-size limit or into a closed pipe fails and takes the
+  // error path (which removes what was half written) instead of ending
+  // quire-bind on the spot.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> words(argv + 1, argv + argc);
   for (const std::string& word : words) {
     if (word == "--") break;

@@ -1,17 +1,10 @@
 #include "render.h"
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "bound_file.h"
 #include "convert/cp1252.h"
@@ -20,6 +13,8 @@
 #include "convert/image.h"
 #include "convert/pictures.h"
 #include "objects.h"
+#include "reader_process.h"
+#include "temporary_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -39,10 +34,6 @@ namespace {
 // Pages beyond W have their tabs below the screen: nothing reaches them.
 constexpr int kReachablePages = 23;
 constexpr int kLetterKeyPages = 16;
-// A run takes well under a second; one that goes on waits for input its
-// script cannot give (a reader that never reads the mouse, say).
-constexpr int kRunSeconds = 30;
-
 // The script lines that bring the reader from anywhere in the main loop to
 // page p of section s: the digit, then the letter, or a click on the page's
 // tab where letters stop.
@@ -59,11 +50,24 @@ struct Run {
   std::string errors;  // standard error: the host's own complaints
 };
 
-// Runs the bound reader headless with a script; its output is collected.
-bool run_reader(const std::string& program, const std::string& dir, const std::string& script, Run* run,
-                std::string* error) {
-  const std::string script_path = (fs::path(dir) / ".render-script").string();
-  const std::string output_path = (fs::path(dir) / ".render-output").string();
+std::vector<uint8_t> bytes_of(const fs::path& path) {
+  std::vector<uint8_t> bytes;
+  std::string ignored;
+  read_whole_file(path.string(), &bytes, &ignored);
+  return bytes;
+}
+
+std::string text_of(const fs::path& path) {
+  const std::vector<uint8_t> bytes = bytes_of(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Runs the bound reader headless with a script. Its script, its output and
+// its own temporary files (TMPDIR) are kept in `work`, which no one else can
+// enter; its snapshots go to `shots`.
+bool run_reader(const std::string& program, const TemporaryFolder& work, const std::string& shots,
+                const std::string& script, int time_limit_seconds, Run* run, std::string* error) {
+  const std::string script_path = work.path("script"), reader_temp = work.path("tmp");
   {
     std::ofstream out(script_path);
     out << script;
@@ -72,53 +76,27 @@ bool run_reader(const std::string& program, const std::string& dir, const std::s
       return false;
     }
   }
-  pid_t child = fork();
-  if (child < 0) {
-    *error = "cannot start '" + program + "'";
+  std::error_code ec;
+  fs::create_directories(reader_temp, ec);
+  ReaderRun how;
+  how.environment = {{"QUIRE_VIDEO", "headless"}, {"QUIRE_SCRIPT", script_path}, {"QUIRE_NO_DIALOG", "1"},
+                     {"QUIRE_SHOTDIR", shots},    {"TMPDIR", reader_temp}};
+  how.output_path = work.path("output");
+  how.errors_path = work.path("errors");
+  how.time_limit_seconds = time_limit_seconds;
+  RunEnd end = RunEnd::kEnded;
+  if (!run_reader_process(program, how, &end, &run->status, error)) return false;
+  if (end == RunEnd::kTimedOut) {
+    *error = "'" + program + "' did not finish its script within " + std::to_string(time_limit_seconds) +
+             " s: it waits for input the script cannot give";
     return false;
   }
-  if (child == 0) {
-    // The reader goes when quire-bind goes, and holds none of its streams.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    std::FILE* out = std::fopen(output_path.c_str(), "wb");
-    std::FILE* err = std::fopen((output_path + "-err").c_str(), "wb");
-    if (!out || !err || dup2(fileno(out), STDOUT_FILENO) < 0 || dup2(fileno(err), STDERR_FILENO) < 0) _exit(127);
-    setenv("QUIRE_VIDEO", "headless", 1);
-    setenv("QUIRE_SCRIPT", script_path.c_str(), 1);
-    setenv("QUIRE_NO_DIALOG", "1", 1);
-    setenv("QUIRE_SHOTDIR", dir.c_str(), 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      fs::remove(script_path);
-      fs::remove(output_path);
-      fs::remove(output_path + "-err");
-      *error = "'" + program + "' did not finish its script within " + std::to_string(kRunSeconds) +
-               " s: it waits for input the script cannot give";
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  run->status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::vector<uint8_t> bytes;
-  std::string ignored;
-  read_whole_file(output_path, &bytes, &ignored);
-  run->output.assign(bytes.begin(), bytes.end());
-  read_whole_file(output_path + "-err", &bytes, &ignored);
-  run->errors.assign(bytes.begin(), bytes.end());
-  fs::remove(script_path);
-  fs::remove(output_path);
-  fs::remove(output_path + "-err");
-  if (run->status == 127) {
-    *error = "cannot run '" + program + "'";
+  if (end == RunEnd::kInterrupted) {
+    *error = "stopped while '" + program + "' ran";
     return false;
   }
+  run->output = text_of(how.output_path);
+  run->errors = text_of(how.errors_path);
   return true;
 }
 
@@ -130,13 +108,6 @@ std::vector<std::string> messages_of(const std::string& output) {
   for (std::string line; std::getline(in, line); ++n)
     if (n >= 2 && !line.empty()) lines.push_back(line);
   return lines;
-}
-
-std::vector<uint8_t> bytes_of(const fs::path& path) {
-  std::vector<uint8_t> bytes;
-  std::string ignored;
-  read_whole_file(path.string(), &bytes, &ignored);
-  return bytes;
 }
 
 // Width of a PNG from its header, 0 when it is none.
@@ -247,7 +218,7 @@ void paint_pictures(const std::vector<uint8_t>& file, const IssueHeader& h, cons
 }  // namespace
 
 bool render_command(const std::string& file, const std::string& dir_name, RenderReport* report,
-                    std::string* error) {
+                    std::string* error, int time_limit_seconds) {
   *report = RenderReport{};
   std::vector<uint8_t> bytes;
   if (!read_whole_file(file, &bytes, error)) return false;
@@ -265,8 +236,10 @@ bool render_command(const std::string& file, const std::string& dir_name, Render
   }
   const std::string program = fs::absolute(file).string();
   const std::string absolute_dir = fs::absolute(dir).string();
+  TemporaryFolder work;
+  if (!work.make("quire-render-", error)) return false;
   auto run_script = [&](const std::string& script, const std::string& where, Run* run) {
-    if (!run_reader(program, absolute_dir, script, run, error)) return false;
+    if (!run_reader(program, work, absolute_dir, script, time_limit_seconds, run, error)) return false;
     if (run->status != 1) {
       *error = file + " ended with status " + std::to_string(run->status) + " (" + where + ")";
       for (const std::string& m : messages_of(run->output)) *error += "\n  " + m;

@@ -29,9 +29,16 @@ struct RenderReport {
 
 const char* screen_kind_name(RenderedScreen::Kind kind);
 
+// A run takes well under a second; one that goes on waits for input its
+// script cannot give (a reader that never reads the mouse, say).
+constexpr int kRenderTimeLimitSeconds = 30;
+
 // Renders FILE into DIR (created if need be): the PNGs, index.html and
 // screens.tsv (file, kind, section, page letter, Alt letter, reader page:
-// one line a screen). False with a reason when FILE is no bound reader or a
-// run of it fails.
+// one line a screen). Each run of the reader is limited to
+// `time_limit_seconds` (then ended with SIGTERM, and SIGKILL if it will not
+// go) and keeps its temporary files in a private folder that is removed
+// afterwards. False with a reason when FILE is no bound reader or a run of
+// it fails.
 bool render_command(const std::string& file, const std::string& dir, RenderReport* report,
-                    std::string* error);
+                    std::string* error, int time_limit_seconds = kRenderTimeLimitSeconds);

@@ -6,8 +6,8 @@ namespace {
 
 // The content area; the section tabs lie below it, the page tabs right of it.
 constexpr int kContentRight = 622, kContentBottom = 462;
+// Background colours 0 to 15 fill; 16, and anything above, leaves unfilled.
 constexpr int kLeavesUnfilled = 16;
-constexpr int kPageColours = 16;
 
 std::string corners(int left, int top, int right, int bottom) {
   return "(" + std::to_string(left) + ", " + std::to_string(top) + ") - (" + std::to_string(right) + ", " +
@@ -18,8 +18,8 @@ std::string corners(int left, int top, int right, int bottom) {
 
 std::string background_colour_problem(int colour) {
   if (colour <= kLeavesUnfilled) return "";
-  return "colour " + std::to_string(colour) + " is none of the page screen's " + std::to_string(kPageColours) +
-         " (0 to 15): the rectangle is left unfilled, as with 16";
+  return "colour " + std::to_string(colour) + " is none of the page screen's 16 (0 to 15): the rectangle is left "
+         "unfilled, as with 16";
 }
 
 ItemExtent item_extent(const ItemOutline& item) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "bind.h"
 #include "bound_file.h"
 #include "manifest.h"
 #include "objects.h"
+#include "output_folder.h"
 #include "stamp_patch.h"
 
 namespace {
@@ -162,22 +162,11 @@ bool unbind_command(const std::string& file, const std::string& dir, bool* exact
     *error = file + ": " + *error;
     return false;
   }
-  namespace fs = std::filesystem;
-  const fs::path root(dir);
-  std::error_code ec;
-  auto write = [&](const std::string& name, const std::vector<uint8_t>& data, bool executable) {
-    const fs::path path = root / name;
-    fs::create_directories(path.parent_path(), ec);
-    if (ec) {
-      *error = "cannot create '" + path.parent_path().string() + "': " + ec.message();
-      return false;
-    }
-    return write_file_atomically(path.string(), data, executable, error);
-  };
-  if (!write(kReaderName, reader, true)) return false;
-  auto write_object = [&](const ObjectFile& object) {
-    return write(object.path, object.bytes, false);
-  };
+  // The objects first and the reader last but one: a write that fails (a
+  // full disk, a size limit) undoes the whole tree, however far it got.
+  OutputFolder folder;
+  if (!folder.open(dir, error)) return false;
+  auto write_object = [&](const ObjectFile& object) { return folder.write(object.path, object.bytes, false, error); };
   for (const FontSlotOutline& slot : outline.fonts)
     if (slot.file && !write_object(*slot.file)) return false;
   for (const ObjectFile& picture : outline.startup_pictures)
@@ -191,9 +180,11 @@ bool unbind_command(const std::string& file, const std::string& dir, bool* exact
       for (const ItemOutline& item : page.items)
         if (item.object && !write_object(*item.object)) return false;
   }
+  if (!folder.write(kReaderName, reader, true, error)) return false;
   const std::string manifest = write_manifest(outline);
-  if (!write(kManifestName, std::vector<uint8_t>(manifest.begin(), manifest.end()), false))
+  if (!folder.write(kManifestName, std::vector<uint8_t>(manifest.begin(), manifest.end()), false, error))
     return false;
+  folder.keep();
   std::vector<uint8_t> rebuilt;
   std::string why;
   *exact = bind_issue(reader, outline, *outline.stamp, &rebuilt, &why) && rebuilt == bytes;

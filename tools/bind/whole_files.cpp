@@ -26,19 +26,19 @@ std::string what_it_is(mode_t mode) {
   return "not a regular file";
 }
 
-// write(2) all of it, through interruptions.
-bool write_all(int fd, const uint8_t* data, size_t size) {
+}  // namespace
+
+bool write_all(int fd, const std::vector<uint8_t>& bytes) {
   size_t done = 0;
-  while (done < size) {
-    const ssize_t n = write(fd, data + done, size - done);
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
   return true;
 }
-
-}  // namespace
 
 mode_t new_file_mode(bool executable) {
   const mode_t mask = umask(0);
@@ -111,7 +111,7 @@ bool write_file_atomically(const std::string& path, const std::vector<uint8_t>& 
     unlink(temp.c_str());
     return false;
   };
-  if (!write_all(fd, bytes.data(), bytes.size())) return fail("cannot write");
+  if (!write_all(fd, bytes)) return fail("cannot write");
   // mkostemp made it 0600; give it what a new file would get.
   if (fchmod(fd, new_file_mode(executable)) != 0) return fail("cannot set the mode of");
   if (fsync(fd) != 0) return fail("cannot write");

@@ -31,6 +31,10 @@ bool write_file_atomically(const std::string& path, const std::vector<uint8_t>& 
                            bool executable, std::string* error,
                            const std::vector<FileIdentity>& inputs = {});
 
+// write(2) of all the bytes to an open descriptor, through interruptions;
+// false (errno set) when a write fails.
+bool write_all(int fd, const std::vector<uint8_t>& bytes);
+
 // The mode a new file gets under the process's umask: 0666 (0777 for an
 // executable) less the umask.
 mode_t new_file_mode(bool executable);

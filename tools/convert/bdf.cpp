@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <map>
@@ -39,6 +40,25 @@ std::string upper(std::string s) {
   return s;
 }
 
+// Bounds every number of a font is checked against before any arithmetic:
+// screen fonts are a few dozen pixels, and a damaged file must neither make
+// a glyph of negative or enormous size nor overflow a sum.
+constexpr int kLargestGlyph = 256;     // BBX and FONTBOUNDINGBOX sizes, pixels
+constexpr int kFarthestOffset = 1024;  // offsets, advances, ascent, descent
+constexpr int kLargestSize = 10000;    // SIZE and POINT_SIZE / 10, points
+constexpr int kLargestCodePoint = 0x10FFFF;
+
+// A whole number within [min, max] from text, or nothing.
+std::optional<int> bounded_number(const std::string& text, int min, int max) {
+  errno = 0;
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (end == text.c_str() || errno == ERANGE || value < min || value > max) return std::nullopt;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != '\0') return std::nullopt;
+  return static_cast<int>(value);
+}
+
 }  // namespace
 
 CellFont parse_bdf(const std::string& text, const std::string& file_name) {
@@ -59,6 +79,18 @@ CellFont parse_bdf(const std::string& text, const std::string& file_name) {
   long encoding = -1;
   bool in_char = false;
   int bitmap_rows_left = -1;
+
+  // The next word of the line as a number within [min, max]; the line's
+  // keyword names it in the message otherwise.
+  auto number_word = [&](std::istringstream& words, const std::string& key, int min, int max) {
+    std::string word;
+    words >> word;
+    const std::optional<int> value = bounded_number(word, min, max);
+    if (!value)
+      fail(key + " needs whole numbers from " + std::to_string(min) + " to " + std::to_string(max) + ", not '" +
+           word + "'");
+    return *value;
+  };
 
   while (std::getline(in, line)) {
     ++line_number;
@@ -99,9 +131,12 @@ CellFont parse_bdf(const std::string& text, const std::string& file_name) {
     if (key == "FONT") {
       std::getline(words >> std::ws, xlfd);
     } else if (key == "SIZE") {
-      words >> size;
+      size = number_word(words, key, 0, kLargestSize);
     } else if (key == "FONTBOUNDINGBOX") {
-      if (!(words >> box_w >> box_h >> box_x >> box_y)) fail("FONTBOUNDINGBOX needs four numbers");
+      box_w = number_word(words, key, 0, kLargestGlyph);
+      box_h = number_word(words, key, 0, kLargestGlyph);
+      box_x = number_word(words, key, -kFarthestOffset, kFarthestOffset);
+      box_y = number_word(words, key, -kFarthestOffset, kFarthestOffset);
     } else if (key == "STARTPROPERTIES") {
       in_properties = true;
     } else if (key == "STARTCHAR") {
@@ -111,15 +146,17 @@ CellFont parse_bdf(const std::string& text, const std::string& file_name) {
       glyph.w = box_w, glyph.h = box_h, glyph.x_offset = box_x, glyph.y_offset = box_y;
       encoding = -1;
     } else if (key == "ENCODING") {
-      long second = -1;
-      words >> encoding;
-      if (encoding < 0 && (words >> second)) encoding = second;
+      // "-1 N": no standard encoding, N the font's own.
+      encoding = number_word(words, key, -1, kLargestCodePoint);
+      std::string second;
+      if (encoding < 0 && (words >> second)) encoding = bounded_number(second, -1, kLargestCodePoint).value_or(-1);
     } else if (key == "DWIDTH") {
-      words >> glyph.advance;
+      glyph.advance = number_word(words, key, -kFarthestOffset, kFarthestOffset);
     } else if (key == "BBX") {
-      if (!(words >> glyph.w >> glyph.h >> glyph.x_offset >> glyph.y_offset) || glyph.w < 0 || glyph.h < 0 ||
-          glyph.w > 256 || glyph.h > 256)
-        fail("BBX needs four numbers, sizes 0..256");
+      glyph.w = number_word(words, key, 0, kLargestGlyph);
+      glyph.h = number_word(words, key, 0, kLargestGlyph);
+      glyph.x_offset = number_word(words, key, -kFarthestOffset, kFarthestOffset);
+      glyph.y_offset = number_word(words, key, -kFarthestOffset, kFarthestOffset);
     } else if (key == "BITMAP") {
       if (!in_char) fail("BITMAP outside a character");
       bitmap_rows_left = glyph.h;
@@ -138,15 +175,20 @@ CellFont parse_bdf(const std::string& text, const std::string& file_name) {
   if (!ended) fail("the font ends without ENDFONT");
 
   CellFont font;
-  auto number = [&](const char* name, int fallback) {
+  auto number = [&](const char* name, int fallback, int min, int max) {
     auto it = properties.find(name);
-    return it == properties.end() ? fallback : std::atoi(it->second.c_str());
+    if (it == properties.end()) return fallback;
+    const std::optional<int> value = bounded_number(it->second, min, max);
+    if (!value)
+      throw ConvertError(file_name + ": the property " + name + " needs a whole number from " + std::to_string(min) +
+                         " to " + std::to_string(max) + ", not '" + it->second + "'");
+    return *value;
   };
-  font.ascent = number("FONT_ASCENT", box_h + box_y);
-  int descent = number("FONT_DESCENT", -box_y);
+  font.ascent = number("FONT_ASCENT", box_h + box_y, -kFarthestOffset, kFarthestOffset);
+  int descent = number("FONT_DESCENT", -box_y, -kFarthestOffset, kFarthestOffset);
   font.pixel_height = font.ascent + descent;
   if (font.pixel_height <= 0 || font.pixel_height > 255) fail("the font's ascent and descent give no usable height");
-  font.point_size = number("POINT_SIZE", size * 10) / 10;
+  font.point_size = number("POINT_SIZE", size * 10, 0, kLargestSize * 10) / 10;
   if (properties.count("FAMILY_NAME")) {
     font.face = properties["FAMILY_NAME"];
   } else {
@@ -186,7 +228,7 @@ CellFont parse_bdf(const std::string& text, const std::string& file_name) {
   if (first < 0) throw ConvertError(file_name + ": the font has none of the characters of Windows-1252");
   font.first_char = first;
   font.last_char = last;
-  int wanted_default = number("DEFAULT_CHAR", '?');
+  int wanted_default = number("DEFAULT_CHAR", '?', -1, kLargestCodePoint);
   font.default_char = wanted_default >= first && wanted_default <= last && source_of(wanted_default) ? wanted_default
                       : source_of('?')                                                                ? '?'
                                                                                                       : first;

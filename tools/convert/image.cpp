@@ -30,6 +30,27 @@ bool jpeg_has_its_end(const std::vector<uint8_t>& bytes) {
   return scan != bytes.end() && std::search(scan, bytes.end(), std::begin(kEnd), std::end(kEnd)) != bytes.end();
 }
 
+// The decoder keeps the reason of its last failure, from whatever call made
+// it, and some failures set none. So it is primed with a known reason first
+// (that of a one-byte picture), and a reason is believed only when it is
+// another one.
+class DecoderReason {
+ public:
+  DecoderReason() {
+    static const stbi_uc kNoPicture[1] = {0};
+    int w = 0, h = 0, channels = 0;
+    stbi_info_from_memory(kNoPicture, sizeof kNoPicture, &w, &h, &channels);
+    primed_ = stbi_failure_reason();
+  }
+  std::string text() const {
+    const char* reason = stbi_failure_reason();
+    return reason && reason != primed_ ? reason : "damaged picture";
+  }
+
+ private:
+  const char* primed_ = nullptr;
+};
+
 }  // namespace
 
 PictureFormat picture_format(const std::vector<uint8_t>& bytes) {
@@ -47,21 +68,16 @@ RgbImage decode_image(const std::vector<uint8_t>& bytes, const std::string& name
   if (format == PictureFormat::kJpeg && !jpeg_has_its_end(bytes)) throw refuse("the JPEG is cut short");
   int w = 0, h = 0, channels = 0;
   const int length = static_cast<int>(bytes.size());
-  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
-    const char* reason = stbi_failure_reason();
-    throw refuse(reason ? reason : "damaged picture");
-  }
+  const DecoderReason header_reason;
+  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) throw refuse(header_reason.text());
   if (w <= 0 || h <= 0) throw refuse("a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
   if (int64_t{w} * h > kLargestPicturePixels)
     throw refuse(std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
                  std::to_string(kLargestPicturePixels >> 20) + " million");
+  const DecoderReason reason;
   std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4),
                                                  stbi_image_free);
-  if (!data) {
-    // The decoder does not always leave a reason.
-    const char* reason = stbi_failure_reason();
-    throw refuse(reason ? reason : "damaged picture");
-  }
+  if (!data) throw refuse(reason.text());
   if (w <= 0 || h <= 0) throw refuse("a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
   RgbImage image(w, h);
   const stbi_uc* src = data.get();

@@ -1,0 +1,89 @@
+#include "reader_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// What the child gives when exec fails (the shells' "cannot execute").
+constexpr int kCannotExecute = 126;
+// How long a reader asked to end may take to clean up before it is killed.
+constexpr auto kGrace = std::chrono::seconds(2);
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void become_reader(const std::string& program, const ReaderRun& run, pid_t parent,
+                                const sigset_t& mask) {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(kCannotExecute);
+  auto redirect = [](const std::string& path, int to) {
+    if (path.empty()) return true;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    return fd >= 0 && dup2(fd, to) >= 0;
+  };
+  if (!redirect(run.output_path, STDOUT_FILENO) || !redirect(run.errors_path, STDERR_FILENO)) _exit(kCannotExecute);
+  for (const auto& [name, value] : run.environment) {
+    if (value.empty()) unsetenv(name.c_str());
+    else setenv(name.c_str(), value.c_str(), 1);
+  }
+  // The reader starts as it would from a shell.
+  std::signal(SIGPIPE, SIG_DFL);
+  std::signal(SIGXFSZ, SIG_DFL);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+  _exit(kCannotExecute);
+}
+
+}  // namespace
+
+bool run_reader_process(const std::string& program, const ReaderRun& run, RunEnd* end, int* status,
+                        std::string* error) {
+  sigset_t held, previous;
+  sigemptyset(&held);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD}) sigaddset(&held, s);
+  sigprocmask(SIG_BLOCK, &held, &previous);
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child < 0) {
+    *error = "cannot start '" + program + "': " + std::strerror(errno);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return false;
+  }
+  if (child == 0) become_reader(program, run, parent, previous);
+
+  *end = RunEnd::kEnded;
+  const auto deadline = Clock::now() + std::chrono::seconds(run.time_limit_seconds);
+  std::optional<Clock::time_point> killed_after;
+  auto stop = [&](RunEnd why) {
+    if (killed_after) return;
+    *end = why;
+    kill(child, SIGTERM);
+    killed_after = Clock::now() + kGrace;
+  };
+  int wait_status = 0;
+  while (waitpid(child, &wait_status, WNOHANG) == 0) {
+    const struct timespec a_while = {0, 20 * 1000 * 1000};
+    const int got = sigtimedwait(&held, nullptr, &a_while);
+    if (got == SIGTERM || got == SIGHUP || got == SIGQUIT || (got == SIGINT && !run.interactive))
+      stop(RunEnd::kInterrupted);
+    if (run.time_limit_seconds > 0 && Clock::now() > deadline) stop(RunEnd::kTimedOut);
+    if (killed_after && Clock::now() > *killed_after) kill(child, SIGKILL);
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  *status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  if (*end == RunEnd::kEnded && *status == kCannotExecute) {
+    *error = "cannot run '" + program + "'";
+    return false;
+  }
+  return true;
+}
