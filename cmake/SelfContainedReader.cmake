@@ -54,3 +54,20 @@ function(quire_place_stamp_block_first target)
   target_link_options(${target} PRIVATE "LINKER:-T,${script}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()
+
+# The reader as it is installed and as the demo is bound onto it: stripped,
+# at lib/quire/quire in the build folder. Stripping must come before binding:
+# strip keeps only the ELF image and drops the issue data behind it.
+set(QUIRE_STRIPPED_READER ${PROJECT_BINARY_DIR}/lib/quire/quire)
+function(quire_add_stripped_reader target)
+  get_filename_component(folder ${QUIRE_STRIPPED_READER} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${QUIRE_STRIPPED_READER}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_STRIP} --strip-all --remove-section=.comment -o ${QUIRE_STRIPPED_READER}
+            $<TARGET_FILE:${target}>
+    DEPENDS ${target}
+    COMMENT "Stripping the reader"
+    VERBATIM)
+  add_custom_target(${target}-stripped ALL DEPENDS ${QUIRE_STRIPPED_READER})
+endfunction()

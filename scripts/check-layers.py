@@ -32,6 +32,9 @@ RULES = {
     "screens": ["platform", "container", "devices", "fonts", "pictures", "text"],
     "shell": ["platform"] + [f for f in READER if f != "shell"],
     "host": ["platform", "shell"],
+    # glibc functions the self-contained reader supplies itself; it sees
+    # nothing of the project.
+    "older_glibc": [],
 }
 
 # System headers that only the window host may include.

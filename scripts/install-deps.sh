@@ -8,6 +8,8 @@ packages=(
   libsdl2-dev libpng-dev libgif-dev libjpeg-dev libstb-dev libtomlplusplus-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool fonts-wine hershey-fonts-data
+  dpkg-dev debian-archive-keyring debootstrap lintian pandoc
+  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   g++-mingw-w64-x86-64-posix wine wine64 icoutils
 )
 

@@ -52,7 +52,10 @@ TEST_F(QuireOpenTest, TheSendersProgramNeverRuns) {
   ASSERT_TRUE(std::filesystem::exists(marker));
   std::filesystem::remove(marker);
 
-  const ProcessResult r = open(sent, env);
+  // Under a name longer than a memory file's may be.
+  const std::string long_name = folder_.path(std::string(250, 'n'));
+  std::filesystem::rename(sent, long_name);
+  const ProcessResult r = open(long_name, env);
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_FALSE(std::filesystem::exists(marker)) << "the sender's program ran";
   // Nothing is left behind, by quire-open or by the reader it ran.

@@ -24,11 +24,15 @@ bool write_all(int fd, const std::vector<uint8_t>& bytes) {
 
 std::string failed(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
+// The kernel takes memory file names of up to 249 bytes.
+constexpr size_t kLongestMemoryFileName = 249;
+
 }  // namespace
 
 void run_from_memory(const std::vector<uint8_t>& image, const std::string& name,
                      std::string* error) {
-  const int writable = memfd_create(name.c_str(), MFD_CLOEXEC);
+  const std::string memory_name = name.substr(0, kLongestMemoryFileName);
+  const int writable = memfd_create(memory_name.c_str(), MFD_CLOEXEC);
   if (writable < 0) {
     *error = failed("cannot make a memory file");
     return;
