@@ -17,9 +17,12 @@ ReaderPlaces reader_places(Target target) {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   const fs::path here = ec ? fs::path(".") : self.parent_path();
-  const fs::path installed = here / QUIRE_INSTALLED_READERS;
-  if (target == Target::kWindows) return {{here / "windows", installed}, "quire.exe"};
-  return {{here, installed}, "quire"};
+  if (target == Target::kLinux) return {{here}, "quire"};
+  // The folder the Linux reader really lies in, when it is a link.
+  const fs::path linux_reader = fs::canonical(here / "quire", ec);
+  std::vector<fs::path> folders = {here / "windows"};
+  if (!ec && linux_reader.parent_path() != here) folders.push_back(linux_reader.parent_path());
+  return {folders, "quire.exe"};
 }
 
 uint32_t little_endian_dword(const std::vector<uint8_t>& bytes, size_t at) {

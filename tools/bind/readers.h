@@ -1,8 +1,8 @@
 // The systems a reader is built for, and where quire-bind finds the unbound
 // readers it binds issues onto. In a build folder they stand beside
 // quire-bind: quire, and windows/quire.exe from the Windows build made
-// inside it. In an install they lie in the readers' folder (libexec/quire)
-// beside quire-bind's own folder.
+// inside it. In an install the quire beside quire-bind is a link into the
+// readers' folder (lib/quire), which holds quire.exe too.
 #pragma once
 
 #include <cstdint>
