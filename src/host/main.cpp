@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "container/stamp_block.h"
 #include "host/headless/headless_host.h"
+#include "host/sdl/failure_box.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
@@ -24,7 +26,9 @@ int main(int argc, char** argv) {
   if (video && std::strcmp(video, "headless") == 0) {
     host = std::make_unique<HeadlessHost>(std::move(steps));
   } else if (!video || !*video || std::strcmp(video, "window") == 0) {
-    host = make_sdl_host(std::move(steps), &error);
+    // A bare reader's failure box says how to get an issue onto it.
+    const std::string note = read_stamp_crc() == 0 ? kBareReaderNote : "";
+    host = make_sdl_host(std::move(steps), note, &error);
     if (!host) {
       std::fprintf(stderr, "quire: no window: %s (QUIRE_VIDEO=headless runs without one)\n",
                    error.c_str());

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/common/key_table.h"
 #include "host/common/snapshot.h"
 #include "host/sdl/double_click_guard.h"
+#include "host/sdl/failure_box.h"
 #include "host/sdl/frame.h"
 #include "host/sdl/key_assembler.h"
 #include "host/sdl/key_mapping.h"
@@ -17,6 +19,7 @@
 #include "host/sdl/screen_geometry.h"
 #include "host/sdl/screenshots.h"
 #include "host/sdl/window.h"
+#include "host/sdl/window_memory.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
@@ -42,16 +45,27 @@ constexpr int kEagerPollsMax = 32;
 // Longest single sleep while holding a picture or playing a script's wait.
 constexpr int kLongWaitSliceMs = 50;
 
+// How long the title says a screenshot was saved.
+constexpr uint64_t kTitleNoticeMs = 2000;
+
 struct Settings {
   int scale = 0;  // 0: the default
-  bool full_screen = false;
+  std::string full_screen;  // QUIRE_FULLSCREEN as set, empty when not
+  Scaling scaling = Scaling::kSharp;
+  ScreenshotSize screenshot_size = ScreenshotSize::kExact;
   int hold_ms = kDefaultHoldMs;
   bool dialog = true;
+  std::string failure_note;  // below the reader's lines in the failure box
 };
 
 bool env_is_one(const char* name) {
   const char* value = std::getenv(name);
   return value && std::strcmp(value, "1") == 0;
+}
+
+std::string env_or_empty(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
 }
 
 std::string executable_name() {
@@ -70,13 +84,6 @@ int button_bit(uint8_t button) {
   }
 }
 
-// The lines a failed run printed, without blank lines around them.
-std::string trimmed(const char* text) {
-  std::string s = text ? text : "";
-  const size_t first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 class SdlHost final : public Host, private ScriptPlayer::Actions {
  public:
@@ -113,7 +120,10 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   void take_screenshot();
   void move_pointer(int wx, int wy);
   void button_change(const DoubleClickGuard::Change& change);
+  void wheel(const SDL_MouseWheelEvent& event);
   bool real_input() const { return script_done_; }
+  // The window's title names the issue: the file the reader was bound into.
+  std::string window_title() const { return "quire - " + name_; }
 
   Settings settings_;
   bool script_done_;
@@ -127,6 +137,10 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   uint64_t last_activity_ms_ = 0;  // last event or drawing seen while waiting
   uint64_t active_generation_ = 0;
   int eager_polls_ = 0;
+  float wheel_steps_ = 0;  // wheel movement not yet turned into keys, + away
+
+  // The title says for a moment that a screenshot was saved.
+  uint64_t title_notice_until_ms_ = 0;
 
   // Presenting.
   uint32_t frame_[kVideoMaxWidth * kVideoMaxHeight] = {};  // video memory as shown
@@ -219,7 +233,7 @@ void SdlHost::shutdown(int status, const char* messages) {
   // A window run may have been started from a file manager, with nobody
   // watching standard output: say why it ended.
   if (status == kExitFailure && settings_.dialog) {
-    const std::string text = trimmed(messages);
+    const std::string text = failure_box_text(messages, settings_.failure_note);
     if (!text.empty())
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, name_.c_str(), text.c_str(), nullptr);
   }
@@ -238,10 +252,23 @@ void SdlHost::snap(const std::string& path) {
 
 void SdlHost::open_window() {
   std::string error;
-  if (!window_.open(name_, settings_.scale, settings_.full_screen, &error)) {
-    std::fprintf(stderr, "quire: no window: %s (QUIRE_VIDEO=headless runs without one)\n",
-                 error.c_str());
-    exit_program(kExitHost);
+  Window::Options options;
+  options.title = window_title();
+  options.requested_scale = settings_.scale;
+  options.full_screen_setting = settings_.full_screen.c_str();
+  options.remembered = load_window_memory();
+  options.scaling = settings_.scaling;
+  switch (window_.open(options, &error)) {
+    case Window::Opened::kYes: break;
+    case Window::Opened::kNoDisplay:
+      std::fprintf(stderr,
+                   "quire: no display: set DISPLAY, or QUIRE_VIDEO=headless to run without a "
+                   "window\n");
+      exit_program(kExitHost);
+    case Window::Opened::kFailed:
+      std::fprintf(stderr, "quire: no window: %s (QUIRE_VIDEO=headless runs without one)\n",
+                   error.c_str());
+      exit_program(kExitHost);
   }
   frame_interval_ms_ = window_.frame_interval_ms();
   exposed_ = true;
@@ -249,6 +276,12 @@ void SdlHost::open_window() {
 }
 
 void SdlHost::close_window() {
+  if (window_.is_open()) {
+    window_.note_geometry();
+    std::string error;
+    if (!save_window_memory(window_.placement(), &error))
+      std::fprintf(stderr, "quire: cannot remember the window: %s\n", error.c_str());
+  }
   window_.close();
   pointer_known_ = false;
 }
@@ -272,6 +305,10 @@ void SdlHost::handle_events() {
     handle(event);
   }
   keys_.tick(now);
+  if (title_notice_until_ms_ != 0 && now >= title_notice_until_ms_) {
+    title_notice_until_ms_ = 0;
+    window_.set_title(window_title());
+  }
   in_events_ = false;
 }
 
@@ -285,6 +322,9 @@ void SdlHost::handle(const SDL_Event& event) {
     case SDL_QUIT: quit(); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit();
+      if (event.window.event == SDL_WINDOWEVENT_MOVED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        window_.note_geometry();
       exposed_ = true;  // shown, exposed, resized: draw again
       break;
     case SDL_KEYDOWN: {
@@ -329,7 +369,30 @@ void SdlHost::handle(const SDL_Event& event) {
       hold_ended_by_input_ = true;
       break;
     }
+    case SDL_MOUSEWHEEL:
+      if (real_input()) wheel(event.wheel);
+      break;
     default: break;
+  }
+}
+
+// Wheel steps turn the text reader's pages as Page Down and Page Up do, on
+// the 640x480 screens only: in a photo any key would leave it, and the
+// wheel never did. Fine steps (touchpads) add up to whole ones.
+void SdlHost::wheel(const SDL_MouseWheelEvent& event) {
+  if (video.mode != kMode640x480) {
+    wheel_steps_ = 0;
+    return;
+  }
+  float away = event.preciseY;
+  if (event.direction == SDL_MOUSEWHEEL_FLIPPED) away = -away;
+  wheel_steps_ += away;
+  while (wheel_steps_ >= 1 || wheel_steps_ <= -1) {
+    const bool forward = wheel_steps_ < 0;  // toward the user: on through the text
+    wheel_steps_ += forward ? 1 : -1;
+    const KeyEvent press = page_turn_press(forward);
+    keyboard_interrupt(press);
+    keyboard_interrupt(key_release(press));
   }
 }
 
@@ -405,12 +468,18 @@ void SdlHost::take_screenshot() {
     std::fprintf(stderr, "quire: screenshot: %s\n", error.c_str());
     return;
   }
-  if (!write_snapshot(path.c_str(), &error)) {
+  const PixelBlock block = settings_.screenshot_size == ScreenshotSize::kFourByThree
+                               ? four_by_three_block(video.width, video.height)
+                               : PixelBlock{};
+  if (!write_snapshot_in_blocks(path.c_str(), block.w, block.h, &error)) {
     delete_file(path.c_str());
     std::fprintf(stderr, "quire: screenshot: %s\n", error.c_str());
     return;
   }
   std::fprintf(stderr, "quire: screenshot %s\n", path.c_str());
+  // Said where the user looks, without a mark on the picture itself.
+  window_.set_title("saved " + path.substr(path.find_last_of('/') + 1));
+  title_notice_until_ms_ = ticks_ms() + kTitleNoticeMs;
 }
 
 void warn(const std::string& warning) {
@@ -419,7 +488,8 @@ void warn(const std::string& warning) {
 
 }  // namespace
 
-std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, std::string*) {
+std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, const std::string& failure_note,
+                                    std::string*) {
   // The reader ignores the interrupt signal itself, and the platform cleans
   // up on termination signals: SDL must not turn them into a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -434,7 +504,15 @@ std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, std::string*)
   settings.hold_ms = whole_number_setting("QUIRE_HOLD_MS", std::getenv("QUIRE_HOLD_MS"), 0,
                                           kMaxHoldMs, kDefaultHoldMs, &warning);
   warn(warning);
-  settings.full_screen = env_is_one("QUIRE_FULLSCREEN");
-  settings.dialog = !env_is_one("QUIRE_NO_DIALOG");
+  settings.full_screen = env_or_empty("QUIRE_FULLSCREEN");
+  warning.clear();
+  settings.scaling = scaling_setting(std::getenv("QUIRE_SCALING"), &warning);
+  warn(warning);
+  warning.clear();
+  settings.screenshot_size = screenshot_size_setting(std::getenv("QUIRE_SHOTSIZE"), &warning);
+  warn(warning);
+  // The box waits for a click: never in a run that a script drives.
+  settings.dialog = !env_is_one("QUIRE_NO_DIALOG") && steps.empty();
+  settings.failure_note = failure_note;
   return std::make_unique<SdlHost>(std::move(steps), settings);
 }
