@@ -45,12 +45,14 @@ add_subdirectory(src)
 target_link_options(quire PRIVATE -static -s -Wl,--no-insert-timestamp)
 set_target_properties(quire PROPERTIES WIN32_EXECUTABLE ON)
 
-# Icon, manifest and version (resources/windows). The icon is made from
-# PNGs at build time; until the reader's own icon is drawn, from the
-# placeholders in that folder.
+# Icon, manifest and version (resources/windows). The icon is made at build
+# time from the reader's own icon in the sizes Windows shows.
 enable_language(RC)
 find_program(QUIRE_ICOTOOL icotool REQUIRED)
-file(GLOB quire_icon_pngs ${PROJECT_SOURCE_DIR}/resources/windows/placeholder-icon-*.png)
+set(quire_icon_pngs)
+foreach(size 16 32 48 64 128 256)
+  list(APPEND quire_icon_pngs ${PROJECT_SOURCE_DIR}/data/icons/quire-${size}.png)
+endforeach()
 set(QUIRE_WINDOWS_ICON ${PROJECT_BINARY_DIR}/quire.ico)
 set(QUIRE_WINDOWS_MANIFEST ${PROJECT_SOURCE_DIR}/resources/windows/quire.manifest)
 add_custom_command(OUTPUT ${QUIRE_WINDOWS_ICON}
