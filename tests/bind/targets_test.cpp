@@ -10,13 +10,6 @@
 
 namespace {
 
-std::vector<uint8_t> bytes_of(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  EXPECT_TRUE(read_whole_file(path, &bytes, &error)) << error;
-  return bytes;
-}
-
 // An MS-DOS header whose e_lfanew (at 0x3C) is `pointer`, then "PE\0\0" at 0x40.
 std::vector<uint8_t> pe_file(uint32_t pointer) {
   std::vector<uint8_t> file(0x48, 0);
@@ -28,7 +21,7 @@ std::vector<uint8_t> pe_file(uint32_t pointer) {
 
 TEST(Targets, AReadersFileTellsItsSystem) {
   Target target;
-  EXPECT_TRUE(target_of_reader(bytes_of(quire_path()), &target));
+  EXPECT_TRUE(target_of_reader(file_bytes(quire_path()), &target));
   EXPECT_EQ(target, Target::kLinux);
   EXPECT_TRUE(target_of_reader(pe_file(0x40), &target));
   EXPECT_EQ(target, Target::kWindows);
@@ -83,7 +76,7 @@ TEST_F(TargetToolTest, RebindKeepsTheIssueAndRefusesADamagedOne) {
   const std::string bound = folder_.bind_or_fail(kSampleManifest);
   ProcessResult r = bind_tool({"rebind", bound, "-o", folder_.path("again"), "--target", "linux"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(bytes_of(folder_.path("again")) == bytes_of(bound));
+  EXPECT_TRUE(file_bytes(folder_.path("again")) == file_bytes(bound));
 
   BoundReaderFile file(bound);
   file.put_byte(file.stamp_at() + 7, file.byte_at(file.stamp_at() + 7) ^ 0x5A);

@@ -161,6 +161,13 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Environmen
 
 std::string quire_path() { return QUIRE_BIN; }
 std::string quire_bind_path() { return QUIRE_BIND_BIN; }
+std::vector<uint8_t> file_bytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_TRUE(read_whole_file(path, &bytes, &error)) << error;
+  return bytes;
+}
+
 std::string testdata_path(const std::string& relative) {
   return std::string(QUIRE_TESTDATA_DIR) + "/" + relative;
 }

@@ -10,17 +10,9 @@
 #include <set>
 
 #include "e2e/whole_issue_runs.h"
-#include "objects.h"
 #include "windows/wine.h"
 
 namespace {
-
-std::vector<uint8_t> bytes_of(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  EXPECT_TRUE(read_whole_file(path, &bytes, &error)) << error;
-  return bytes;
-}
 
 std::string upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -40,7 +32,7 @@ void expect_same_run(const std::string& linux_reader, const E2eFolder& linux_fol
     const bool taken = std::filesystem::exists(linux_folder.path(name));
     EXPECT_EQ(std::filesystem::exists(windows_folder.path(name)), taken) << name;
     if (taken) {
-      EXPECT_TRUE(bytes_of(windows_folder.path(name)) == bytes_of(linux_folder.path(name))) << name;
+      EXPECT_TRUE(file_bytes(windows_folder.path(name)) == file_bytes(linux_folder.path(name))) << name;
     }
   }
   EXPECT_EQ(reader_temp_files(), std::vector<std::string>{}) << "left in " << wine_temp_folder();
@@ -121,7 +113,7 @@ TEST(WindowsReader, TakesPathsThatAreNotAscii) {
   EXPECT_EQ(r.status, 1) << r.err;
   ASSERT_EQ(linux_folder.run_reader(linux_reader, script).status, 1);
   for (const std::string& name : snapshot_names(script))
-    EXPECT_TRUE(bytes_of(folder + "/" + name) == bytes_of(linux_folder.path(name))) << name;
+    EXPECT_TRUE(file_bytes(folder + "/" + name) == file_bytes(linux_folder.path(name))) << name;
   EXPECT_EQ(reader_temp_files(), std::vector<std::string>{});
 }
 
@@ -135,11 +127,11 @@ TEST(WindowsReader, RebindOfTheLinuxDemoEqualsABuildForWindows) {
   ProcessResult r = run_process({quire_bind_path(), "rebind", for_linux, "-o", folder.path("rebound.exe"),
                                  "--target", "windows"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(bytes_of(folder.path("rebound.exe")) == bytes_of(for_windows));
+  EXPECT_TRUE(file_bytes(folder.path("rebound.exe")) == file_bytes(for_windows));
   // Without --target a file goes onto the other system's reader.
   r = run_process({quire_bind_path(), "rebind", folder.path("rebound.exe"), "-o", folder.path("back")});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(bytes_of(folder.path("back")) == bytes_of(for_linux));
+  EXPECT_TRUE(file_bytes(folder.path("back")) == file_bytes(for_linux));
 }
 
 }  // namespace

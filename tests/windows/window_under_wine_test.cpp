@@ -47,7 +47,8 @@ bool eventually(Condition holds) {
   return true;
 }
 
-std::vector<uint8_t> bytes_of(const std::string& path) {
+// What a file holds so far: nothing while it is not there.
+std::vector<uint8_t> bytes_so_far(const std::string& path) {
   std::vector<uint8_t> bytes;
   std::string error;
   read_whole_file(path, &bytes, &error);
@@ -57,7 +58,7 @@ std::vector<uint8_t> bytes_of(const std::string& path) {
 // Waits until the PNG at `path` is written whole: its last chunk is in.
 bool png_written(const std::string& path) {
   return eventually([&] {
-    const std::vector<uint8_t> got = bytes_of(path);
+    const std::vector<uint8_t> got = bytes_so_far(path);
     return got.size() > 12 && std::string(got.end() - 8, got.end() - 4) == "IEND";
   });
 }
@@ -107,7 +108,7 @@ class WindowRun {
       std::snprintf(name, sizeof name, "-%05d.png", ++screenshots_);
       const std::string path = shots_ + "/" + stem + name;
       xdotool({"key", "F12"});
-      if (png_written(path) && bytes_of(path) == want) return true;
+      if (png_written(path) && bytes_so_far(path) == want) return true;
     }
     return false;
   }
@@ -151,13 +152,13 @@ TEST_F(WindowUnderWineTest, KeysAClickAndAPhotoShowAsOnLinux) {
       << "no fonts extracted into " << wine_temp_folder();
 
   xdotool({"key", "1"});
-  EXPECT_TRUE(run.screenshot_is(bytes_of(linux_folder.path("1.png")), "demo.exe")) << "section 1";
+  EXPECT_TRUE(run.screenshot_is(file_bytes(linux_folder.path("1.png")), "demo.exe")) << "section 1";
   xdotool({"mousemove", "--window", std::to_string(w), "630", "69", "click", "1"});  // page C's tab
-  EXPECT_TRUE(run.screenshot_is(bytes_of(linux_folder.path("2.png")), "demo.exe")) << "page C";
+  EXPECT_TRUE(run.screenshot_is(file_bytes(linux_folder.path("2.png")), "demo.exe")) << "page C";
   xdotool({"key", "alt+a"});
-  EXPECT_TRUE(run.screenshot_is(bytes_of(linux_folder.path("3.png")), "demo.exe")) << "the photo";
+  EXPECT_TRUE(run.screenshot_is(file_bytes(linux_folder.path("3.png")), "demo.exe")) << "the photo";
   xdotool({"key", "Escape"});
-  EXPECT_TRUE(run.screenshot_is(bytes_of(linux_folder.path("4.png")), "demo.exe")) << "back on page C";
+  EXPECT_TRUE(run.screenshot_is(file_bytes(linux_folder.path("4.png")), "demo.exe")) << "back on page C";
   xdotool({"key", "Escape"});
   const ProcessResult r = run.finish();
   EXPECT_EQ(r.status, 1) << r.err;
