@@ -155,7 +155,7 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   PictureHold picture_hold_;
   uint64_t picture_changed_ms_ = 0;
   bool holding_ = false;
-  bool hold_ended_by_input_ = false;
+  bool hold_ended_by_input_ = false;  // a key or click since the picture came
 
   // The host pointer, in window points, and the mode size and driver ranges
   // it was last mapped with.
@@ -183,7 +183,10 @@ void SdlHost::video_changed() {
 void SdlHost::mode_switching(int from, int to) {
   if (picture_hold_.switching(from, to) && settings_.hold_ms > 0 && window_.is_open())
     hold_picture();
-  if (to == kMode320x200) picture_changed_ms_ = ticks_ms();
+  if (to == kMode320x200) {
+    picture_changed_ms_ = ticks_ms();
+    hold_ended_by_input_ = false;
+  }
   if ((to == kMode640x480 || to == kMode320x200) && !window_.is_open()) open_window();
   if (to == kModeStartup) close_window();
 }
@@ -436,12 +439,12 @@ void SdlHost::present(bool force) {
 }
 
 // A start-up or farewell picture stays until it has been visible for the
-// hold time since it was last drawn, or until a key or a click (which still
-// reach the reader). The window stays alive meanwhile.
+// hold time since it was last drawn, or until a key or a click since it
+// came on screen (which still reach the reader). The window stays alive
+// meanwhile.
 void SdlHost::hold_picture() {
   present(true);
   holding_ = true;
-  hold_ended_by_input_ = false;
   sleep_until(picture_changed_ms_ + static_cast<uint64_t>(settings_.hold_ms));
   holding_ = false;
 }
