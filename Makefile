@@ -1,8 +1,9 @@
 # make run: install what is needed, build, and open the reader.
 # make test: install, build (warnings as errors), run every test (the
 #            Windows reader's under wine among them), then the damaged-file
-#            tests again under AddressSanitizer, and compile the Release
-#            build with clang.
+#            tests and the hostile-issue suite again under AddressSanitizer
+#            and UBSan, compile the Release build with clang, and run every
+#            fuzz harness for FUZZ_SECONDS on its committed corpus.
 # make windows: the Windows reader, build/windows/quire.exe, cross-built
 #            with mingw-w64 (SDL2, zlib and libpng from Debian's sources,
 #            built once into that folder).
@@ -11,12 +12,19 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 RELEASE_BUILD ?= build-release
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 # Inside the Linux build, where quire-bind and the tests look for it.
 WINDOWS_BUILD ?= $(BUILD)/windows
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps build windows run test test-asan test-release bench install deb clean
+# A sanitizer report ends a run at once with a status of its own, 86, never
+# the reader's 1 or 2; the end-to-end support also fails on any report line.
+export ASAN_OPTIONS := halt_on_error=1:exitcode=86:abort_on_error=0
+export UBSAN_OPTIONS := halt_on_error=1:exitcode=86:print_stacktrace=1
+
+.PHONY: all deps build windows run test test-asan test-release test-fuzz bench install deb clean
 
 all: build
 
@@ -37,17 +45,20 @@ run: build
 	./scripts/run-reader.sh $(BUILD)
 
 test: build windows
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE hostile
 	$(MAKE) test-asan
 	$(MAKE) test-release
+	$(MAKE) test-fuzz
 
 # The sanitizers need the shared C++ runtime, so this build links Debian's
-# shared libraries rather than the self-contained reader's.
+# shared libraries rather than the self-contained reader's. The
+# hostile-issue suite runs on its own, so that its figures show.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DQUIRE_WERROR=ON -DQUIRE_SANITIZE=ON -DQUIRE_BENCH=OFF \
 	  -DQUIRE_SELF_CONTAINED=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L asan
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L asan -LE hostile
+	$(ASAN_BUILD)/tests/hostile/hostile_tests --gtest_brief=1
 
 # The optimised build, with the other compiler: both must stay free of
 # warnings (g++ builds the other two).
@@ -57,6 +68,14 @@ test-release: deps
 	  cmake -S . -B $(RELEASE_BUILD) -DQUIRE_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+# Every harness at once, instrumented with clang: the committed corpus is
+# replayed, then fuzzed for FUZZ_SECONDS; any finding fails.
+test-fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DQUIRE_WERROR=ON -DQUIRE_FUZZ=ON -DQUIRE_BENCH=OFF \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	./fuzz/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD)
@@ -68,4 +87,4 @@ deb: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)

@@ -8,7 +8,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang python3
+  build-essential cmake pkg-config clang libclang-rt-14-dev python3
   libsdl2-dev libpng-dev libgif-dev libjpeg-dev libstb-dev libtomlplusplus-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool openbox fonts-wine hershey-fonts-data

@@ -41,7 +41,7 @@ std::string sections(int count, std::initializer_list<int> broken = {}) {
 
 class ReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override { folder_.copy(testdata_path("gif/giflib/pic/treescap.gif"), "a.gif"); }
+  void SetUp() override { folder_.write_gif("a.gif"); }
 
   ProcessResult run(const std::string& reader, const std::string& script,
                     const std::vector<std::string>& args = {}) {

@@ -91,7 +91,7 @@ std::string temp_file(const std::vector<uint8_t>& bytes) {
   char name[kTempNameCapacity];
   OwnedFile out;
   EXPECT_EQ(make_temp_file(name, sizeof name, &out), TempFileMade::kMade);
-  std::fwrite(bytes.data(), 1, bytes.size(), out.get());
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), out.get());
   return name;
 }
 

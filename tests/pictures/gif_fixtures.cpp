@@ -12,8 +12,8 @@ uint32_t write_program_file(const Bytes& gif, size_t lead) {
   OwnedFile file;
   EXPECT_EQ(make_temp_file(name, sizeof name, &file), TempFileMade::kMade);
   const Bytes filler(lead, 0x5A);
-  std::fwrite(filler.data(), 1, filler.size(), file.get());
-  std::fwrite(gif.data(), 1, gif.size(), file.get());
+  for (const Bytes* part : {&filler, &gif})
+    if (!part->empty()) std::fwrite(part->data(), 1, part->size(), file.get());
   file.reset();
   program_path = name;
   return static_cast<uint32_t>(lead);

@@ -109,7 +109,7 @@ class WindowScreensTest : public ::testing::Test {
 };
 
 TEST_F(WindowScreensTest, ClicksOnAPageTabAndAPhotoStrip) {
-  folder_.copy(testdata_path("gif/giflib/pic/treescap.gif"), "photo.gif");
+  folder_.write_gif("photo.gif");
   const std::string reader = folder_.bind_or_fail(
       "[[sections]]\nlabel = \"\"\n"
       "[[sections.pages]]\nrect = [0, 0, 622, 462]\ncolour = 15\n"

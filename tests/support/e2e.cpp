@@ -15,7 +15,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
+#include "convert/gif_file.h"
 #include "objects.h"
 #include "stamp_patch.h"
 
@@ -25,7 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRunLimitMs = 60000;
 constexpr uid_t kNobody = 65534;  // user and group nobody
 
 // Sanitizer settings for every child: a report ends the run at once with a
@@ -57,6 +58,15 @@ std::vector<std::string> environment_for(const Environment& changes) {
     if (!value.empty()) env.push_back(name + "=" + value);
   }
   return env;
+}
+
+// Held while a file that may be run is written, and while a child is
+// forked: a child forked while such a file is open for writing would hold
+// that descriptor until it runs, and running the file fails then ("text
+// file busy") in whichever thread starts it.
+std::mutex& writing_or_forking() {
+  static std::mutex lock;
+  return lock;
 }
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
@@ -102,6 +112,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Environmen
     close(out_pipe[0]);
     out_pipe[0] = -1;
   }
+  std::unique_lock<std::mutex> no_writes(writing_or_forking());
   const pid_t pid = fork();
   if (pid == 0) {
     // The child starts with every signal at its default, whatever the test
@@ -119,12 +130,14 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Environmen
     execve(arg_ptrs[0], arg_ptrs.data(), env_ptrs.data());
     _exit(127);
   }
+  no_writes.unlock();
   close(out_pipe[1]);
   close(err_pipe[1]);
   if (options.started) options.started(pid);
   pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRunLimitMs);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(options.time_limit_ms);
   int open_pipes = options.output_closed ? 1 : 2;
   bool killed = false;
   while (open_pipes > 0) {
@@ -201,6 +214,17 @@ void E2eFolder::copy(const std::string& source, const std::string& name) const {
   std::error_code ec;
   fs::copy_file(source, file, fs::copy_options::overwrite_existing, ec);
   EXPECT_FALSE(ec) << "cannot copy " << source << ": " << ec.message();
+}
+
+void E2eFolder::write_gif(const std::string& name) const {
+  std::vector<uint8_t> indexes;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) indexes.push_back(static_cast<uint8_t>((x + y) / 5 % 16));
+  std::vector<convert::Rgb> colours;
+  for (int i = 0; i < 16; ++i)
+    colours.push_back({static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i * 17), static_cast<uint8_t>(i * 5)});
+  const std::vector<uint8_t> gif = convert::write_gif(40, 40, indexes, colours);
+  write(name, std::string(gif.begin(), gif.end()));
 }
 
 ProcessResult E2eFolder::bind(const std::string& manifest, const std::string& reader) const {
@@ -347,8 +371,20 @@ void BoundReaderFile::put_header_dword(size_t field_offset, uint32_t value) {
   put_dword(header_offset() + field_offset, value);
 }
 
-void BoundReaderFile::save(bool restamp_block) {
+uint32_t BoundReaderFile::append(const std::vector<uint8_t>& bytes) {
+  const auto at = static_cast<uint32_t>(bytes_.size());
+  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+  return at;
+}
+
+void BoundReaderFile::cut(uint64_t size) {
+  if (size < stamp_at_ + sizeof(StampedBlock)) size = stamp_at_ + sizeof(StampedBlock);
+  if (size < bytes_.size()) bytes_.resize(size);
+}
+
+void BoundReaderFile::save_as(const std::string& path, bool restamp_block) {
   if (restamp_block) restamp(&bytes_, stamp_at_);
   std::string error;
-  EXPECT_TRUE(write_file_atomically(path_, bytes_, true, &error)) << error;
+  std::lock_guard<std::mutex> no_forks(writing_or_forking());
+  EXPECT_TRUE(write_file_atomically(path, bytes_, true, &error)) << error;
 }

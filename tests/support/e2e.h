@@ -34,14 +34,16 @@ struct RunOptions {
   bool output_closed = false;
   // Called with the child's pid as soon as it runs.
   std::function<void(pid_t)> started;
+  // A run that has not ended by then is killed, and the test fails.
+  int time_limit_ms = 60000;
   // When this process runs as root, the child runs as the user nobody, for
   // whom a file's permissions hold (root reads any file).
   bool unprivileged = false;
 };
 
 // Runs argv[0] with the arguments, with this process's environment minus
-// every QUIRE_* variable, plus `env`. A run that has not ended after a minute
-// is killed (a hang must not hold up the whole suite).
+// every QUIRE_* variable, plus `env`. A run that has not ended after its time
+// limit (a minute) is killed: a hang must not hold up the whole suite.
 //
 // Children of a sanitizer build report a memory error or undefined behaviour
 // with exit status 86 (kSanitizerExitStatus), never the reader's own 1 or 2,
@@ -63,6 +65,7 @@ std::string quire_bind_path();  // quire-bind of this build
 std::vector<uint8_t> file_bytes(const std::string& path);
 
 // A file of the project's shared test data, e.g. "gif/giflib/pic/treescap.gif".
+// Only tests built where the shared test data is present use it.
 std::string testdata_path(const std::string& relative);
 
 class E2eFolder {
@@ -77,6 +80,9 @@ class E2eFolder {
   // Writes a file, making its folders.
   void write(const std::string& name, const std::string& bytes) const;
   void copy(const std::string& source, const std::string& name) const;
+  // Writes a picture of our own making as a GIF: 40x40 pixels in 16 colours
+  // (diagonal stripes), one image with a global table.
+  void write_gif(const std::string& name) const;
 
   // Writes the manifest as issue.toml and runs quire-bind build on it; the
   // bound reader is `reader` in the folder. The result is quire-bind's.
@@ -152,8 +158,13 @@ class BoundReaderFile {
   void put_dword(uint64_t at, uint32_t value);
   void put_header_word(size_t field_offset, int16_t value);
   void put_header_dword(size_t field_offset, uint32_t value);
+  // Puts bytes at the end of the file; returns where they start.
+  uint32_t append(const std::vector<uint8_t>& bytes);
+  // Cuts the file short at `size` bytes (never into the stamp block).
+  void cut(uint64_t size);
   // Writes the file back; with `restamp`, stamp_crc first made to match.
-  void save(bool restamp = true);
+  void save(bool restamp = true) { save_as(path_, restamp); }
+  void save_as(const std::string& path, bool restamp = true);
 
  private:
   std::string path_;

@@ -121,6 +121,7 @@ TEST_F(TempFilesTest, TerminatingSignals) {
     HeldRun run(folder_, reader, "key alt+a\nhold\nkey esc\n", {{"TMPDIR", tmp()}});
     ASSERT_TRUE(run.wait_at_hold());
     EXPECT_EQ(files_in(tmp()).size(), 4u);  // the run's folder: two fonts and the spill file
+    ASSERT_GT(run.pid(), 0);
     kill(run.pid(), sig);
     const ProcessResult result = run.finish();
     EXPECT_EQ(result.status, 128 + sig) << result.out << result.err;
@@ -166,6 +167,7 @@ TEST_F(TempFilesTest, StartUpRemovesTheFoldersOfDeadRuns) {
   {
     HeldRun run(folder_, reader, "hold\nkey esc\n", {{"TMPDIR", tmp()}});
     ASSERT_TRUE(run.wait_at_hold());
+    ASSERT_GT(run.pid(), 0);
     kill(run.pid(), SIGKILL);
     run.finish();
   }
