@@ -55,6 +55,11 @@ std::vector<uint8_t> bytes_so_far(const std::string& path) {
   return bytes;
 }
 
+std::string read_text(const std::string& path) {
+  const std::vector<uint8_t> bytes = bytes_so_far(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
 // Waits until the PNG at `path` is written whole: its last chunk is in.
 bool png_written(const std::string& path) {
   return eventually([&] {
@@ -125,8 +130,15 @@ class WindowUnderWineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(x_.ok()) << "no X server (the test command runs these under Xvfb)";
+    // Each case opens its window as the environment says, never as an
+    // earlier case left it.
+    std::filesystem::remove(remembered_window());
     demo_ = bind_whole_issue(kDemo, folder_, "windows", "demo.exe");
     ASSERT_FALSE(demo_.empty());
+  }
+
+  static std::string remembered_window() {
+    return wine_user_folder() + "/AppData/Roaming/quire/window.ini";
   }
 
   const WholeIssueRun kDemo{"demo", "", {}, "", 1, ""};
@@ -166,6 +178,8 @@ TEST_F(WindowUnderWineTest, KeysAClickAndAPhotoShowAsOnLinux) {
   EXPECT_EQ(reader_temp_files(), std::vector<std::string>{});
 }
 
+// The window's size and place are remembered in the user's application
+// data folder.
 TEST_F(WindowUnderWineTest, ClosingTheWindowEndsTheRunAndDeletesTheTemporaryFiles) {
   WindowRun run(folder_, demo_);
   const XWindow w = run.window(x_);
@@ -175,6 +189,8 @@ TEST_F(WindowUnderWineTest, ClosingTheWindowEndsTheRunAndDeletesTheTemporaryFile
   const ProcessResult r = run.finish();
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(reader_temp_files(), std::vector<std::string>{});
+  EXPECT_NE(read_text(remembered_window()).find("width = 640\r\nheight = 480\r\n"), std::string::npos)
+      << read_text(remembered_window());
 }
 
 // The system deletes what a killed reader leaves: each file was made to go
@@ -191,7 +207,7 @@ TEST_F(WindowUnderWineTest, AKilledRunLeavesNoTemporaryFiles) {
 // Without QUIRE_SHOTDIR a screenshot goes into "quire Screenshots" in the
 // user's Pictures folder.
 TEST_F(WindowUnderWineTest, AScreenshotGoesIntoThePicturesFolder) {
-  const std::string folder = wine_pictures_folder() + "/quire Screenshots";
+  const std::string folder = wine_user_folder() + "/Pictures/quire Screenshots";
   std::filesystem::remove_all(folder);
   WindowRun run(folder_, demo_, {{"QUIRE_SHOTDIR", ""}});
   const XWindow w = run.window(x_);

@@ -78,12 +78,12 @@ ProcessResult run_windows_reader(const E2eFolder& folder, const std::string& rea
 
 std::string wine_temp_folder() { return std::string(QUIRE_WINE_PREFIX) + "/drive_c/" + QUIRE_WINE_TEMP; }
 
-std::string wine_pictures_folder() {
+std::string wine_user_folder() {
   std::error_code ec;
   for (const auto& user : std::filesystem::directory_iterator(std::string(QUIRE_WINE_PREFIX) + "/drive_c/users", ec))
-    if (user.path().filename() != "Public" && std::filesystem::is_directory(user.path() / "Pictures"))
-      return (user.path() / "Pictures").string();
-  ADD_FAILURE() << "no user's Pictures folder in " << QUIRE_WINE_PREFIX;
+    if (user.path().filename() != "Public" && std::filesystem::is_directory(user.path() / "AppData"))
+      return user.path().string();
+  ADD_FAILURE() << "no user's folder in " << QUIRE_WINE_PREFIX;
   return "";
 }
 

@@ -29,8 +29,9 @@ ProcessResult run_windows_reader(const E2eFolder& folder, const std::string& rea
 // The temporary folder of the prefix's Windows programs, as a Linux path.
 std::string wine_temp_folder();
 
-// The user's Pictures folder in the prefix, as a Linux path.
-std::string wine_pictures_folder();
+// The user's folder in the prefix (C:\users\NAME), as a Linux path; the
+// folders in it are the prefix's own.
+std::string wine_user_folder();
 
 // The names of the temporary files readers have left there.
 std::vector<std::string> reader_temp_files();
