@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 const char kStartUpNotice[] = "quire: a reader for one magazine issue.\n\n";
@@ -96,9 +97,25 @@ const std::vector<WholeIssueRun>& whole_issue_runs() {
   return runs;
 }
 
+std::string demo_manifest() {
+  // The demo as the build lays it out, in a folder of this process's own:
+  // the build lays it out afresh whenever it binds the demo again, which a
+  // test that packages the build may do while these run.
+  static const E2eFolder demo;
+  static const std::string manifest = [] {
+    namespace fs = std::filesystem;
+    fs::copy(QUIRE_DEMO_SOURCE "/texts", demo.path("texts"), fs::copy_options::recursive);
+    demo.copy(QUIRE_DEMO_SOURCE "/issue.toml", "issue.toml");
+    const ProcessResult art = run_process({QUIRE_DEMO_ART, demo.path("art")});
+    EXPECT_EQ(art.status, 0) << "quire-demo-art: " << art.err;
+    return demo.path("issue.toml");
+  }();
+  return manifest;
+}
+
 std::string bind_whole_issue(const WholeIssueRun& run, const E2eFolder& folder,
                              const std::string& target, const std::string& name) {
-  std::string manifest = QUIRE_DEMO_MANIFEST;
+  std::string manifest = demo_manifest();
   if (!run.manifest.empty()) {
     folder.copy(testdata_path("gif/giflib/pic/treescap.gif"), "a.gif");
     folder.write("issue.toml", run.manifest);

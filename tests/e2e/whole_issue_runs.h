@@ -30,6 +30,10 @@ extern const char kStartUpNotice[];
 
 const std::vector<WholeIssueRun>& whole_issue_runs();
 
+// The demo issue's manifest, laid out with its texts and pictures as the
+// build lays it out, in a folder of the test process's own.
+std::string demo_manifest();
+
 // Binds the run's issue with quire-bind build --target `target` ("linux" or
 // "windows") as `name` in the folder and damages it as the run says; the
 // path of the bound file, or "" after a test failure.
