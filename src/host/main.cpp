@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "container/stamp_block.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/failure_box.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "shell/reader.h"
+#include "shell/stamp_check.h"
 
 int main(int argc, char** argv) {
   std::vector<ScriptStep> steps;
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     host = std::make_unique<HeadlessHost>(std::move(steps));
   } else if (!video || !*video || std::strcmp(video, "window") == 0) {
     // A bare reader's failure box says how to get an issue onto it.
-    const std::string note = read_stamp_crc() == 0 ? kBareReaderNote : "";
+    const std::string note = issue_attached() ? "" : kBareReaderNote;
     host = make_sdl_host(std::move(steps), note, &error);
     if (!host) {
       std::fprintf(stderr, "quire: no window: %s (QUIRE_VIDEO=headless runs without one)\n",

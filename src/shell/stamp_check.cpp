@@ -17,3 +17,5 @@ void check_stamp() {
     exit_program(kExitFailure);
   }
 }
+
+bool issue_attached() { return read_stamp_crc() != 0; }
