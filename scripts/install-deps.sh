@@ -15,7 +15,11 @@ packages=(
   dpkg-dev debian-archive-keyring debootstrap lintian pandoc
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   g++-mingw-w64-x86-64-posix wine wine64 icoutils
+  emscripten nodejs chromium
 )
+# npm may come with a Node.js from elsewhere (NodeSource's bundles it), which
+# Debian's npm package would clash with.
+command -v npm >/dev/null || packages+=(npm)
 [ $# -eq 0 ] || packages=("$@")
 
 missing=()

@@ -20,6 +20,7 @@
 #include "convert/gif_file.h"
 #include "objects.h"
 #include "stamp_patch.h"
+#include "web/web_twin.h"
 
 extern char** environ;
 
@@ -255,7 +256,11 @@ ProcessResult E2eFolder::run_reader(const std::string& reader, const std::string
                                     const Environment& env) const {
   std::vector<std::string> argv = {reader};
   argv.insert(argv.end(), args.begin(), args.end());
-  return run_process(argv, reader_environment(script, env), root_);
+  const Environment all = reader_environment(script, env);
+  const WebTwin twin(root_);
+  const ProcessResult result = run_process(argv, all, root_);
+  twin.expect_same_run(argv, all, result);
+  return result;
 }
 
 HeldRun::HeldRun(const E2eFolder& folder, const std::string& reader, const std::string& script,

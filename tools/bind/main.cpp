@@ -16,6 +16,7 @@
 #include "rebind.h"
 #include "render.h"
 #include "unbind.h"
+#include "web.h"
 
 namespace {
 
@@ -157,6 +158,13 @@ int render(const CommandLine& line) {
   return report.messages.empty() ? kOk : kFailed;
 }
 
+int web(const CommandLine& line) {
+  const WebRequest request{line.arguments.empty() ? "" : line.arguments[0], line.value("-o"),
+                           line.value("--reader")};
+  std::string error;
+  return web_command(request, &error) ? kOk : failed(error);
+}
+
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
       {{"build", "MANIFEST -o OUT [--target linux|windows] [--reader PATH] [--strict]", 1, 1,
@@ -168,6 +176,7 @@ const std::vector<Command>& commands() {
       {{"rebind", "FILE -o OUT [--target linux|windows] [--reader PATH]", 1, 1, {kOut, kTarget, kReader}},
        rebind},
       {{"render", "FILE -o DIR [--time-limit SECONDS]", 1, 1, {kOut, {"--time-limit", true}}}, render},
+      {{"web", "[FILE] -o DIR [--reader WEB_READER_DIR]", 0, 1, {kOut, kReader}}, web},
   };
   return table;
 }
