@@ -7,12 +7,10 @@
 #include <string>
 
 #include "host/headless/headless_host.h"
-#include "host/sdl/failure_box.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "shell/reader.h"
-#include "shell/stamp_check.h"
 
 int main(int argc, char** argv) {
   std::vector<ScriptStep> steps;
@@ -26,9 +24,7 @@ int main(int argc, char** argv) {
   if (video && std::strcmp(video, "headless") == 0) {
     host = std::make_unique<HeadlessHost>(std::move(steps));
   } else if (!video || !*video || std::strcmp(video, "window") == 0) {
-    // A bare reader's failure box says how to get an issue onto it.
-    const std::string note = issue_attached() ? "" : kBareReaderNote;
-    host = make_sdl_host(std::move(steps), note, &error);
+    host = make_sdl_host(std::move(steps), &error);
     if (!host) {
       std::fprintf(stderr, "quire: no window: %s (QUIRE_VIDEO=headless runs without one)\n",
                    error.c_str());
@@ -41,6 +37,5 @@ int main(int argc, char** argv) {
   set_host(host.get());
   mouse_driver_install(true);
   install_termination_cleanup();
-  remove_abandoned_temp_folders();
   exit_program(reader_main(argc, argv));
 }

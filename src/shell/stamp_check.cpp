@@ -17,5 +17,3 @@ void check_stamp() {
     exit_program(kExitFailure);
   }
 }
-
-bool issue_attached() { return read_stamp_crc() != 0; }

@@ -68,7 +68,10 @@ check_run() {
   shift 2
   env -u DISPLAY -u WAYLAND_DISPLAY "$@" "$scripts/run-reader.sh" "$folder" >"$dir/out" 2>&1
   status=$?
-  [ "$status" -eq "$want" ] || { fail "run-reader $folder $*: status $status, want $want"; cat "$dir/out"; }
+  if [ "$status" -ne "$want" ]; then
+    fail "run-reader $folder $*: status $status, want $want"
+    cat "$dir/out"
+  fi
 }
 check_run 0 "$dir/with-demo" QUIRE_VIDEO=headless QUIRE_SCRIPT="$dir/esc.txt"
 check_run 2 "$dir/bare" QUIRE_VIDEO=headless

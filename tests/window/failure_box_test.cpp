@@ -5,20 +5,18 @@
 
 namespace {
 
-TEST(FailureBox, ReaderLinesExactlyThenTheHostNote) {
-  struct Case { const char* messages; const char* note; const char* want; } cases[] = {
-      {"\nYou have to add data for this to work right.\n", "Use quire-bind.",
-       "You have to add data for this to work right.\n\nUse quire-bind."},
-      // Inner lines and their spacing stay as printed.
-      {"Init Error 4!  Can't seek\n  at 12\n\n", "", "Init Error 4!  Can't seek\n  at 12"},
-      {"", "Use quire-bind.", ""},
-      {nullptr, "", ""},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(failure_box_text(c.messages, c.note), c.want) << (c.messages ? c.messages : "null");
-  const std::string note = kBareReaderNote;
-  EXPECT_NE(note.find("quire-bind"), std::string::npos);
-  EXPECT_NE(note.find("README"), std::string::npos);
+TEST(FailureBox, ReaderLinesExactlyAndForABareReaderHowToGetAnIssue) {
+  const std::string bare = failure_box_text("\nYou have to add data for this to work right.\n");
+  EXPECT_EQ(bare.rfind("You have to add data for this to work right.\n\n", 0), 0u) << bare;
+  EXPECT_NE(bare.find("quire-bind"), std::string::npos) << bare;
+  EXPECT_NE(bare.find("README"), std::string::npos) << bare;
+  // Other failures: their lines exactly, inner spacing kept, nothing added.
+  EXPECT_EQ(failure_box_text("Init Error 4!  Can't seek\n  at 12\n\n"),
+            "Init Error 4!  Can't seek\n  at 12");
+  EXPECT_EQ(failure_box_text("This hypertext has become corrupted.\nPlease get a fresh copy.\n"),
+            "This hypertext has become corrupted.\nPlease get a fresh copy.");
+  EXPECT_EQ(failure_box_text(""), "");
+  EXPECT_EQ(failure_box_text(nullptr), "");
 }
 
 }  // namespace

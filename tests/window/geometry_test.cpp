@@ -119,8 +119,8 @@ TEST(ScreenGeometry, WindowPointsMapToModePixels) {
       {200, 300, 400, 600, 800, 1200, 640, 480, 320, 240},
   };
   for (const auto& c : cases) {
-    ModePixel p = window_to_mode(Scaling::kSharp, c.wx, c.wy, c.window_w, c.window_h, c.drawable_w, c.drawable_h,
-                                 c.mode_w, c.mode_h);
+    ModePixel p = window_to_mode(Scaling::kSharp, c.wx, c.wy, c.window_w, c.window_h,
+                                 c.drawable_w, c.drawable_h, c.mode_w, c.mode_h);
     EXPECT_EQ(p.x, c.x) << "(" << c.wx << "," << c.wy << ") in " << c.window_w << "x" << c.window_h
                         << " drawn " << c.drawable_w << " mode " << c.mode_w;
     EXPECT_EQ(p.y, c.y) << "(" << c.wx << "," << c.wy << ") in " << c.window_w << "x" << c.window_h

@@ -108,6 +108,16 @@ class ReaderWindowTest : public ::testing::Test {
     return w;
   }
 
+  // Starts the reader with the environment of the case and waits for its
+  // first page.
+  XWindow start_on_first_page(RunningProgram& program) {
+    const XWindow w = start(program);
+    if (w) {
+      EXPECT_EQ(await_shown(w, kPageOne), kPageOne) << "no first page";
+    }
+    return w;
+  }
+
   // What the window shows at a point of the page away from its items.
   Rgb shown(XWindow w) { return x_.pixel(w, kLookX, kLookY); }
   Rgb await_shown(XWindow w, const Rgb& want) { return x_.await_pixel(w, kLookX, kLookY, want); }
@@ -174,9 +184,8 @@ TEST_F(ReaderWindowTest, StartUpPictureHeldPhotoNot) {
 // after the clicks, when the reader has long taken in the second one.
 TEST_F(ReaderWindowTest, DoubleClicksOpenAndCloseThePhotoOnce) {
   RunningProgram program({reader_}, env_);
-  const XWindow w = start(program);
+  const XWindow w = start_on_first_page(program);
   ASSERT_NE(w, 0u);
-  ASSERT_EQ(await_shown(w, kPageOne), kPageOne);
   xdotool({"mousemove", "--window", id(w), "160", "120"});
   for (const char* interval_ms : {"60", "150", "300"}) {
     xdotool({"click", "--repeat", "2", "--delay", interval_ms, "1"});
@@ -199,9 +208,8 @@ TEST_F(ReaderWindowTest, DoubleClicksOpenAndCloseThePhotoOnce) {
 // user turn back as Page Up does.
 TEST_F(ReaderWindowTest, KeysAndWheelTurnTheTextReadersPages) {
   RunningProgram program({reader_}, env_);
-  const XWindow w = start(program);
+  const XWindow w = start_on_first_page(program);
   ASSERT_NE(w, 0u);
-  ASSERT_EQ(await_shown(w, kPageOne), kPageOne);
   // The text reader's first two pages as Page Down and Page Up show them
   // (the bar at the foot looks different when the reader has just opened).
   const std::vector<Rgb> page = screen(w);

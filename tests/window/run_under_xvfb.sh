@@ -18,8 +18,16 @@ trap 'rm -rf "$config"' EXIT
 XDG_CONFIG_HOME=$config QUIRE_TEST_MANAGER=$manager \
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" sh -c '
     if [ -n "$QUIRE_TEST_MANAGER" ]; then
-      "$QUIRE_TEST_MANAGER" --sm-disable >/dev/null 2>&1 &
+      # A window mapped while the manager is still starting may never be
+      # shown: the program starts once the manager has said it is running.
+      started="$XDG_CONFIG_HOME/manager-started"
+      "$QUIRE_TEST_MANAGER" --sm-disable --startup "touch $started" >/dev/null 2>&1 &
       manager=$!
+      tries=0
+      while [ ! -e "$started" ] && [ "$tries" -lt 200 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+      done
     fi
     "$@"
     status=$?

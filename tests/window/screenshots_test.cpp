@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/video.h"
 #include "support/png_image.h"
+#include "window/isolated_environment.h"
 
 namespace {
 
@@ -82,31 +83,15 @@ TEST(Screenshots, WrittenInBlocks) {
   video_reset();
 }
 
-class ScreenshotFolder : public ::testing::Test {
+class ScreenshotFolder : public IsolatedEnvironment {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quire-shots-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    for (const char* name : {"QUIRE_SHOTDIR", "XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(name);
-    }
-  }
-  void TearDown() override {
-    for (auto& [name, value] : saved_)
-      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-    fs::remove_all(root_);
-  }
+  ScreenshotFolder()
+      : IsolatedEnvironment({"QUIRE_SHOTDIR", "XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "HOME"}) {}
   std::string folder() {
     std::string folder, error;
     EXPECT_TRUE(screenshot_folder(&folder, &error)) << error;
     return folder;
   }
-
-  fs::path root_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(ScreenshotFolder, ChosenInOrderAndMade) {

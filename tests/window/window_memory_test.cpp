@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 
 #include "host/sdl/window_memory.h"
+#include "window/isolated_environment.h"
 
 namespace {
 
@@ -79,25 +79,9 @@ TEST(WindowMemory, FirstPlacement) {
   }
 }
 
-class WindowMemoryFile : public ::testing::Test {
+class WindowMemoryFile : public IsolatedEnvironment {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quire-memory-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(name);
-    }
-  }
-  void TearDown() override {
-    for (auto& [name, value] : saved_)
-      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-    fs::remove_all(root_);
-  }
-  fs::path root_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  WindowMemoryFile() : IsolatedEnvironment({"XDG_CONFIG_HOME", "HOME"}) {}
 };
 
 TEST_F(WindowMemoryFile, SavedWholeAndReadBack) {

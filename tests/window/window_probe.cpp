@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quire: %s\n", error.c_str());
     return kExitHost;
   }
-  std::unique_ptr<Host> host = make_sdl_host(std::move(steps), "", &error);
+  std::unique_ptr<Host> host = make_sdl_host(std::move(steps), &error);
   set_host(host.get());
   mouse_driver_install(true);
   install_termination_cleanup();

@@ -424,7 +424,12 @@ class ManagedWindowTest : public WindowTest {
     if (!w) return seen;
     if (act) act(w);
     x_.size(w, &seen.width, &seen.height);
-    x_.position(w, &seen.x, &seen.y);
+    // The window manager may still be moving it: the place it comes to rest.
+    for (Seen last = {0, 0, -1, -1}; seen.x != last.x || seen.y != last.y;) {
+      last = seen;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      x_.position(w, &seen.x, &seen.y);
+    }
     xdotool({"key", "Escape"});
     EXPECT_EQ(probe.wait_exit(), 1);
     return seen;

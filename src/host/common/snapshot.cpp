@@ -23,8 +23,9 @@ struct IndexedImage {
 
 void write_png_rows(png_structp png, png_infop info, IndexedImage& image) {
   const png_uint_32 block_w = static_cast<png_uint_32>(image.block_w);
-  png_set_IHDR(png, info, image.width * block_w, image.height * static_cast<png_uint_32>(image.block_h),
-               8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  const png_uint_32 block_h = static_cast<png_uint_32>(image.block_h);
+  png_set_IHDR(png, info, image.width * block_w, image.height * block_h, 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, image.palette, image.colours);
   png_write_info(png, info);
@@ -34,7 +35,7 @@ void write_png_rows(png_structp png, png_infop info, IndexedImage& image) {
       for (png_uint_32 x = 0; x < image.width * block_w; ++x) image.row[x] = source[x / block_w];
       source = image.row;
     }
-    for (int repeat = 0; repeat < image.block_h; ++repeat) png_write_row(png, source);
+    for (png_uint_32 repeat = 0; repeat < block_h; ++repeat) png_write_row(png, source);
   }
   png_write_end(png, info);
 }

@@ -6,9 +6,8 @@
 #include <string>
 
 // The box's text: the lines the run printed last, exactly, without the
-// blank lines around them, then the host's own `note` (if any) below them
-// after an empty line. Empty when the run printed nothing.
-std::string failure_box_text(const char* messages, const std::string& note);
-
-// The host's note for a reader with no issue bound onto it: how to get one.
-extern const char* const kBareReaderNote;
+// blank lines around them. When they say that no issue is bound onto the
+// reader (a bare reader, started by someone who meant to read an issue or
+// write one), a line of the host's own below them says how to get one.
+// Empty when the run printed nothing.
+std::string failure_box_text(const char* messages);

@@ -55,7 +55,6 @@ struct Settings {
   ScreenshotSize screenshot_size = ScreenshotSize::kExact;
   int hold_ms = kDefaultHoldMs;
   bool dialog = true;
-  std::string failure_note;  // below the reader's lines in the failure box
 };
 
 bool env_is_one(const char* name) {
@@ -83,7 +82,6 @@ int button_bit(uint8_t button) {
     default: return 0;
   }
 }
-
 
 class SdlHost final : public Host, private ScriptPlayer::Actions {
  public:
@@ -218,8 +216,8 @@ void SdlHost::input_empty() {
   if (keys_waiting() > 0) return;
   // Pointer input the reader has not read yet: it polls on without sleeping
   // for a while, since its loops read the mouse only every so many polls
-  // and a click would otherwise wait for a dozen sleeps.
-  // A reader that never reads the mouse gets its sleeps back.
+  // and a click would otherwise wait for a dozen sleeps. A reader that never
+  // reads the mouse gets its sleeps back.
   if (mouse_driver.events_seen == mouse_driver.events_posted) eager_polls_ = 0;
   else if (eager_polls_++ < kEagerPollsMax) return;
   const bool idle = ticks_ms() - last_activity_ms_ >= kIdleAfterMs;
@@ -236,7 +234,7 @@ void SdlHost::shutdown(int status, const char* messages) {
   // A window run may have been started from a file manager, with nobody
   // watching standard output: say why it ended.
   if (status == kExitFailure && settings_.dialog) {
-    const std::string text = failure_box_text(messages, settings_.failure_note);
+    const std::string text = failure_box_text(messages);
     if (!text.empty())
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, name_.c_str(), text.c_str(), nullptr);
   }
@@ -491,8 +489,7 @@ void warn(const std::string& warning) {
 
 }  // namespace
 
-std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, const std::string& failure_note,
-                                    std::string*) {
+std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, std::string*) {
   // The reader ignores the interrupt signal itself, and the platform cleans
   // up on termination signals: SDL must not turn them into a quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -516,6 +513,5 @@ std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, const std::st
   warn(warning);
   // The box waits for a click: never in a run that a script drives.
   settings.dialog = !env_is_one("QUIRE_NO_DIALOG") && steps.empty();
-  settings.failure_note = failure_note;
   return std::make_unique<SdlHost>(std::move(steps), settings);
 }

@@ -19,8 +19,5 @@
 #include "host/common/script.h"
 #include "platform/host.h"
 
-// `failure_note` goes below the reader's own lines in the message box of a
-// failed run (empty for none). Never fails today; `error` stays for hosts
-// that can refuse to start.
-std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, const std::string& failure_note,
-                                    std::string* error);
+// Never fails today; `error` stays for hosts that can refuse to start.
+std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, std::string* error);

@@ -23,8 +23,10 @@ constexpr int kSmallestWidth = 320, kSmallestHeight = 240;
 constexpr int kVisiblePoints = 64;
 
 bool mostly_on(const WindowPlacement& p, const ScreenRect& display) {
-  const int left = std::max(p.x, display.x), right = std::min(p.x + p.width, display.x + display.w);
-  const int top = std::max(p.y, display.y), bottom = std::min(p.y + p.height, display.y + display.h);
+  const int left = std::max(p.x, display.x);
+  const int right = std::min(p.x + p.width, display.x + display.w);
+  const int top = std::max(p.y, display.y);
+  const int bottom = std::min(p.y + p.height, display.y + display.h);
   return right - left >= kVisiblePoints && bottom - top >= kVisiblePoints;
 }
 
