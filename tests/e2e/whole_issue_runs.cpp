@@ -117,7 +117,7 @@ std::string bind_whole_issue(const WholeIssueRun& run, const E2eFolder& folder,
                              const std::string& target, const std::string& name) {
   std::string manifest = demo_manifest();
   if (!run.manifest.empty()) {
-    folder.copy(testdata_path("gif/giflib/pic/treescap.gif"), "a.gif");
+    folder.write_gif("a.gif");
     folder.write("issue.toml", run.manifest);
     manifest = folder.path("issue.toml");
   }

@@ -14,7 +14,8 @@
 
 struct WholeIssueRun {
   std::string name;
-  // The manifest, written as issue.toml beside a.gif (a real photo); empty
+  // The manifest, written as issue.toml beside a.gif (a picture the test
+  // support makes); empty
   // for the demo issue as the build lays it out.
   std::string manifest;
   // A change a manifest cannot make (a damaged offset or stamp), made to the

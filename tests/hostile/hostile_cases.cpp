@@ -329,7 +329,7 @@ std::vector<HostileCase> hostile_cases(const std::string& bound) {
     for (const auto& [x, y] : std::vector<std::pair<int16_t, int16_t>>{
              {-1, 0}, {-300, 0}, {0, -1}, {630, 470}, {-32768, -32768}, {32767, 32767}})
       add("rectangles", item.name + " at " + std::to_string(x) + "," + std::to_string(y),
-          [=, at = item.at](BoundReaderFile& file) {
+          [at = item.at, x = x, y = y](BoundReaderFile& file) {
             file.put_word(at + offsetof(ItemRecord, x), x);
             file.put_word(at + offsetof(ItemRecord, y), y);
           });
@@ -351,11 +351,11 @@ std::vector<HostileCase> hostile_cases(const std::string& bound) {
   const ItemAt& photo_item = items[3];    // section 0 page A's void item
   for (const auto& [name, gif] : damaged_gifs()) {
     for (const ItemAt* item : {&page_picture, &photo_item})
-      add("pictures", item->name + ": " + name, [=, at = item->at](BoundReaderFile& file) {
+      add("pictures", item->name + ": " + name, [at = item->at, gif = gif](BoundReaderFile& file) {
         file.put_dword(at + offsetof(ItemRecord, offset), file.append(gif));
         file.put_dword(at + offsetof(ItemRecord, size), static_cast<uint32_t>(gif.size()));
       });
-    add("pictures", "start-up picture: " + name, [=](BoundReaderFile& file) {
+    add("pictures", "start-up picture: " + name, [gif = gif](BoundReaderFile& file) {
       file.put_header_dword(offsetof(IssueHeader, startup_picture_offset), file.append(gif));
       file.put_header_dword(offsetof(IssueHeader, startup_picture_size), static_cast<uint32_t>(gif.size()));
     });
@@ -385,7 +385,7 @@ std::vector<HostileCase> hostile_cases(const std::string& bound) {
        }()},
   };
   for (const auto& [name, bytes] : not_fonts)
-    add("fonts", "font slot 0: " + name, [=](BoundReaderFile& file) {
+    add("fonts", "font slot 0: " + name, [bytes = bytes](BoundReaderFile& file) {
       file.put_header_dword(offsetof(IssueHeader, font_offset), file.append(bytes));
       file.put_header_dword(offsetof(IssueHeader, font_size), static_cast<uint32_t>(bytes.size()));
     });
@@ -408,7 +408,7 @@ std::vector<HostileCase> hostile_cases(const std::string& bound) {
   // that opens the text reader.
   for (const auto& [name, bytes] : odd_texts())
     for (const ItemAt* item : {&items[1], &items[5]})
-      add("texts", item->name + ": " + name, [=, at = item->at](BoundReaderFile& file) {
+      add("texts", item->name + ": " + name, [at = item->at, bytes = bytes](BoundReaderFile& file) {
         file.put_dword(at + offsetof(ItemRecord, offset), file.append(bytes));
         file.put_dword(at + offsetof(ItemRecord, size), static_cast<uint32_t>(bytes.size()));
       });

@@ -182,10 +182,6 @@ std::vector<uint8_t> file_bytes(const std::string& path) {
   return bytes;
 }
 
-std::string testdata_path(const std::string& relative) {
-  return std::string(QUIRE_TESTDATA_DIR) + "/" + relative;
-}
-
 E2eFolder::E2eFolder() {
   std::string name = (fs::temp_directory_path() / "quire-e2e-XXXXXX").string();
   if (!mkdtemp(name.data())) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);

@@ -64,10 +64,6 @@ std::string quire_bind_path();  // quire-bind of this build
 // read.
 std::vector<uint8_t> file_bytes(const std::string& path);
 
-// A file of the project's shared test data, e.g. "gif/giflib/pic/treescap.gif".
-// Only tests built where the shared test data is present use it.
-std::string testdata_path(const std::string& relative);
-
 class E2eFolder {
  public:
   E2eFolder();  // a fresh temporary folder, removed with everything in it
