@@ -49,19 +49,24 @@ set_target_properties(quire PROPERTIES WIN32_EXECUTABLE ON)
 # time from the reader's own icon in the sizes Windows shows.
 enable_language(RC)
 find_program(QUIRE_ICOTOOL icotool REQUIRED)
+# The largest size stays PNG inside the icon (Windows reads that since
+# Vista): a few kilobytes, where a bitmap of it takes over 250.
 set(quire_icon_pngs)
-foreach(size 16 32 48 64 128 256)
+foreach(size 16 32 48 64 128)
   list(APPEND quire_icon_pngs ${PROJECT_SOURCE_DIR}/data/icons/quire-${size}.png)
 endforeach()
+set(quire_icon_png_256 ${PROJECT_SOURCE_DIR}/data/icons/quire-256.png)
 set(QUIRE_WINDOWS_ICON ${PROJECT_BINARY_DIR}/quire.ico)
 set(QUIRE_WINDOWS_MANIFEST ${PROJECT_SOURCE_DIR}/resources/windows/quire.manifest)
 add_custom_command(OUTPUT ${QUIRE_WINDOWS_ICON}
                    COMMAND ${QUIRE_ICOTOOL} -c -o ${QUIRE_WINDOWS_ICON} ${quire_icon_pngs}
-                   DEPENDS ${quire_icon_pngs}
+                           --raw=${quire_icon_png_256}
+                   DEPENDS ${quire_icon_pngs} ${quire_icon_png_256}
                    COMMENT "Making the reader's icon")
 add_custom_target(quire_windows_icon DEPENDS ${QUIRE_WINDOWS_ICON})
 add_dependencies(quire quire_windows_icon)
 configure_file(${PROJECT_SOURCE_DIR}/resources/windows/quire.rc.in ${PROJECT_BINARY_DIR}/quire.rc @ONLY)
-set_source_files_properties(${PROJECT_BINARY_DIR}/quire.rc PROPERTIES
+# (The resource script is a source of quire, which is made in src/host.)
+set_source_files_properties(${PROJECT_BINARY_DIR}/quire.rc TARGET_DIRECTORY quire PROPERTIES
                             OBJECT_DEPENDS "${QUIRE_WINDOWS_ICON};${QUIRE_WINDOWS_MANIFEST}")
 target_sources(quire PRIVATE ${PROJECT_BINARY_DIR}/quire.rc)

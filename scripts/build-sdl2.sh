@@ -54,8 +54,12 @@ case "$target" in
     configure=(emcmake cmake "${common_options[@]}" -DSDL_THREADS=OFF)
     ;;
   windows)
+    # The source's folder stays out of the file names SDL2 keeps for its
+    # messages: the reader is sent to people, and is the same from every
+    # build folder.
     configure=(cmake "${common_options[@]}"
       -DCMAKE_TOOLCHAIN_FILE="$here/../cmake/toolchains/x86_64-w64-mingw32.cmake"
+      -DCMAKE_C_FLAGS="-ffile-prefix-map=$source_cache=."
       -DSDL_DIRECTX=ON -DSDL_RENDER_D3D=ON -DSDL_OPENGL=ON -DSDL_OPENGLES=OFF
       -DSDL_VULKAN=OFF)
     ;;
