@@ -211,7 +211,8 @@ async function main() {
     await page.goto(`${base}/`);
     const pictureMs = await waitForFirstPicture(page, start);
     const heldMs = await waitForScreen(page, shots, 'cover', start);
-    assert.strictEqual(await page.title(), path.basename(demo));
+    // The window's title, which names the issue, becomes the tab's.
+    assert.strictEqual(await page.title(), `quire - ${path.basename(demo)}`);
 
     // Without the hold: the time from the page load to the cover.
     start = Date.now();

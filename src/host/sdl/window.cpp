@@ -141,11 +141,18 @@ void Window::present(const uint32_t* pixels, int width, int height) {
       ensure_texture(&scaled_, &scaled_w_, &scaled_h_, width * factor.x, height * factor.y,
                      SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
       SDL_SetRenderTarget(renderer_, scaled_) == 0) {
+    // The whole multiples by nearest neighbour, whatever an earlier frame
+    // of another size left the screen texture's filtering at.
+    SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
     SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
     shown = scaled_;
   } else {
-    const bool linear = layout.linear_fit && !two_step;
+    // A box of the screen's own size needs no filtering at all: linear
+    // sampling there can blend neighbours when texels and pixels do not
+    // line up exactly (the web page's canvas does that).
+    const bool fitted = box.w != width || box.h != height;
+    const bool linear = layout.linear_fit && !two_step && fitted;
     SDL_SetTextureScaleMode(screen_, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
