@@ -6,21 +6,10 @@
 # here; quire-bind and the tests are built on Linux and run this reader
 # under wine.
 
-# Builds one of the libraries with its script and prints the install prefix.
-function(quire_build_windows_library script result_variable)
-  execute_process(
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/${script} windows ${PROJECT_BINARY_DIR}
-    OUTPUT_VARIABLE prefix
-    OUTPUT_STRIP_TRAILING_WHITESPACE
-    RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${script} failed (see above)")
-  endif()
-  set(${result_variable} ${prefix} PARENT_SCOPE)
-endfunction()
+include(${PROJECT_SOURCE_DIR}/cmake/LibraryFromSource.cmake)
 
-quire_build_windows_library(build-sdl2.sh quire_sdl2_prefix)
-quire_build_windows_library(build-libpng.sh quire_libpng_prefix)
+quire_library_from_source(build-sdl2.sh quire_sdl2_prefix windows)
+quire_library_from_source(build-libpng.sh quire_libpng_prefix windows)
 list(APPEND CMAKE_FIND_ROOT_PATH ${quire_sdl2_prefix} ${quire_libpng_prefix})
 set(SDL2_DIR ${quire_sdl2_prefix}/lib/cmake/SDL2 CACHE PATH "SDL2's CMake package" FORCE)
 find_package(SDL2 REQUIRED)
