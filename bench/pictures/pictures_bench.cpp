@@ -126,12 +126,11 @@ void set_page_target() {
 
 std::string write_program_file(const BenchPicture& p) {
   char name[kTempNameCapacity];
-  make_temp_name(name, sizeof name);
-  FILE* file = std::fopen(name, "wb");
+  OwnedFile file;
+  make_temp_file(name, sizeof name, &file);
   const std::vector<uint8_t> lead(kLead, 0);
-  std::fwrite(lead.data(), 1, lead.size(), file);
-  std::fwrite(p.gif.data(), 1, p.gif.size(), file);
-  std::fclose(file);
+  std::fwrite(lead.data(), 1, lead.size(), file.get());
+  std::fwrite(p.gif.data(), 1, p.gif.size(), file.get());
   return name;
 }
 

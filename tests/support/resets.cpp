@@ -1,5 +1,8 @@
-// Each reader module's clean state; a module adds its reset here.
+// Each module's clean state; a module adds its reset here.
+#include "support/resets.h"
+
 #include "container/issue_data.h"
+#include "container/program_file.h"
 #include "container/stamp_block.h"
 #include "devices/mouse.h"
 #include "fonts/font_files.h"
@@ -7,10 +10,15 @@
 #include "pictures/gif_loader.h"
 #include "pictures/palette.h"
 #include "pictures/row_writer.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/runtime.h"
+#include "platform/video.h"
 #include "screens/activation.h"
 #include "screens/buttons.h"
 #include "shell/reader.h"
-#include "support/machine.h"
 #include "text/text_box.h"
 #include "text/text_state.h"
 
@@ -21,8 +29,18 @@ const StampedBlock unbound_stamp = reader_stamp;
 
 }  // namespace
 
+void reset_machine() {
+  runtime_reset();
+  video_reset();
+  graphics_reset();
+  keyboard_reset();
+  mouse_driver_reset();
+  fonts_reset();
+}
+
 void reset_reader() {
   issue_data_reset();
+  program_file_reset();
   mouse_interface_reset();
   screens = {};
   set_click_handler(activate_button);
