@@ -1,9 +1,15 @@
 # make run: install what is needed, build, and open the reader.
-# make test: install, build (warnings as errors), run every test, then the
-#            damaged-file tests and the hostile-issue suite again under
-#            AddressSanitizer and UBSan, compile the Release build with clang,
-#            and run every fuzz harness for FUZZ_SECONDS on its committed
-#            corpus.
+# make web:  the reader for a web page (emscripten), into $(BUILD)/web, where
+#            quire-bind web takes it from.
+# make windows: the Windows reader, build/windows/quire.exe, cross-built
+#            with mingw-w64 (SDL2, zlib and libpng from Debian's sources,
+#            built once into that folder).
+# make test: install, build (warnings as errors) the three readers, run
+#            every test (the Windows reader's under wine among them), then
+#            the damaged-file tests and the hostile-issue suite again under
+#            AddressSanitizer and UBSan, compile the Release build with
+#            clang, and run every fuzz harness for FUZZ_SECONDS on its
+#            committed corpus.
 # make install: install into PREFIX (default /usr/local; DESTDIR is honoured).
 # make deb: the Debian package, in the build folder.
 BUILD ?= build
@@ -11,6 +17,9 @@ ASAN_BUILD ?= build-asan
 RELEASE_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+WEB_BUILD ?= build-web
+# Inside the Linux build, where quire-bind and the tests look for it.
+WINDOWS_BUILD ?= $(BUILD)/windows
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
@@ -19,7 +28,7 @@ PREFIX ?= /usr/local
 export ASAN_OPTIONS := halt_on_error=1:exitcode=86:abort_on_error=0
 export UBSAN_OPTIONS := halt_on_error=1:exitcode=86:print_stacktrace=1
 
-.PHONY: all deps build run test test-asan test-release test-fuzz bench install deb clean
+.PHONY: all deps build windows run web test test-asan test-release test-fuzz bench install deb clean
 
 all: build
 
@@ -30,10 +39,21 @@ build: deps
 	cmake -S . -B $(BUILD) -DQUIRE_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
+# SDL2's source is fetched once for both builds (when its configuration
+# first builds the libraries).
+windows: deps
+	QUIRE_SDL2_SOURCE_CACHE=$(abspath $(BUILD))/sdl2/source cmake --preset windows -B $(WINDOWS_BUILD)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
 run: build
 	./scripts/run-reader.sh $(BUILD)
 
-test: build
+web: deps
+	emcmake cmake -S . -B $(WEB_BUILD) -DQUIRE_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+	  -DQUIRE_WEB_SITE_DIR=$(abspath $(BUILD))/web
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+test: build windows web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE hostile
 	$(MAKE) test-asan
 	$(MAKE) test-release
@@ -76,4 +96,4 @@ deb: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -11,8 +11,11 @@
 #   native   this machine's Linux: the video backends (X11, Wayland) load
 #            their libraries at run time, so the reader links nothing of the
 #            desktop; audio and the input devices the reader never uses are off
-#   web      (not built yet) emscripten: emcmake cmake, SDL_THREADS off
-#   windows  (not built yet) mingw-w64 with a CMake toolchain file
+#   web      emscripten (emcmake): the browser's canvas, keyboard and mouse;
+#            no threads, since the page runs the reader on its main thread
+#   windows  mingw-w64 (x86_64, posix threads) with the project's CMake
+#            toolchain file: the reader links SDL2 in and imports only
+#            system DLLs; Direct3D and OpenGL are loaded at run time
 set -euo pipefail
 
 usage="usage: build-sdl2.sh native|web|windows BUILD_DIR"
@@ -44,9 +47,21 @@ case "$target" in
       -DSDL_KMSDRM=OFF -DSDL_RPI=OFF -DSDL_VIVANTE=OFF -DSDL_DIRECTFB=OFF
       -DSDL_RPATH=OFF)
     ;;
-  web | windows)
-    echo "build-sdl2: the $target target is not built yet" >&2
-    exit 2
+  web)
+    # Debian's emscripten with a node of another origin finds its own
+    # JavaScript modules only through NODE_PATH.
+    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+    configure=(emcmake cmake "${common_options[@]}" -DSDL_THREADS=OFF)
+    ;;
+  windows)
+    # The source's folder stays out of the file names SDL2 keeps for its
+    # messages: the reader is sent to people, and is the same from every
+    # build folder.
+    configure=(cmake "${common_options[@]}"
+      -DCMAKE_TOOLCHAIN_FILE="$here/../cmake/toolchains/x86_64-w64-mingw32.cmake"
+      -DCMAKE_C_FLAGS="-ffile-prefix-map=$source_cache=."
+      -DSDL_DIRECTX=ON -DSDL_RENDER_D3D=ON -DSDL_OPENGL=ON -DSDL_OPENGLES=OFF
+      -DSDL_VULKAN=OFF)
     ;;
   *)
     echo "$usage" >&2

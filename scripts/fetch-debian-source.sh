@@ -27,7 +27,10 @@ fi
 apt_dir="$cache/apt"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$cache/unpacked"
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-"$here/debian-sources.sh" lines |
+# The main suite first: a security archive may list the release's own
+# version too without serving it, and apt fetches from the first list that
+# names a version.
+"$here/debian-sources.sh" lines | sort -k2,2 |
   awk -v key="$keyring" '{ printf "deb-src [signed-by=%s] %s %s %s\n", key, $1, $2, $3 }' \
     > "$apt_dir/sources.list"
 apt_options=(
@@ -49,13 +52,20 @@ fi
 work="$cache/unpacked"
 # apt downloads as its own unprivileged user where it can write.
 sandbox_user=$(apt-config shell user APT::Sandbox::User 2>/dev/null | sed -n "s/^user='\(.*\)'$/\1/p")
-for version in "${versions[@]}"; do
-  echo "fetch-debian-source: fetching $package $version" >&2
+# A version that the security archive lists beside the main archive is
+# fetched from the security archive's pool, where it may not be served: at
+# last each archive is asked for its own version by suite.
+mapfile -t suites < <("$here/debian-sources.sh" lines | awk '{ print $2 }' | sort -u)
+requests=()
+for version in "${versions[@]}"; do requests+=("$package=$version"); done
+for suite in "${suites[@]}"; do requests+=("$package/$suite"); done
+for request in "${requests[@]}"; do
+  echo "fetch-debian-source: fetching $request" >&2
   rm -rf "$work" && mkdir -p "$work"
   if [ "$(id -u)" -eq 0 ] && [ -n "$sandbox_user" ] && id "$sandbox_user" >/dev/null 2>&1; then
     chown "$sandbox_user" "$work"
   fi
-  if (cd "$work" && apt-get "${apt_options[@]}" -qq source "$package=$version" >&2); then
+  if (cd "$work" && apt-get "${apt_options[@]}" -qq source "$request" >&2); then
     tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
     if [ -n "$tree" ]; then
       echo "${tree#"$cache/"}" > "$unpacked"
@@ -63,7 +73,7 @@ for version in "${versions[@]}"; do
       exit 0
     fi
   fi
-  echo "fetch-debian-source: $package $version could not be fetched; trying an older version" >&2
+  echo "fetch-debian-source: $request could not be fetched; trying the next" >&2
 done
 echo "fetch-debian-source: no version of $package could be fetched" >&2
 exit 1

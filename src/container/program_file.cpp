@@ -1,10 +1,6 @@
 #include "container/program_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -23,7 +19,7 @@ RunProgramFile run_file;
 int run_descriptor() {
   if (run_file.descriptor >= 0 && run_file.path == program_path) return run_file.descriptor;
   program_file_reset();
-  run_file.descriptor = open(program_path.c_str(), O_RDONLY | O_CLOEXEC);
+  run_file.descriptor = open_read_descriptor(program_path.c_str());
   if (run_file.descriptor >= 0) run_file.path = program_path;
   return run_file.descriptor;
 }
@@ -36,17 +32,14 @@ bool ProgramFile::seek(uint32_t offset) {
   const int32_t position = static_cast<int32_t>(offset);
   // The shared descriptor's own position is never read from; moving it
   // only asks whether the file can seek at all.
-  if (position < 0 || lseek(descriptor_, position, SEEK_SET) < 0) return false;
+  if (position < 0 || !seek_descriptor(descriptor_, position)) return false;
   buffer_start_ = static_cast<uint64_t>(position);
   buffered_ = taken_ = 0;
   return true;
 }
 
 long ProgramFile::read_at(uint64_t position, void* into, size_t size) const {
-  for (;;) {
-    const ssize_t got = pread(descriptor_, into, size, static_cast<off_t>(position));
-    if (got >= 0 || errno != EINTR) return got;
-  }
+  return read_descriptor_at(descriptor_, position, into, size);
 }
 
 size_t ProgramFile::read(void* into, size_t size, size_t count) {
@@ -89,7 +82,7 @@ bool ProgramFile::fill() {
 int ProgramFile::refill_and_take() { return descriptor_ >= 0 && fill() ? buffer_[taken_++] : EOF; }
 
 void program_file_reset() {
-  if (run_file.descriptor >= 0) ::close(run_file.descriptor);
+  if (run_file.descriptor >= 0) close_descriptor(run_file.descriptor);
   run_file = RunProgramFile{};
 }
 

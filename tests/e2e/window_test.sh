@@ -1,6 +1,7 @@
 #!/bin/sh
 # Real keys in a real window: binds a small issue, starts quire in a fresh
-# X server and types into its window with xdotool. A digit that loads a
+# X server and types into its window with xdotool (the window it leaves
+# behind is remembered in the test's own folder). A digit that loads a
 # section whose page has no items ends the run with the read error and
 # status 2; a digit that loads a good section and then Esc end it with 1.
 # Fails when Xvfb or xdotool is missing: scripts/install-deps.sh installs them.
@@ -33,8 +34,9 @@ MANIFEST
 # $dir/out.
 type_keys() {
   xvfb-run -a -s "-screen 0 1600x1200x24" sh -c '
-    issue=$1; out=$2; shift 2
-    QUIRE_VIDEO=window QUIRE_NO_DIALOG=1 QUIRE_HOLD_MS=0 QUIRE_SCALE=1 "$issue" >"$out" 2>&1 &
+    issue=$1; out=$2; config=$3; shift 3
+    QUIRE_VIDEO=window QUIRE_NO_DIALOG=1 QUIRE_HOLD_MS=0 QUIRE_SCALE=1 \
+      XDG_CONFIG_HOME="$config" "$issue" >"$out" 2>&1 &
     pid=$!
     win=
     tries=0
@@ -61,7 +63,7 @@ type_keys() {
     status=$?
     kill "$guard" 2>/dev/null
     echo "$status"
-  ' sh "$dir/issue" "$dir/out" "$@"
+  ' sh "$dir/issue" "$dir/out" "$dir/config" "$@"
 }
 
 failures=0

@@ -89,7 +89,7 @@ timeout 60 "$source/scripts/run-in-root.sh" "$x11" DISPLAY="$DISPLAY" QUIRE_VIDE
 reader=$!
 window=
 for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name '^quire-demo' 2>/dev/null | head -n 1)
+  window=$(xdotool search --onlyvisible --name '^quire - quire-demo$' 2>/dev/null | head -n 1)
   [ -n "$window" ] && break
   kill -0 "$reader" 2>/dev/null || break
   sleep 0.1

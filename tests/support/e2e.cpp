@@ -20,6 +20,7 @@
 #include "convert/gif_file.h"
 #include "objects.h"
 #include "stamp_patch.h"
+#include "web/web_twin.h"
 
 extern char** environ;
 
@@ -174,6 +175,12 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Environmen
 
 std::string quire_path() { return QUIRE_BIN; }
 std::string quire_bind_path() { return QUIRE_BIND_BIN; }
+std::vector<uint8_t> file_bytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_TRUE(read_whole_file(path, &bytes, &error)) << error;
+  return bytes;
+}
 
 E2eFolder::E2eFolder() {
   std::string name = (fs::temp_directory_path() / "quire-e2e-XXXXXX").string();
@@ -245,7 +252,11 @@ ProcessResult E2eFolder::run_reader(const std::string& reader, const std::string
                                     const Environment& env) const {
   std::vector<std::string> argv = {reader};
   argv.insert(argv.end(), args.begin(), args.end());
-  return run_process(argv, reader_environment(script, env), root_);
+  const Environment all = reader_environment(script, env);
+  const WebTwin twin(root_);
+  const ProcessResult result = run_process(argv, all, root_);
+  twin.expect_same_run(argv, all, result);
+  return result;
 }
 
 HeldRun::HeldRun(const E2eFolder& folder, const std::string& reader, const std::string& script,

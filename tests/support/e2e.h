@@ -60,6 +60,9 @@ std::string sanitizer_line(const std::string& err);
 
 std::string quire_path();       // the unbound reader of this build
 std::string quire_bind_path();  // quire-bind of this build
+// The bytes of a file; an empty vector and a test failure when it cannot be
+// read.
+std::vector<uint8_t> file_bytes(const std::string& path);
 
 class E2eFolder {
  public:

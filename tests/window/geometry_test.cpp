@@ -1,5 +1,5 @@
-// Letterbox, sharp-scale factors, window-to-pixel mapping and the first
-// window scale.
+// Letterbox, the layout of each scaling, window-to-pixel mapping and the
+// first window scale.
 #include <gtest/gtest.h>
 
 #include "host/sdl/screen_geometry.h"
@@ -37,6 +37,62 @@ TEST(ScreenGeometry, PrescaleTakesTheLargestWholeFactors) {
   }
 }
 
+std::string describe(const ScreenLayout& l) {
+  return std::to_string(l.box.w) + "x" + std::to_string(l.box.h) + " at " +
+         std::to_string(l.box.x) + "," + std::to_string(l.box.y) + " by " +
+         std::to_string(l.factors.x) + "x" + std::to_string(l.factors.y) +
+         (l.linear_fit ? " fitted" : "");
+}
+
+TEST(ScreenGeometry, LayoutOfEachScaling) {
+  struct Case { Scaling scaling; int w, h, mode_w, mode_h; const char* want; } cases[] = {
+      {Scaling::kSharp, 1440, 1080, 320, 200, "1440x1080 at 0,0 by 4x5 fitted"},
+      {Scaling::kSmooth, 1440, 1080, 320, 200, "1440x1080 at 0,0 by 1x1 fitted"},
+      // Integer: whole blocks only, as large as fits, centred.
+      {Scaling::kInteger, 1440, 1080, 640, 480, "1280x960 at 80,60 by 2x2"},
+      {Scaling::kInteger, 1920, 1080, 640, 480, "1280x960 at 320,60 by 2x2"},
+      {Scaling::kInteger, 640, 480, 640, 480, "640x480 at 0,0 by 1x1"},
+      // 320x200 with blocks a little taller than wide, as near 4:3 as whole
+      // blocks come: 5x6 is exact.
+      {Scaling::kInteger, 1600, 1200, 320, 200, "1600x1200 at 0,0 by 5x6"},
+      {Scaling::kInteger, 1280, 960, 320, 200, "960x800 at 160,80 by 3x4"},
+      {Scaling::kInteger, 1920, 1080, 320, 200, "1280x1000 at 320,40 by 4x5"},
+      {Scaling::kInteger, 640, 480, 320, 200, "640x400 at 0,40 by 2x2"},
+      // A narrow area: the width decides and the blocks get lower to match.
+      {Scaling::kInteger, 700, 1200, 320, 200, "640x400 at 30,400 by 2x2"},
+      // Smaller than the mode: fitted as sharp is.
+      {Scaling::kInteger, 320, 240, 640, 480, "320x240 at 0,0 by 1x1 fitted"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(describe(screen_layout(c.scaling, c.w, c.h, c.mode_w, c.mode_h)), c.want)
+        << c.w << "x" << c.h << " for " << c.mode_w << "x" << c.mode_h;
+
+  // The pointer maps through the integer box: at 1280x960, 320x200 sits
+  // 960x800 at (160, 80), 3 points a column and 4 a row.
+  ModePixel p = window_to_mode(Scaling::kInteger, 160 + 3 * 10, 80 + 4 * 20, 1280, 960, 1280, 960,
+                               320, 200);
+  EXPECT_EQ(p.x, 10);
+  EXPECT_EQ(p.y, 20);
+  p = window_to_mode(Scaling::kInteger, 100, 900, 1280, 960, 1280, 960, 320, 200);
+  EXPECT_EQ(p.x, 0);
+  EXPECT_EQ(p.y, 199);
+}
+
+TEST(ScreenGeometry, ScalingSetting) {
+  struct Case { const char* setting; Scaling want; bool warns; } cases[] = {
+      {nullptr, Scaling::kSharp, false},      {"", Scaling::kSharp, false},
+      {"sharp", Scaling::kSharp, false},      {"integer", Scaling::kInteger, false},
+      {"smooth", Scaling::kSmooth, false},    {"Integer", Scaling::kSharp, true},
+      {"nearest", Scaling::kSharp, true},
+  };
+  for (const auto& c : cases) {
+    std::string warning;
+    EXPECT_EQ(scaling_setting(c.setting, &warning), c.want) << (c.setting ? c.setting : "null");
+    EXPECT_EQ(warning.find("QUIRE_SCALING") != std::string::npos, c.warns)
+        << (c.setting ? c.setting : "null");
+  }
+}
+
 TEST(ScreenGeometry, WindowPointsMapToModePixels) {
   struct Case {
     int wx, wy, window_w, window_h, drawable_w, drawable_h, mode_w, mode_h, x, y;
@@ -63,8 +119,8 @@ TEST(ScreenGeometry, WindowPointsMapToModePixels) {
       {200, 300, 400, 600, 800, 1200, 640, 480, 320, 240},
   };
   for (const auto& c : cases) {
-    ModePixel p = window_to_mode(c.wx, c.wy, c.window_w, c.window_h, c.drawable_w, c.drawable_h,
-                                 c.mode_w, c.mode_h);
+    ModePixel p = window_to_mode(Scaling::kSharp, c.wx, c.wy, c.window_w, c.window_h,
+                                 c.drawable_w, c.drawable_h, c.mode_w, c.mode_h);
     EXPECT_EQ(p.x, c.x) << "(" << c.wx << "," << c.wy << ") in " << c.window_w << "x" << c.window_h
                         << " drawn " << c.drawable_w << " mode " << c.mode_w;
     EXPECT_EQ(p.y, c.y) << "(" << c.wx << "," << c.wy << ") in " << c.window_w << "x" << c.window_h

@@ -193,4 +193,31 @@ TEST(KeyAssembler, PairsPressesWithTheirText) {
   for (const auto& c : cases) EXPECT_EQ(c.seen, c.want) << c.what;
 }
 
+// Down, Up, Space and Shift+Space turn pages as Page Down and Page Up do;
+// with Ctrl or Alt, and for every other key, nothing changes.
+TEST(KeyAssembler, PageTurningKeys) {
+  const SDL_Scancode kDown = SDL_SCANCODE_DOWN, kUp = SDL_SCANCODE_UP, kSpace = SDL_SCANCODE_SPACE;
+  struct Case { const char* what; std::string seen, want; } cases[] = {
+      {"Down: Page Down, press and release", Sequence().down(SDLK_DOWN, kDown).up(kDown).seen(),
+       " +51:51 -51"},
+      {"Up: Page Up", Sequence().down(SDLK_UP, kUp).up(kUp).seen(), " +49:49 -49"},
+      {"keypad 2 without Num Lock: Page Down",
+       Sequence().down(SDLK_KP_2, SDL_SCANCODE_KP_2).seen(), " +51:51"},
+      {"Space: Page Down", Sequence().down(' ', kSpace).text(" ").up(kSpace).seen(),
+       " +51:51 -51"},
+      {"Shift+Space: Page Up", Sequence().down(' ', kSpace, kShift).text(" ").seen(), " +49:49"},
+      {"Ctrl+Down stays", Sequence().down(SDLK_DOWN, kDown, kCtrl).seen(), " +50:50"},
+      {"Alt+Up stays", Sequence().down(SDLK_UP, kUp, kAlt).seen(), " +48:48"},
+      {"Ctrl+Space stays", Sequence().down(' ', kSpace, kCtrl).seen(), " +39:39"},
+      {"Page Down itself", Sequence().down(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN).seen(),
+       " +51:51"},
+      {"Left stays", Sequence().down(SDLK_LEFT, SDL_SCANCODE_LEFT).seen(), " +4B:4B"},
+      {"n stays", Sequence().down('n', SDL_SCANCODE_N).text("n").seen(), " +31:6E"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.seen, c.want) << c.what;
+  EXPECT_EQ(page_turn_press(true).key_scan, 0x51);
+  EXPECT_EQ(page_turn_press(false).key_scan, 0x49);
+  EXPECT_EQ(page_turn_press(false).ascii, 0);
+}
+
 }  // namespace

@@ -7,7 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/common/snapshot.h"
 #include "host/sdl/screenshots.h"
+#include "host/sdl/user_files.h"
+#include "platform/graphics.h"
+#include "platform/video.h"
+#include "support/png_image.h"
+#include "window/isolated_environment.h"
 
 namespace {
 
@@ -30,31 +36,62 @@ TEST(Screenshots, PicturesFolderFromUserDirs) {
   EXPECT_EQ(pictures_dir_from_user_dirs("XDG_PICTURES_DIR=\"$HOME/P\"\n", ""), "");
 }
 
-class ScreenshotFolder : public ::testing::Test {
+TEST(Screenshots, FourByThreeInWholeBlocks) {
+  struct Case { int w, h, block_w, block_h; } cases[] = {
+      {640, 480, 1, 1}, {320, 200, 5, 6}, {320, 240, 1, 1}, {640, 350, 35, 48}, {0, 200, 1, 1}};
+  for (const auto& c : cases) {
+    const PixelBlock b = four_by_three_block(c.w, c.h);
+    EXPECT_EQ(b.w, c.block_w) << c.w << "x" << c.h;
+    EXPECT_EQ(b.h, c.block_h) << c.w << "x" << c.h;
+  }
+  struct Setting { const char* value; ScreenshotSize want; bool warns; } settings[] = {
+      {nullptr, ScreenshotSize::kExact, false}, {"exact", ScreenshotSize::kExact, false},
+      {"4:3", ScreenshotSize::kFourByThree, false}, {"4x3", ScreenshotSize::kExact, true}};
+  for (const auto& c : settings) {
+    std::string warning;
+    EXPECT_EQ(screenshot_size_setting(c.value, &warning), c.want);
+    EXPECT_EQ(warning.find("QUIRE_SHOTSIZE") != std::string::npos, c.warns);
+  }
+}
+
+// The 320x200 screen at 4:3: every pixel a 5x6 block of its own index, the
+// palette as the exact screenshot has it.
+TEST(Screenshots, WrittenInBlocks) {
+  set_video_mode(kMode320x200);
+  set_color(200);
+  set_pixel(0, 0);
+  set_color(7);
+  set_pixel(319, 199);
+  const fs::path dir = fs::temp_directory_path() / ("quire-blocks-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::string error;
+  ASSERT_TRUE(write_snapshot_in_blocks((dir / "big.png").c_str(), 5, 6, &error)) << error;
+  ASSERT_TRUE(write_snapshot((dir / "exact.png").c_str(), &error)) << error;
+  PngImage big, exact;
+  ASSERT_TRUE(read_png((dir / "big.png").string(), &big));
+  ASSERT_TRUE(read_png((dir / "exact.png").string(), &exact));
+  EXPECT_EQ(big.width, 1600);
+  EXPECT_EQ(big.height, 1200);
+  EXPECT_TRUE(big.indexed);
+  EXPECT_EQ(big.palette, exact.palette);
+  for (const auto& [x, y] : {std::pair{0, 0}, {4, 5}, {1599, 1199}, {1595, 1194}, {5, 0}, {0, 6}})
+    EXPECT_EQ(big.index(x, y), exact.index(x / 5, y / 6)) << x << "," << y;
+  EXPECT_EQ(big.index(4, 5), 200);
+  EXPECT_EQ(big.index(1595, 1194), 7);
+  EXPECT_FALSE(write_snapshot_in_blocks((dir / "no.png").c_str(), 9, 1, &error));
+  fs::remove_all(dir);
+  video_reset();
+}
+
+class ScreenshotFolder : public IsolatedEnvironment {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quire-shots-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    for (const char* name : {"QUIRE_SHOTDIR", "XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(name);
-    }
-  }
-  void TearDown() override {
-    for (auto& [name, value] : saved_)
-      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-    fs::remove_all(root_);
-  }
+  ScreenshotFolder()
+      : IsolatedEnvironment({"QUIRE_SHOTDIR", "XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "HOME"}) {}
   std::string folder() {
     std::string folder, error;
     EXPECT_TRUE(screenshot_folder(&folder, &error)) << error;
     return folder;
   }
-
-  fs::path root_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(ScreenshotFolder, ChosenInOrderAndMade) {

@@ -1,31 +1,23 @@
 // The real window under an X server (Xvfb): the probe program runs on the
 // SDL host, real keys and clicks come from xdotool, and the window's pixels
 // are read back from the server. Each case starts its own probe.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
-#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/png_image.h"
+#include "window/running_program.h"
 #include "window/x_server.h"
-
-extern char** environ;
 
 namespace {
 
@@ -36,160 +28,11 @@ using Clock = std::chrono::steady_clock;
 // only bounds a hang.
 constexpr auto kPatience = std::chrono::seconds(kPatienceSeconds);
 
-// Runs a program to its end; its exit status.
-int run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// xdotool opens a connection each time; one refused by a busy server is
-// tried again (it fails before it sends anything).
-void xdotool(const std::vector<std::string>& args) {
-  std::vector<std::string> all = {"xdotool"};
-  all.insert(all.end(), args.begin(), args.end());
-  int status = run(all);
-  for (int attempt = 0; status != 0 && attempt < 20; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    status = run(all);
-  }
-  ASSERT_EQ(status, 0) << "xdotool " << args[0];
-}
-
-// A running probe with its standard output and error read line by line.
-class Probe {
+// The probe program, started one way (see window_probe.cpp).
+class Probe : public RunningProgram {
  public:
-  Probe(const std::string& start, const std::map<std::string, std::optional<std::string>>& env) {
-    std::map<std::string, std::string> vars;
-    for (char** e = environ; *e; ++e) {
-      std::string kv = *e;
-      size_t eq = kv.find('=');
-      if (eq != std::string::npos) vars[kv.substr(0, eq)] = kv.substr(eq + 1);
-    }
-    for (const auto& [name, value] : env) {
-      if (value) vars[name] = *value;
-      else vars.erase(name);
-    }
-    std::vector<std::string> flat;
-    for (const auto& [name, value] : vars) flat.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (auto& kv : flat) envp.push_back(kv.data());
-    envp.push_back(nullptr);
-
-    int out[2], err[2];
-    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
-    EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::string path = WINDOW_PROBE;
-    char* argv[] = {path.data(), const_cast<char*>(start.c_str()), nullptr};
-    EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    out_ = out[0], err_ = err[0];
-  }
-  ~Probe() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(out_);
-    close(err_);
-  }
-
-  pid_t pid() const { return pid_; }
-
-  // Waits for a line of standard output that satisfies `match`, keeping
-  // every line read on the way. False when none came in time.
-  bool expect(const std::function<bool(const std::string&)>& match) {
-    const auto deadline = Clock::now() + kPatience;
-    for (;;) {
-      while (seen_ < lines_.size())
-        if (match(lines_[seen_++])) return true;
-      if (!read_some(deadline)) return false;
-    }
-  }
-  bool expect_line(const std::string& line) {
-    return expect([&](const std::string& l) { return l == line; });
-  }
-  // The next line of standard output that starts with `prefix`.
-  std::string next(const std::string& prefix) {
-    std::string found;
-    expect([&](const std::string& l) {
-      if (l.compare(0, prefix.size(), prefix) != 0) return false;
-      found = l;
-      return true;
-    });
-    return found;
-  }
-
-  // Exit status, or -1 when it did not end in time.
-  int wait_exit() {
-    const auto deadline = Clock::now() + kPatience;
-    while (Clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        while (read_some(Clock::now())) {
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
-
-  const std::string& errors() {
-    read_some(Clock::now());
-    return err_text_;
-  }
-  std::string output() const {
-    std::string all;
-    for (const auto& l : lines_) all += l + "\n";
-    return all;
-  }
-
- private:
-  // Reads what is there (waiting until the deadline for something).
-  bool read_some(Clock::time_point deadline) {
-    pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (poll(fds, 2, static_cast<int>(std::max<int64_t>(left.count(), 0))) <= 0) return false;
-    char buffer[4096];
-    bool got = false;
-    if (fds[1].revents & POLLIN) {
-      ssize_t n = read(err_, buffer, sizeof buffer);
-      if (n > 0) err_text_.append(buffer, static_cast<size_t>(n));
-      got = n > 0;
-    }
-    if (fds[0].revents & (POLLIN | POLLHUP)) {
-      ssize_t n = read(out_, buffer, sizeof buffer);
-      if (n > 0) {
-        partial_.append(buffer, static_cast<size_t>(n));
-        for (size_t nl; (nl = partial_.find('\n')) != std::string::npos;) {
-          lines_.push_back(partial_.substr(0, nl));
-          partial_.erase(0, nl + 1);
-        }
-        got = true;
-      }
-    }
-    return got;
-  }
-
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int out_ = -1, err_ = -1;
-  std::string partial_, err_text_;
-  std::vector<std::string> lines_;
-  size_t seen_ = 0;
+  Probe(const std::string& start, const EnvironmentChanges& env)
+      : RunningProgram({WINDOW_PROBE, start}, env) {}
 };
 
 std::string hex(XWindow w) { return std::to_string(w); }
@@ -210,7 +53,11 @@ class WindowTest : public ::testing::Test {
             {"QUIRE_HOLD_MS", "0"},
             {"QUIRE_NO_DIALOG", "1"},
             {"QUIRE_FULLSCREEN", std::nullopt},
-            {"QUIRE_SCRIPT", std::nullopt}};
+            {"QUIRE_SCALING", std::nullopt},
+            {"QUIRE_SHOTSIZE", std::nullopt},
+            {"QUIRE_SCRIPT", std::nullopt},
+            // Each case remembers its windows in a folder of its own.
+            {"XDG_CONFIG_HOME", (dir_ / "config").string()}};
   }
   void TearDown() override {
     if (!dir_.empty()) fs::remove_all(dir_);
@@ -232,7 +79,7 @@ class WindowTest : public ::testing::Test {
 
   XServer& x_ = server();
   fs::path dir_;
-  std::map<std::string, std::optional<std::string>> env_;
+  EnvironmentChanges env_;
 };
 
 // The probe's 640x480 screen: colour 1 with a colour 14 block at
@@ -307,6 +154,9 @@ TEST_F(WindowTest, KeysClicksCursorAndScreenshots) {
   const fs::path shot = dir_ / "shots/window_probe-00002.png";
   EXPECT_NE(probe.errors().find("quire: screenshot " + shot.string()), std::string::npos)
       << probe.errors();
+  // The title says so for a moment, then names the issue again.
+  EXPECT_EQ(x_.await_title(w, "saved window_probe-00002.png"), "saved window_probe-00002.png");
+  EXPECT_EQ(x_.await_title(w, "quire - window_probe"), "quire - window_probe");
   PngImage image;
   ASSERT_TRUE(read_png(shot.string(), &image));
   EXPECT_EQ(image.width, 640);
@@ -343,16 +193,83 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheRunAsEsc) {
   EXPECT_FALSE(fs::exists(temp)) << "temporary file left behind";
 }
 
+// Without a display SDL would fall back to a driver that draws into memory:
+// the run would go on with no window anyone could see or close. Asked for,
+// that driver is used.
 TEST_F(WindowTest, NoDisplayEndsWithStatus3AndAHint) {
   env_["DISPLAY"] = std::nullopt;
   env_["WAYLAND_DISPLAY"] = std::nullopt;
-  env_["SDL_VIDEODRIVER"] = "x11";
-  Probe probe("tempfile", env_);
-  const std::string temp = probe.next("temp ").substr(5);
-  EXPECT_EQ(probe.wait_exit(), 3);
-  EXPECT_NE(probe.errors().find("QUIRE_VIDEO=headless"), std::string::npos) << probe.errors();
-  EXPECT_FALSE(temp.empty());
-  EXPECT_FALSE(fs::exists(temp)) << "temporary file left behind";
+  struct Case { std::optional<std::string> driver; const char* hint; } cases[] = {
+      {std::nullopt,
+       "quire: no display: set DISPLAY, or QUIRE_VIDEO=headless to run without a window\n"},
+      {"x11", "(QUIRE_VIDEO=headless runs without one)\n"},
+  };
+  for (const auto& c : cases) {
+    env_["SDL_VIDEODRIVER"] = c.driver;
+    Probe probe("tempfile", env_);
+    const std::string temp = probe.next("temp ").substr(5);
+    EXPECT_EQ(probe.wait_exit(), 3) << c.hint;
+    EXPECT_NE(probe.errors().find(c.hint), std::string::npos) << probe.errors();
+    EXPECT_FALSE(temp.empty());
+    EXPECT_FALSE(fs::exists(temp)) << "temporary file left behind";
+  }
+  env_["SDL_VIDEODRIVER"] = "offscreen";
+  Probe probe("fail", env_);
+  EXPECT_EQ(probe.wait_exit(), 2) << probe.errors();
+  EXPECT_NE(probe.output().find("The issue could not be read."), std::string::npos);
+}
+
+// The title names the issue, and the window carries quire's own icon.
+TEST_F(WindowTest, TitleAndIcon) {
+  Probe probe("plain", env_);
+  const XWindow w = start(probe, "ready");
+  ASSERT_NE(w, 0u);
+  EXPECT_EQ(x_.title(w), "quire - window_probe");
+  const std::vector<unsigned long> icon = x_.icon(w);
+  PngImage png;
+  ASSERT_TRUE(read_png(QUIRE_SOURCE_DIR "/data/icons/quire-64.png", &png));
+  ASSERT_GE(icon.size(), 2u);
+  ASSERT_EQ(icon[0], 64u);
+  ASSERT_EQ(icon[1], 64u);
+  ASSERT_EQ(icon.size(), 2u + 64 * 64);
+  auto argb = [&](int x, int y) { return icon[2 + static_cast<size_t>(y * 64 + x)]; };
+  EXPECT_EQ((argb(0, 0) >> 24) & 0xFF, 0u) << "the rounded corner is see-through";
+  for (const auto& [x, y] : {std::pair{32, 32}, {20, 20}, {50, 12}, {12, 58}}) {
+    const Rgb want = png.rgb(x, y);
+    const unsigned long p = argb(x, y);
+    EXPECT_EQ((p >> 24) & 0xFF, 0xFFu) << x << "," << y;
+    EXPECT_EQ((Rgb{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                   static_cast<uint8_t>(p)}),
+              want)
+        << x << "," << y;
+  }
+  xdotool({"key", "Escape"});
+  EXPECT_EQ(probe.wait_exit(), 1);
+}
+
+// A key or a click during the hold of a start-up picture ends the hold at
+// once (the hold outlasts the case), and the key still reaches the program.
+// (The click reaches the mouse driver too, but the program resets the driver
+// for its next screen, as the reader does, which forgets it.)
+TEST_F(WindowTest, KeyOrClickEndsTheHold) {
+  env_["QUIRE_HOLD_MS"] = "600000";
+  struct Case { std::vector<std::string> input; const char* seen; } cases[] = {
+      {{"key", "k"}, "key 107"},
+      {{"click", "1"}, "mouse 0 300 200"},
+  };
+  for (const auto& c : cases) {
+    Probe probe("startup", env_);
+    const XWindow w = start(probe, "leaving");
+    ASSERT_NE(w, 0u);
+    xdotool({"mousemove", "--window", hex(w), "300", "200"});
+    EXPECT_EQ(probe.output().find("ready"), std::string::npos) << "not held";
+    xdotool(c.input);
+    EXPECT_TRUE(probe.expect_line("ready")) << c.seen;
+    EXPECT_TRUE(probe.expect([&](const std::string& l) { return l.rfind(c.seen, 0) == 0; }))
+        << c.seen << ": " << probe.output();
+    x_.request_close(w);
+    EXPECT_EQ(probe.wait_exit(), 1);
+  }
 }
 
 TEST_F(WindowTest, FailureWithoutDialogEndsWithStatus2) {
@@ -427,6 +344,27 @@ TEST_F(WindowTest, PictureLeftAtOnceIsHeld) {
   EXPECT_EQ(probe.wait_exit(), 1);
 }
 
+// At 4:3 the same screenshot has every pixel as a 5x6 block.
+TEST_F(WindowTest, ScreenshotAtFourByThree) {
+  env_["QUIRE_HOLD_MS"] = "600000";
+  env_["QUIRE_SHOTSIZE"] = "4:3";
+  Probe probe("startup", env_);
+  const XWindow w = start(probe, "leaving");
+  ASSERT_NE(w, 0u);
+  xdotool({"key", "F12"});
+  EXPECT_EQ(x_.await_title(w, "saved window_probe-00001.png"), "saved window_probe-00001.png");
+  PngImage image;
+  ASSERT_TRUE(read_png((dir_ / "shots/window_probe-00001.png").string(), &image));
+  EXPECT_EQ(image.width, 1600);
+  EXPECT_EQ(image.height, 1200);
+  EXPECT_TRUE(image.indexed);
+  EXPECT_EQ(image.index(0, 0), 40);
+  EXPECT_EQ(image.index(799, 1199), 40);   // column 159
+  EXPECT_EQ(image.index(800, 0), 200);     // column 160
+  x_.request_close(w);
+  EXPECT_EQ(probe.wait_exit(), 1);
+}
+
 // A picture the program waits on is not held after it: the next screen
 // follows the key at once (the hold would outlast the case).
 TEST_F(WindowTest, PictureThatWaitsForAKeyIsNotHeld) {
@@ -457,6 +395,93 @@ TEST_F(WindowTest, ScriptPlaysFirstThenRealInput) {
   EXPECT_EQ(probe.next("key "), "key 122");
   xdotool({"key", "Escape"});
   EXPECT_EQ(probe.wait_exit(), 1);
+}
+
+// With a window manager (the window.managed test): the window opens as the
+// last run left it, its size, place and full screen, unless QUIRE_SCALE or
+// QUIRE_FULLSCREEN say otherwise.
+class ManagedWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    const auto deadline = Clock::now() + kPatience;
+    while (!x_.window_manager_running() && Clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(x_.window_manager_running()) << "no window manager (run with --window-manager)";
+    env_["QUIRE_SCALE"] = std::nullopt;
+  }
+
+  struct Seen {
+    int width = 0, height = 0, x = 0, y = 0;
+  };
+  // Runs the probe, lets `act` do things with its window, then ends it
+  // with Esc; what the window was like just before.
+  Seen run(const std::function<void(XWindow)>& act = {}) {
+    Probe probe("plain", env_);
+    const XWindow w = start(probe, "ready");
+    Seen seen;
+    if (!w) return seen;
+    if (act) act(w);
+    x_.size(w, &seen.width, &seen.height);
+    // The window manager may still be moving it: the place it comes to rest.
+    for (Seen last = {0, 0, -1, -1}; seen.x != last.x || seen.y != last.y;) {
+      last = seen;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      x_.position(w, &seen.x, &seen.y);
+    }
+    xdotool({"key", "Escape"});
+    EXPECT_EQ(probe.wait_exit(), 1);
+    return seen;
+  }
+
+  // Waits until the window has this size; the size it had last.
+  std::pair<int, int> await_size(XWindow w, int width, int height) {
+    int got_w = 0, got_h = 0;
+    const auto deadline = Clock::now() + kPatience;
+    for (x_.size(w, &got_w, &got_h); (got_w != width || got_h != height) && Clock::now() < deadline;
+         x_.size(w, &got_w, &got_h))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return {got_w, got_h};
+  }
+
+  std::string memory() {
+    std::ifstream file(dir_ / "config/quire/window.ini");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(ManagedWindowTest, OpensAsItWasLeft) {
+  // The first run: the default size, then made smaller and moved.
+  Seen first = run([&](XWindow w) {
+    EXPECT_EQ(await_size(w, 1280, 960), std::make_pair(1280, 960));
+    xdotool({"windowsize", "--sync", hex(w), "800", "600"});
+    xdotool({"windowmove", "--sync", hex(w), "150", "90"});
+    EXPECT_EQ(await_size(w, 800, 600), std::make_pair(800, 600));
+  });
+  EXPECT_NE(memory().find("width = 800\nheight = 600\nfull_screen = 0\n"), std::string::npos)
+      << memory();
+
+  // Opened again as it was left, then put in full screen.
+  run([&](XWindow w) {
+    EXPECT_EQ(await_size(w, 800, 600), std::make_pair(800, 600));
+    int x = 0, y = 0;
+    x_.position(w, &x, &y);
+    EXPECT_EQ(x, first.x);
+    EXPECT_EQ(y, first.y);
+    xdotool({"key", "F11"});
+    EXPECT_EQ(await_size(w, 1280, 1024), std::make_pair(1280, 1024));
+  });
+  EXPECT_NE(memory().find("width = 800\nheight = 600\nfull_screen = 1\n"), std::string::npos)
+      << memory();
+
+  // Full screen again; QUIRE_FULLSCREEN=0 and QUIRE_SCALE win over it.
+  run([&](XWindow w) { EXPECT_EQ(await_size(w, 1280, 1024), std::make_pair(1280, 1024)); });
+  env_["QUIRE_FULLSCREEN"] = "0";
+  env_["QUIRE_SCALE"] = "1";
+  run([&](XWindow w) { EXPECT_EQ(await_size(w, 640, 480), std::make_pair(640, 480)); });
 }
 
 }  // namespace

@@ -8,3 +8,7 @@
 // False (with a reason) when there is no graphics screen or the file cannot
 // be written.
 bool write_snapshot(const char* path, std::string* error);
+
+// The same with every pixel written as a block_w x block_h block (1 to 8
+// each), as the window's screenshots at the shown 4:3 shape are.
+bool write_snapshot_in_blocks(const char* path, int block_w, int block_h, std::string* error);

@@ -3,7 +3,8 @@
 #include "host/common/key_table.h"
 #include "host/sdl/key_mapping.h"
 
-void KeyAssembler::press(SDL_Scancode scancode, const KeyEvent& event) {
+void KeyAssembler::press(SDL_Scancode scancode, const KeyEvent& typed) {
+  const KeyEvent event = as_page_turn(typed);
   if (scancode > SDL_SCANCODE_UNKNOWN && scancode < SDL_NUM_SCANCODES) {
     down_[scancode] = true;
     down_event_[scancode] = event;

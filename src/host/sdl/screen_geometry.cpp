@@ -12,6 +12,15 @@ constexpr int kDefaultScale = 2;
 
 }  // namespace
 
+Scaling scaling_setting(const char* setting, std::string* warning) {
+  if (!setting || !*setting || std::strcmp(setting, "sharp") == 0) return Scaling::kSharp;
+  if (std::strcmp(setting, "integer") == 0) return Scaling::kInteger;
+  if (std::strcmp(setting, "smooth") == 0) return Scaling::kSmooth;
+  *warning = std::string("QUIRE_SCALING must be sharp, integer or smooth, not '") + setting +
+             "'; using sharp";
+  return Scaling::kSharp;
+}
+
 ScreenRect letterbox(int drawable_w, int drawable_h) {
   ScreenRect box;
   if (drawable_w <= 0 || drawable_h <= 0) return box;
@@ -35,11 +44,43 @@ Prescale prescale(const ScreenRect& box, int mode_w, int mode_h) {
   return p;
 }
 
-ModePixel window_to_mode(int wx, int wy, int window_w, int window_h, int drawable_w,
-                         int drawable_h, int mode_w, int mode_h) {
+// Whole blocks for every pixel: the tallest that fit, then the width that
+// comes nearest to the 4:3 shape of the mode's pixels within the area; an
+// area too narrow for that width gets lower blocks to match.
+ScreenLayout integer_layout(int drawable_w, int drawable_h, int mode_w, int mode_h) {
+  // How much higher than wide a pixel is shown at 4:3.
+  const double pixel_aspect = (3.0 * mode_w) / (4.0 * mode_h);
+  const int widest = std::max(1, drawable_w / mode_w);
+  int high = std::max(1, drawable_h / mode_h);
+  const int wide = std::clamp(static_cast<int>(std::lround(high / pixel_aspect)), 1, widest);
+  high = std::min(high, std::max(1, static_cast<int>(std::lround(wide * pixel_aspect))));
+  ScreenLayout layout;
+  layout.factors = {wide, high};
+  layout.box.w = mode_w * wide;
+  layout.box.h = mode_h * high;
+  layout.box.x = (drawable_w - layout.box.w) / 2;
+  layout.box.y = (drawable_h - layout.box.h) / 2;
+  layout.linear_fit = false;
+  return layout;
+}
+
+ScreenLayout screen_layout(Scaling scaling, int drawable_w, int drawable_h, int mode_w,
+                           int mode_h) {
+  if (mode_w <= 0 || mode_h <= 0 || drawable_w <= 0 || drawable_h <= 0) return {};
+  // An area smaller than the mode has no whole blocks to give: it is fitted.
+  if (scaling == Scaling::kInteger && drawable_w >= mode_w && drawable_h >= mode_h)
+    return integer_layout(drawable_w, drawable_h, mode_w, mode_h);
+  ScreenLayout layout;
+  layout.box = letterbox(drawable_w, drawable_h);
+  if (scaling != Scaling::kSmooth) layout.factors = prescale(layout.box, mode_w, mode_h);
+  return layout;
+}
+
+ModePixel window_to_mode(Scaling scaling, int wx, int wy, int window_w, int window_h,
+                         int drawable_w, int drawable_h, int mode_w, int mode_h) {
   ModePixel pixel;
   if (window_w <= 0 || window_h <= 0 || mode_w <= 0 || mode_h <= 0) return pixel;
-  const ScreenRect box = letterbox(drawable_w, drawable_h);
+  const ScreenRect box = screen_layout(scaling, drawable_w, drawable_h, mode_w, mode_h).box;
   if (box.w <= 0 || box.h <= 0) return pixel;
   // The centre of the point, in drawable pixels, then in mode pixels.
   const double dx = (wx + 0.5) * drawable_w / window_w;

@@ -1,18 +1,31 @@
 // Where F12 screenshots go and what they are called.
 //
 // The folder is QUIRE_SHOTDIR when set. Otherwise it is "quire Screenshots"
-// in the user's pictures folder (XDG_PICTURES_DIR, from the environment or
-// from user-dirs.dirs in the configuration folder), else in ~/Pictures,
-// else the current folder: the first of these that exists or can be made.
+// in the first of the user's pictures folders (user_files.h) where it
+// exists or can be made, else the current folder.
 // Files are named <executable name>-NNNNN.png with the first number not yet
 // taken; an existing file is never overwritten.
+//
+// A screenshot is the exact screen: an indexed PNG of the mode's own size.
+// QUIRE_SHOTSIZE=4:3 writes it at the 4:3 shape the window shows instead,
+// every pixel a block of whole size, so the file is still exact and
+// indexed: 640x480 stays as it is, 320x200 becomes 1600x1200 (5x6 blocks).
 #pragma once
 
 #include <string>
 
-// XDG_PICTURES_DIR as a user-dirs.dirs file sets it ("$HOME/..." or an
-// absolute path, in double quotes); empty when the file does not set it.
-std::string pictures_dir_from_user_dirs(const std::string& text, const std::string& home);
+enum class ScreenshotSize { kExact, kFourByThree };
+
+// QUIRE_SHOTSIZE's value: exact or 4:3. Unset or empty gives exact; anything
+// else gives exact and a warning.
+ScreenshotSize screenshot_size_setting(const char* setting, std::string* warning);
+
+// The smallest whole block that gives a mode_w x mode_h screen the shape
+// 4:3.
+struct PixelBlock {
+  int w = 1, h = 1;
+};
+PixelBlock four_by_three_block(int mode_w, int mode_h);
 
 // The folder for screenshots, made if missing. False with a reason when
 // QUIRE_SHOTDIR names a folder that cannot be made.

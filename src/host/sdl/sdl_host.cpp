@@ -8,13 +8,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/common/key_table.h"
 #include "host/common/snapshot.h"
+#include "host/sdl/double_click_guard.h"
+#include "host/sdl/failure_box.h"
 #include "host/sdl/frame.h"
 #include "host/sdl/key_assembler.h"
 #include "host/sdl/key_mapping.h"
+#include "host/sdl/picture_hold.h"
 #include "host/sdl/screen_geometry.h"
 #include "host/sdl/screenshots.h"
 #include "host/sdl/window.h"
+#include "host/sdl/window_memory.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
@@ -34,12 +39,20 @@ constexpr int kMaxScale = 16;
 constexpr int kInputWaitMs = 1;
 constexpr int kIdleWaitMs = 10;
 constexpr uint64_t kIdleAfterMs = 500;
+// Polls in a row that go without a sleep while the reader has not yet read
+// pointer input; more than the reader's loops make between two mouse reads.
+constexpr int kEagerPollsMax = 32;
 // Longest single sleep while holding a picture or playing a script's wait.
 constexpr int kLongWaitSliceMs = 50;
 
+// How long the title says a screenshot was saved.
+constexpr uint64_t kTitleNoticeMs = 2000;
+
 struct Settings {
   int scale = 0;  // 0: the default
-  bool full_screen = false;
+  std::string full_screen;  // QUIRE_FULLSCREEN as set, empty when not
+  Scaling scaling = Scaling::kSharp;
+  ScreenshotSize screenshot_size = ScreenshotSize::kExact;
   int hold_ms = kDefaultHoldMs;
   bool dialog = true;
 };
@@ -47,6 +60,11 @@ struct Settings {
 bool env_is_one(const char* name) {
   const char* value = std::getenv(name);
   return value && std::strcmp(value, "1") == 0;
+}
+
+std::string env_or_empty(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
 }
 
 std::string executable_name() {
@@ -65,14 +83,6 @@ int button_bit(uint8_t button) {
   }
 }
 
-// The lines a failed run printed, without blank lines around them.
-std::string trimmed(const char* text) {
-  std::string s = text ? text : "";
-  const size_t first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 class SdlHost final : public Host, private ScriptPlayer::Actions {
  public:
   SdlHost(std::vector<ScriptStep> steps, const Settings& settings)
@@ -80,6 +90,7 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
         script_done_(steps.empty()),
         player_(std::move(steps), this),
         keys_([](const KeyEvent& event) { keyboard_interrupt(event); }),
+        clicks_([this](const DoubleClickGuard::Change& change) { button_change(change); }),
         name_(executable_name()) {}
 
   void video_changed() override;
@@ -106,18 +117,28 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   void sleep_until(uint64_t until_ms);
   void take_screenshot();
   void move_pointer(int wx, int wy);
+  void button_change(const DoubleClickGuard::Change& change);
+  void wheel(const SDL_MouseWheelEvent& event);
   bool real_input() const { return script_done_; }
+  // The window's title names the issue: the file the reader was bound into.
+  std::string window_title() const { return "quire - " + name_; }
 
   Settings settings_;
   bool script_done_;
   ScriptPlayer player_;
   KeyAssembler keys_;
+  DoubleClickGuard clicks_;
   std::string name_;
   Window window_;
   bool in_events_ = false;
   uint64_t last_pump_ms_ = 0;
   uint64_t last_activity_ms_ = 0;  // last event or drawing seen while waiting
   uint64_t active_generation_ = 0;
+  int eager_polls_ = 0;
+  float wheel_steps_ = 0;  // wheel movement not yet turned into keys, + away
+
+  // The title says for a moment that a screenshot was saved.
+  uint64_t title_notice_until_ms_ = 0;
 
   // Presenting.
   uint32_t frame_[kVideoMaxWidth * kVideoMaxHeight] = {};  // video memory as shown
@@ -128,9 +149,11 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   uint64_t next_frame_ms_ = 0;
   int frame_interval_ms_ = 17;
 
-  // The hold of a full-screen picture that is left at once.
-  bool picture_waited_ = false;
+  // The hold of a start-up or farewell picture; a key or a click ends it.
+  PictureHold picture_hold_;
   uint64_t picture_changed_ms_ = 0;
+  bool holding_ = false;
+  bool hold_ended_by_input_ = false;  // a key or click since the picture came
 
   // The host pointer, in window points, and the mode size and driver ranges
   // it was last mapped with.
@@ -156,11 +179,11 @@ void SdlHost::video_changed() {
 }
 
 void SdlHost::mode_switching(int from, int to) {
-  if (from == kMode320x200 && !picture_waited_ && settings_.hold_ms > 0 && window_.is_open())
+  if (picture_hold_.switching(from, to) && settings_.hold_ms > 0 && window_.is_open())
     hold_picture();
   if (to == kMode320x200) {
-    picture_waited_ = false;
     picture_changed_ms_ = ticks_ms();
+    hold_ended_by_input_ = false;
   }
   if ((to == kMode640x480 || to == kMode320x200) && !window_.is_open()) open_window();
   if (to == kModeStartup) close_window();
@@ -178,7 +201,9 @@ void SdlHost::pump_input() {
 
 void SdlHost::input_empty() {
   if (!script_done_) player_.input_empty();
-  if (video.mode == kMode320x200) picture_waited_ = true;
+  picture_hold_.reader_waited(video.mode);
+  if (clicks_.holding() && mouse_driver.events_seen == mouse_driver.events_posted)
+    clicks_.reader_caught_up(video.mode);
   if (!window_.is_open()) {
     SDL_Delay(kInputWaitMs);
     return;
@@ -189,6 +214,12 @@ void SdlHost::input_empty() {
     last_activity_ms_ = ticks_ms();
   }
   if (keys_waiting() > 0) return;
+  // Pointer input the reader has not read yet: it polls on without sleeping
+  // for a while, since its loops read the mouse only every so many polls
+  // and a click would otherwise wait for a dozen sleeps. A reader that never
+  // reads the mouse gets its sleeps back.
+  if (mouse_driver.events_seen == mouse_driver.events_posted) eager_polls_ = 0;
+  else if (eager_polls_++ < kEagerPollsMax) return;
   const bool idle = ticks_ms() - last_activity_ms_ >= kIdleAfterMs;
   wait_for_event(idle ? kIdleWaitMs : kInputWaitMs);
 }
@@ -203,7 +234,7 @@ void SdlHost::shutdown(int status, const char* messages) {
   // A window run may have been started from a file manager, with nobody
   // watching standard output: say why it ended.
   if (status == kExitFailure && settings_.dialog) {
-    const std::string text = trimmed(messages);
+    const std::string text = failure_box_text(messages);
     if (!text.empty())
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, name_.c_str(), text.c_str(), nullptr);
   }
@@ -222,10 +253,23 @@ void SdlHost::snap(const std::string& path) {
 
 void SdlHost::open_window() {
   std::string error;
-  if (!window_.open(name_, settings_.scale, settings_.full_screen, &error)) {
-    std::fprintf(stderr, "quire: no window: %s (QUIRE_VIDEO=headless runs without one)\n",
-                 error.c_str());
-    exit_program(kExitHost);
+  Window::Options options;
+  options.title = window_title();
+  options.requested_scale = settings_.scale;
+  options.full_screen_setting = settings_.full_screen.c_str();
+  options.remembered = load_window_memory();
+  options.scaling = settings_.scaling;
+  switch (window_.open(options, &error)) {
+    case Window::Opened::kYes: break;
+    case Window::Opened::kNoDisplay:
+      std::fprintf(stderr,
+                   "quire: no display: set DISPLAY, or QUIRE_VIDEO=headless to run without a "
+                   "window\n");
+      exit_program(kExitHost);
+    case Window::Opened::kFailed:
+      std::fprintf(stderr, "quire: no window: %s (QUIRE_VIDEO=headless runs without one)\n",
+                   error.c_str());
+      exit_program(kExitHost);
   }
   frame_interval_ms_ = window_.frame_interval_ms();
   exposed_ = true;
@@ -233,6 +277,12 @@ void SdlHost::open_window() {
 }
 
 void SdlHost::close_window() {
+  if (window_.is_open()) {
+    window_.note_geometry();
+    std::string error;
+    if (!save_window_memory(window_.placement(), &error))
+      std::fprintf(stderr, "quire: cannot remember the window: %s\n", error.c_str());
+  }
   window_.close();
   pointer_known_ = false;
 }
@@ -256,6 +306,10 @@ void SdlHost::handle_events() {
     handle(event);
   }
   keys_.tick(now);
+  if (title_notice_until_ms_ != 0 && now >= title_notice_until_ms_) {
+    title_notice_until_ms_ = 0;
+    window_.set_title(window_title());
+  }
   in_events_ = false;
 }
 
@@ -269,6 +323,9 @@ void SdlHost::handle(const SDL_Event& event) {
     case SDL_QUIT: quit(); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit();
+      if (event.window.event == SDL_WINDOWEVENT_MOVED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        window_.note_geometry();
       exposed_ = true;  // shown, exposed, resized: draw again
       break;
     case SDL_KEYDOWN: {
@@ -281,7 +338,9 @@ void SdlHost::handle(const SDL_Event& event) {
           if (!event.key.repeat) take_screenshot();
           break;
         case WindowKey::kNone:
-          if (real_input()) keys_.key_down(key.sym, key.scancode, key.mod, ticks_ms());
+          if (!real_input()) break;
+          keys_.key_down(key.sym, key.scancode, key.mod, ticks_ms());
+          hold_ended_by_input_ = true;
           break;
       }
       break;
@@ -303,13 +362,38 @@ void SdlHost::handle(const SDL_Event& event) {
       pointer_known_ = true;
       pointer_x_ = event.button.x, pointer_y_ = event.button.y;
       if (!real_input() || !bit) break;
-      // Each change goes to the driver with the position it happened at.
-      move_pointer(pointer_x_, pointer_y_);
-      mouse_driver_buttons(event.type == SDL_MOUSEBUTTONDOWN ? mouse_driver.buttons | bit
-                                                             : mouse_driver.buttons & ~bit);
+      if (event.type == SDL_MOUSEBUTTONUP) {
+        clicks_.release(bit, pointer_x_, pointer_y_);
+        break;
+      }
+      clicks_.press(bit, event.button.clicks, pointer_x_, pointer_y_, video.mode);
+      hold_ended_by_input_ = true;
       break;
     }
+    case SDL_MOUSEWHEEL:
+      if (real_input()) wheel(event.wheel);
+      break;
     default: break;
+  }
+}
+
+// Wheel steps turn the text reader's pages as Page Down and Page Up do, on
+// the 640x480 screens only: in a photo any key would leave it, and the
+// wheel never did. Fine steps (touchpads) add up to whole ones.
+void SdlHost::wheel(const SDL_MouseWheelEvent& event) {
+  if (video.mode != kMode640x480) {
+    wheel_steps_ = 0;
+    return;
+  }
+  float away = event.preciseY;
+  if (event.direction == SDL_MOUSEWHEEL_FLIPPED) away = -away;
+  wheel_steps_ += away;
+  while (wheel_steps_ >= 1 || wheel_steps_ <= -1) {
+    const bool forward = wheel_steps_ < 0;  // toward the user: on through the text
+    wheel_steps_ += forward ? 1 : -1;
+    const KeyEvent press = page_turn_press(forward);
+    keyboard_interrupt(press);
+    keyboard_interrupt(key_release(press));
   }
 }
 
@@ -323,6 +407,13 @@ void SdlHost::move_pointer(int wx, int wy) {
   const ModePixel pixel = window_.to_mode_pixel(wx, wy, video.width, video.height);
   mouse_driver_motion(pixel.x, pixel.y);
   mapped_basis_ = pointer_basis();
+}
+
+// Each change goes to the driver with the position it happened at.
+void SdlHost::button_change(const DoubleClickGuard::Change& change) {
+  move_pointer(change.window_x, change.window_y);
+  mouse_driver_buttons(change.pressed ? mouse_driver.buttons | change.bit
+                                      : mouse_driver.buttons & ~change.bit);
 }
 
 void SdlHost::present(bool force) {
@@ -345,16 +436,20 @@ void SdlHost::present(bool force) {
   next_frame_ms_ = now + static_cast<uint64_t>(frame_interval_ms_);
 }
 
-// A picture shown full screen and left at once (the start-up and farewell
-// pictures) would flash past; it stays until it has been visible for the
-// hold time since it was last drawn. The window stays alive meanwhile.
+// A start-up or farewell picture stays until it has been visible for the
+// hold time since it was last drawn, or until a key or a click since it
+// came on screen (which still reach the reader). The window stays alive
+// meanwhile.
 void SdlHost::hold_picture() {
   present(true);
+  holding_ = true;
   sleep_until(picture_changed_ms_ + static_cast<uint64_t>(settings_.hold_ms));
+  holding_ = false;
 }
 
 void SdlHost::sleep_until(uint64_t until_ms) {
-  for (uint64_t now = ticks_ms(); now < until_ms; now = ticks_ms()) {
+  for (uint64_t now = ticks_ms(); now < until_ms && !(holding_ && hold_ended_by_input_);
+       now = ticks_ms()) {
     const int slice = static_cast<int>(std::min<uint64_t>(until_ms - now, kLongWaitSliceMs));
     if (!window_.is_open()) {
       SDL_Delay(static_cast<Uint32>(slice));
@@ -374,12 +469,18 @@ void SdlHost::take_screenshot() {
     std::fprintf(stderr, "quire: screenshot: %s\n", error.c_str());
     return;
   }
-  if (!write_snapshot(path.c_str(), &error)) {
-    std::remove(path.c_str());
+  const PixelBlock block = settings_.screenshot_size == ScreenshotSize::kFourByThree
+                               ? four_by_three_block(video.width, video.height)
+                               : PixelBlock{};
+  if (!write_snapshot_in_blocks(path.c_str(), block.w, block.h, &error)) {
+    delete_file(path.c_str());
     std::fprintf(stderr, "quire: screenshot: %s\n", error.c_str());
     return;
   }
   std::fprintf(stderr, "quire: screenshot %s\n", path.c_str());
+  // Said where the user looks, without a mark on the picture itself.
+  window_.set_title("saved " + path.substr(path.find_last_of('/') + 1));
+  title_notice_until_ms_ = ticks_ms() + kTitleNoticeMs;
 }
 
 void warn(const std::string& warning) {
@@ -403,7 +504,14 @@ std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, std::string*)
   settings.hold_ms = whole_number_setting("QUIRE_HOLD_MS", std::getenv("QUIRE_HOLD_MS"), 0,
                                           kMaxHoldMs, kDefaultHoldMs, &warning);
   warn(warning);
-  settings.full_screen = env_is_one("QUIRE_FULLSCREEN");
-  settings.dialog = !env_is_one("QUIRE_NO_DIALOG");
+  settings.full_screen = env_or_empty("QUIRE_FULLSCREEN");
+  warning.clear();
+  settings.scaling = scaling_setting(std::getenv("QUIRE_SCALING"), &warning);
+  warn(warning);
+  warning.clear();
+  settings.screenshot_size = screenshot_size_setting(std::getenv("QUIRE_SHOTSIZE"), &warning);
+  warn(warning);
+  // The box waits for a click: never in a run that a script drives.
+  settings.dialog = !env_is_one("QUIRE_NO_DIALOG") && steps.empty();
   return std::make_unique<SdlHost>(std::move(steps), settings);
 }

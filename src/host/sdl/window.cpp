@@ -1,39 +1,76 @@
 #include "host/sdl/window.h"
 
+#include <strings.h>
+
+#include <sstream>
+#include <vector>
+
+#include "host/sdl/window_icon.h"
+
 namespace {
 
-constexpr int kBaseWidth = 640, kBaseHeight = 480;
+constexpr int kSmallestWidth = 320, kSmallestHeight = 240;
 constexpr int kDefaultRefreshHz = 60;
 constexpr int kVideoAttempts = 3;
 constexpr int kVideoRetryMs = 100;
 
+// SDL falls back to drivers that draw into memory when it finds no display;
+// a reader on one runs in a window nobody can see. They are used only when
+// SDL_VIDEODRIVER names them.
+bool invisible_driver_not_asked_for() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (!current || (strcasecmp(current, "offscreen") != 0 && strcasecmp(current, "dummy") != 0))
+    return false;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  std::istringstream names(asked ? asked : "");
+  for (std::string name; std::getline(names, name, ',');)
+    if (strcasecmp(name.c_str(), current) == 0) return false;
+  return true;
+}
+
 }  // namespace
 
-bool Window::open(const std::string& title, int requested_scale, bool full_screen,
-                  std::string* error) {
+// The usable desktop of the first display, and where every display lies.
+void desktop(ScreenRect* usable, std::vector<ScreenRect>* displays) {
+  SDL_Rect r{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &r) == 0) *usable = {r.x, r.y, r.w, r.h};
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i)
+    if (SDL_GetDisplayBounds(i, &r) == 0) displays->push_back({r.x, r.y, r.w, r.h});
+}
+
+Window::Opened Window::open(const Options& options, std::string* error) {
   // A display server that is busy accepting other clients may refuse a
   // connection for a moment; only a refusal that lasts ends the run.
   int attempts = 1;
   while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (attempts++ == kVideoAttempts) {
       *error = SDL_GetError();
-      return false;
+      return Opened::kFailed;
     }
     SDL_Delay(kVideoRetryMs);
   }
   video_started_ = true;
-  SDL_Rect desktop{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 0, 0};
-  const int scale = initial_scale(requested_scale, desktop.w, desktop.h);
+  if (invisible_driver_not_asked_for()) {
+    close();
+    return Opened::kNoDisplay;
+  }
+  ScreenRect usable;
+  std::vector<ScreenRect> displays;
+  desktop(&usable, &displays);
+  windowed_ = first_window_placement(options.requested_scale, options.full_screen_setting,
+                                     options.remembered, usable, displays);
+  scaling_ = options.scaling;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kBaseWidth * scale, kBaseHeight * scale, flags);
+  if (windowed_.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int x = windowed_.has_position ? windowed_.x : SDL_WINDOWPOS_CENTERED;
+  const int y = windowed_.has_position ? windowed_.y : SDL_WINDOWPOS_CENTERED;
+  window_ = SDL_CreateWindow(options.title.c_str(), x, y, windowed_.width, windowed_.height, flags);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) {
     *error = SDL_GetError();
     close();
-    return false;
+    return Opened::kFailed;
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
@@ -41,14 +78,15 @@ bool Window::open(const std::string& title, int requested_scale, bool full_scree
     max_texture_w_ = info.max_texture_width;
     max_texture_h_ = info.max_texture_height;
   }
-  SDL_SetWindowMinimumSize(window_, 320, 240);
+  SDL_SetWindowMinimumSize(window_, kSmallestWidth, kSmallestHeight);
+  set_window_icon(window_);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   // Black until the first frame.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
-  return true;
+  return Opened::kYes;
 }
 
 void Window::close() {
@@ -84,30 +122,69 @@ void Window::present(const uint32_t* pixels, int width, int height) {
 
   int drawable_w = 0, drawable_h = 0;
   SDL_GetRendererOutputSize(renderer_, &drawable_w, &drawable_h);
-  const ScreenRect box = letterbox(drawable_w, drawable_h);
-  Prescale factor = prescale(box, width, height);
+  const ScreenLayout layout = screen_layout(scaling_, drawable_w, drawable_h, width, height);
+  const ScreenRect& box = layout.box;
+  Prescale factor = layout.factors;
   if (max_texture_w_ > 0)
     while (factor.x > 1 && width * factor.x > max_texture_w_) --factor.x;
   if (max_texture_h_ > 0)
     while (factor.y > 1 && height * factor.y > max_texture_h_) --factor.y;
 
-  // Whole factors with nearest neighbour into a texture, then that texture
-  // fitted to the box with linear filtering. Without render targets the
-  // screen is stretched with nearest neighbour alone.
+  // Sharp: whole factors with nearest neighbour into a texture, then that
+  // texture fitted to the box with linear filtering; without render targets
+  // the screen is stretched with nearest neighbour alone. Integer: the box
+  // is a whole multiple, so nearest neighbour alone is exact. Smooth: linear
+  // filtering straight from the screen.
   SDL_Texture* shown = screen_;
-  if (targets_ && (factor.x > 1 || factor.y > 1 || box.w != width || box.h != height) &&
+  const bool two_step = layout.linear_fit && (factor.x > 1 || factor.y > 1);
+  if (two_step && targets_ &&
       ensure_texture(&scaled_, &scaled_w_, &scaled_h_, width * factor.x, height * factor.y,
                      SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
       SDL_SetRenderTarget(renderer_, scaled_) == 0) {
+    // The whole multiples by nearest neighbour, whatever an earlier frame
+    // of another size left the screen texture's filtering at.
+    SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
     SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
     shown = scaled_;
+  } else {
+    // A box of the screen's own size needs no filtering at all: linear
+    // sampling there can blend neighbours when texels and pixels do not
+    // line up exactly (the web page's canvas does that).
+    const bool fitted = box.w != width || box.h != height;
+    const bool linear = layout.linear_fit && !two_step && fitted;
+    SDL_SetTextureScaleMode(screen_, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect target{box.x, box.y, box.w, box.h};
   SDL_RenderCopy(renderer_, shown, nullptr, &target);
   SDL_RenderPresent(renderer_);
+}
+
+void Window::set_title(const std::string& title) {
+  if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void Window::note_geometry() {
+  if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return;
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  // A new window is placed by its frame's corner, as a window manager
+  // decorates it; the corner of the inside alone would move down and right
+  // by the frame with every run.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    windowed_.x -= left;
+    windowed_.y -= top;
+  }
+  windowed_.has_size = windowed_.has_position = true;
+}
+
+WindowPlacement Window::placement() const {
+  WindowPlacement placement = windowed_;
+  if (window_) placement.full_screen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+  return placement;
 }
 
 void Window::toggle_full_screen() {
@@ -121,7 +198,8 @@ ModePixel Window::to_mode_pixel(int wx, int wy, int mode_w, int mode_h) const {
   int window_w = 0, window_h = 0, drawable_w = 0, drawable_h = 0;
   SDL_GetWindowSize(window_, &window_w, &window_h);
   SDL_GetRendererOutputSize(renderer_, &drawable_w, &drawable_h);
-  return window_to_mode(wx, wy, window_w, window_h, drawable_w, drawable_h, mode_w, mode_h);
+  return window_to_mode(scaling_, wx, wy, window_w, window_h, drawable_w, drawable_h, mode_w,
+                        mode_h);
 }
 
 int Window::frame_interval_ms() const {

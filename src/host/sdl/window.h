@@ -1,8 +1,10 @@
-// The SDL window, its renderer and textures: opens at a scale of 640x480,
-// presents frames letterboxed on black with the sharp two-step scaling of
-// screen_geometry.h, toggles full screen, and maps window points back to
-// pixels of the mode on display. Hi-DPI aware: it draws in drawable pixels
-// and maps from window points.
+// The SDL window, its renderer and textures: opens where and as large as
+// first_window_placement says (window_memory.h), with quire's icon,
+// presents frames on black with the scaling of screen_geometry.h, toggles
+// full screen, and maps window points back to pixels of the mode on
+// display. Hi-DPI aware: it draws in drawable pixels and maps from window
+// points. It keeps the size and place it had outside full screen, for the
+// next run to open as it was left.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "host/sdl/screen_geometry.h"
+#include "host/sdl/window_memory.h"
 
 class Window {
  public:
@@ -19,9 +22,19 @@ class Window {
   Window& operator=(const Window&) = delete;
   ~Window() { close(); }
 
-  // Starts SDL video and opens the window, 640x480 times the scale that
-  // initial_scale gives for `requested_scale`. False with SDL's reason.
-  bool open(const std::string& title, int requested_scale, bool full_screen, std::string* error);
+  struct Options {
+    std::string title;
+    int requested_scale = 0;                  // QUIRE_SCALE, 0 when not set
+    const char* full_screen_setting = nullptr;  // QUIRE_FULLSCREEN
+    WindowPlacement remembered;
+    Scaling scaling = Scaling::kSharp;
+  };
+
+  // Starts SDL video and opens the window. kNoDisplay when SDL found only
+  // its offscreen or dummy driver without being asked for it (a window
+  // nobody can see); kFailed with SDL's reason.
+  enum class Opened { kYes, kNoDisplay, kFailed };
+  Opened open(const Options& options, std::string* error);
   void close();
   bool is_open() const { return window_ != nullptr; }
 
@@ -29,6 +42,14 @@ class Window {
   void present(const uint32_t* pixels, int width, int height);
 
   void toggle_full_screen();
+  void set_title(const std::string& title);
+
+  // The window moved or changed size (a window event): outside full screen
+  // that is the size and place to remember.
+  void note_geometry();
+  // What the next run should open as: the size and place outside full
+  // screen, and whether it is full screen now.
+  WindowPlacement placement() const;
 
   // The pixel of a mode_w x mode_h mode under a window point.
   ModePixel to_mode_pixel(int wx, int wy, int mode_w, int mode_h) const;
@@ -49,4 +70,6 @@ class Window {
   int max_texture_w_ = 0, max_texture_h_ = 0;
   bool targets_ = false;  // the renderer can draw into textures
   bool video_started_ = false;
+  Scaling scaling_ = Scaling::kSharp;
+  WindowPlacement windowed_;  // the size and place outside full screen
 };

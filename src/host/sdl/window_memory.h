@@ -1,0 +1,56 @@
+// The window as it was left, kept between runs: its size and the place of
+// its frame's corner (in window points, as it was last shown outside full
+// screen) and whether it was full screen. It lives in quire/window.ini under the user's
+// configuration folder ($XDG_CONFIG_HOME, else ~/.config):
+//
+//   [window]
+//   x = 120
+//   y = 80
+//   width = 1280
+//   height = 960
+//   full_screen = 0
+//
+// Lines that cannot be understood are passed over; a file that gives no
+// usable size is as good as none. The settings in the environment
+// (QUIRE_SCALE, QUIRE_FULLSCREEN) win over what is remembered.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/sdl/screen_geometry.h"
+
+struct WindowPlacement {
+  bool has_size = false;
+  int width = 0, height = 0;
+  bool has_position = false;
+  int x = 0, y = 0;
+  bool full_screen = false;
+};
+
+// The window's first size, place and full-screen state. The size is
+// 640x480 times `requested_scale` when the user set one (QUIRE_SCALE, 0 when
+// not), else the remembered size within the usable desktop, else the
+// default scale for the desktop (initial_scale). The remembered position is
+// kept when a good part of the window would lie on one of `displays`;
+// otherwise has_position is false and the window is centred.
+// `full_screen_setting` is QUIRE_FULLSCREEN: "1" on, any other value off,
+// null or empty for what is remembered.
+WindowPlacement first_window_placement(int requested_scale, const char* full_screen_setting,
+                                       const WindowPlacement& remembered,
+                                       const ScreenRect& usable_desktop,
+                                       const std::vector<ScreenRect>& displays);
+
+WindowPlacement parse_window_memory(const std::string& text);
+std::string format_window_memory(const WindowPlacement& placement);
+
+// Where the file is; empty when neither XDG_CONFIG_HOME nor HOME is set.
+std::string window_memory_path();
+
+// What the file remembers; nothing when it is missing or unreadable.
+WindowPlacement load_window_memory();
+
+// Writes the file whole (a new file renamed over the old one, so a run
+// that ends half way leaves the old one), making the folders it needs.
+// False with a reason when it cannot.
+bool save_window_memory(const WindowPlacement& placement, std::string* error);

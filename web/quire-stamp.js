@@ -1,0 +1,53 @@
+// The stamp block of a bound issue file, found the way quire-bind finds it:
+// by its marker and identification, which must occur exactly once. The web
+// reader is built unbound; the page copies the issue's block over the
+// reader's own before main runs, so the reader takes the dropped file (put
+// in its file system under its program name) for its own. A file bound onto
+// any reader, for any system, opens alike.
+(function (exports) {
+  'use strict';
+
+  // Marker EF FE, then the identification text and its NUL (22 bytes).
+  const IDENTIFICATION = Uint8Array.from([0xef, 0xfe,
+    ...Array.from('Talven Orb: kesdyne', (c) => c.charCodeAt(0)), 0]);
+  // The block with the stamp checksum behind it: marker, identification,
+  // stamp, header offset, checksum.
+  const STAMPED_BLOCK_SIZE = 34;
+
+  function indexFrom(bytes, from) {
+    const first = IDENTIFICATION[0];
+    const last = bytes.length - IDENTIFICATION.length;
+    for (let at = bytes.indexOf(first, from); at !== -1 && at <= last;
+      at = bytes.indexOf(first, at + 1)) {
+      let same = true;
+      for (let i = 1; i < IDENTIFICATION.length && same; ++i) same = bytes[at + i] === IDENTIFICATION[i];
+      if (same) return at;
+    }
+    return -1;
+  }
+
+  // { at } for the block's position, or { error } saying why there is none.
+  function findStampBlock(bytes) {
+    const at = indexFrom(bytes, 0);
+    if (at < 0) return { error: 'no stamp block (not a quire reader)' };
+    if (bytes.length - at < STAMPED_BLOCK_SIZE) return { error: 'the stamp block is cut short' };
+    if (indexFrom(bytes, at + 1) >= 0) {
+      return { error: "the stamp block's identification occurs more than once" };
+    }
+    return { at };
+  }
+
+  // Copies the file's block over the one in the reader's memory. Returns an
+  // error text, or '' when the block is in place.
+  function placeStampBlock(memory, file) {
+    const source = findStampBlock(file);
+    if (source.error) return source.error;
+    const target = findStampBlock(memory);
+    if (target.error) return 'the web reader: ' + target.error;
+    memory.set(file.subarray(source.at, source.at + STAMPED_BLOCK_SIZE), target.at);
+    return '';
+  }
+
+  exports.findStampBlock = findStampBlock;
+  exports.placeStampBlock = placeStampBlock;
+})(typeof module === 'object' && module.exports ? module.exports : (globalThis.QuireStamp = {}));
