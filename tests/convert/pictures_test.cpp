@@ -256,6 +256,14 @@ TEST(ImageFiles, DamagedPicturesAreRefused) {
   // The first Huffman table (marker FF C4, a length word, a class byte, 16
   // counts) given 17 codes of every length: 272, where the decoder has room
   // for 256 (it wrote past it, before this was refused).
+  // The scan's first component names DC and AC tables 3, which the file
+  // never defines (the decoder read them from memory it never filled).
+  auto undefined_tables = [](std::vector<uint8_t> b) {
+    const uint8_t marker[] = {0xFF, 0xDA};
+    const auto scan = std::search(b.begin(), b.end(), std::begin(marker), std::end(marker)) - b.begin();
+    b.at(static_cast<size_t>(scan + 6)) = 0x33;
+    return b;
+  };
   auto too_many_codes = [](std::vector<uint8_t> b) {
     const uint8_t marker[] = {0xFF, 0xC4};
     const auto table = std::search(b.begin(), b.end(), std::begin(marker), std::end(marker)) - b.begin();
@@ -277,6 +285,8 @@ TEST(ImageFiles, DamagedPicturesAreRefused) {
       {"JPEG cut short", cut(jpeg, jpeg.size() / 2), "the JPEG is cut short"},
       {"JPEG without its end", cut(jpeg, jpeg.size() - 2), "the JPEG is cut short"},
       {"JPEG with a table of 272 codes", too_many_codes(jpeg), "a Huffman table of more than 256 codes"},
+      {"JPEG whose scan uses tables it never defines", undefined_tables(jpeg),
+       "a scan that uses a Huffman table the picture does not define"},
       // An APP1 segment holding a start of scan and an end, then a Huffman
       // table that the end of the file cuts after two counts of 255 and 217:
       // the decoder takes the missing counts as 0 and still has 472 codes.

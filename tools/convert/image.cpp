@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "convert/error.h"
+#include "convert/jpeg_tables.h"
 
 namespace convert {
 
@@ -28,40 +29,6 @@ bool jpeg_has_its_end(const std::vector<uint8_t>& bytes) {
   static const uint8_t kStartOfScan[] = {0xFF, 0xDA}, kEnd[] = {0xFF, 0xD9};
   const auto scan = std::find_end(bytes.begin(), bytes.end(), std::begin(kStartOfScan), std::end(kStartOfScan));
   return scan != bytes.end() && std::search(scan, bytes.end(), std::begin(kEnd), std::end(kEnd)) != bytes.end();
-}
-
-// The decoder builds each Huffman table of a JPEG into room for 256 codes and
-// takes the counts the file gives on trust: a table whose 16 counts add up
-// to more writes past that room. Such a file is refused before any decoding.
-// Walks the marker segments (and the coded data between them) to the end.
-bool jpeg_huffman_tables_fit(const std::vector<uint8_t>& bytes) {
-  constexpr uint8_t kDefineHuffmanTables = 0xC4, kEnd = 0xD9;
-  size_t at = 2;  // past the start marker
-  while (at + 4 <= bytes.size()) {
-    const uint8_t marker = bytes[at + 1];
-    if (bytes[at] != 0xFF || marker == 0xFF) {
-      ++at;  // coded data, or a fill byte before a marker
-      continue;
-    }
-    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-      at += 2;  // a stuffed FF in coded data, or a marker without a segment
-      continue;
-    }
-    if (marker == kEnd) return true;
-    const size_t end = std::min(bytes.size(), at + 2 + (size_t{bytes[at + 2]} << 8 | bytes[at + 3]));
-    if (marker == kDefineHuffmanTables) {
-      // The decoder reads a table cut off by the end of the file on, with
-      // zeros for the missing counts.
-      for (size_t table = at + 4; table < end;) {
-        size_t codes = 0;
-        for (size_t i = table + 1; i <= table + 16 && i < bytes.size(); ++i) codes += bytes[i];
-        if (codes > 256) return false;
-        table += 17 + codes;
-      }
-    }
-    at = std::max(end, at + 4);
-  }
-  return true;
 }
 
 // The decoder keeps the reason of its last failure, from whatever call made
@@ -100,8 +67,8 @@ RgbImage decode_image(const std::vector<uint8_t>& bytes, const std::string& name
   if (format == PictureFormat::kNone) throw refuse("not a PNG, JPEG or GIF");
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) throw refuse("too large a file");
   if (format == PictureFormat::kJpeg && !jpeg_has_its_end(bytes)) throw refuse("the JPEG is cut short");
-  if (format == PictureFormat::kJpeg && !jpeg_huffman_tables_fit(bytes))
-    throw refuse("a Huffman table of more than 256 codes");
+  if (format == PictureFormat::kJpeg)
+    if (const std::string problem = jpeg_table_problem(bytes); !problem.empty()) throw refuse(problem);
   int w = 0, h = 0, channels = 0;
   const int length = static_cast<int>(bytes.size());
   const DecoderReason header_reason;
