@@ -264,6 +264,14 @@ TEST(ImageFiles, DamagedPicturesAreRefused) {
     b.at(static_cast<size_t>(scan + 6)) = 0x33;
     return b;
   };
+  // The frame's first component (marker FF C0, length, precision, height,
+  // width, count, then id, sampling and table) names quantisation table 3.
+  auto undefined_quantisation = [](std::vector<uint8_t> b) {
+    const uint8_t marker[] = {0xFF, 0xC0};
+    const auto frame = std::search(b.begin(), b.end(), std::begin(marker), std::end(marker)) - b.begin();
+    b.at(static_cast<size_t>(frame + 12)) = 3;
+    return b;
+  };
   auto too_many_codes = [](std::vector<uint8_t> b) {
     const uint8_t marker[] = {0xFF, 0xC4};
     const auto table = std::search(b.begin(), b.end(), std::begin(marker), std::end(marker)) - b.begin();
@@ -287,6 +295,8 @@ TEST(ImageFiles, DamagedPicturesAreRefused) {
       {"JPEG with a table of 272 codes", too_many_codes(jpeg), "a Huffman table of more than 256 codes"},
       {"JPEG whose scan uses tables it never defines", undefined_tables(jpeg),
        "a scan that uses a Huffman table the picture does not define"},
+      {"JPEG whose frame uses a quantisation table it never defines", undefined_quantisation(jpeg),
+       "a frame that uses a quantisation table the picture does not define"},
       // An APP1 segment holding a start of scan and an end, then a Huffman
       // table that the end of the file cuts after two counts of 255 and 217:
       // the decoder takes the missing counts as 0 and still has 472 codes.
