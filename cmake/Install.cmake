@@ -10,6 +10,9 @@ set(quire_data ${PROJECT_SOURCE_DIR}/data)
 install(TARGETS quire-bind quire-open RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Already stripped, and the demo bound onto it: neither may be stripped again.
 install(PROGRAMS ${QUIRE_STRIPPED_READER} DESTINATION ${QUIRE_INSTALL_READERDIR})
+# The Windows reader beside it when make windows has built it (a file for
+# quire-bind to copy, never run here).
+install(FILES ${PROJECT_BINARY_DIR}/windows/quire.exe DESTINATION ${QUIRE_INSTALL_READERDIR} OPTIONAL)
 install(PROGRAMS ${PROJECT_BINARY_DIR}/quire-demo DESTINATION ${CMAKE_INSTALL_BINDIR})
 # bin/quire, found by quire-bind and quire-open beside themselves.
 file(RELATIVE_PATH quire_link_target /${CMAKE_INSTALL_BINDIR} /${QUIRE_INSTALL_READERDIR}/quire)

@@ -18,19 +18,9 @@ if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs)
   set(CMAKE_CXX_LINKER_LAUNCHER ${quire_node_path})
 endif()
 
-function(quire_web_library script result)
-  execute_process(
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/${script} ${ARGN} ${PROJECT_BINARY_DIR}
-    OUTPUT_VARIABLE prefix
-    OUTPUT_STRIP_TRAILING_WHITESPACE
-    RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${script} failed (see above)")
-  endif()
-  set(${result} ${prefix} PARENT_SCOPE)
-endfunction()
-quire_web_library(build-sdl2.sh sdl2_prefix web)
-quire_web_library(build-web-png.sh png_prefix)
+include(${PROJECT_SOURCE_DIR}/cmake/LibraryFromSource.cmake)
+quire_library_from_source(build-sdl2.sh sdl2_prefix web)
+quire_library_from_source(build-libpng.sh png_prefix web)
 
 # emscripten's toolchain looks for packages inside its own system root only.
 list(APPEND CMAKE_FIND_ROOT_PATH ${sdl2_prefix} ${png_prefix})

@@ -13,7 +13,9 @@
 #            desktop; audio and the input devices the reader never uses are off
 #   web      emscripten (emcmake): the browser's canvas, keyboard and mouse;
 #            no threads, since the page runs the reader on its main thread
-#   windows  (not built yet) mingw-w64 with a CMake toolchain file
+#   windows  mingw-w64 (x86_64, posix threads) with the project's CMake
+#            toolchain file: the reader links SDL2 in and imports only
+#            system DLLs; Direct3D and OpenGL are loaded at run time
 set -euo pipefail
 
 usage="usage: build-sdl2.sh native|web|windows BUILD_DIR"
@@ -52,8 +54,14 @@ case "$target" in
     configure=(emcmake cmake "${common_options[@]}" -DSDL_THREADS=OFF)
     ;;
   windows)
-    echo "build-sdl2: the $target target is not built yet" >&2
-    exit 2
+    # The source's folder stays out of the file names SDL2 keeps for its
+    # messages: the reader is sent to people, and is the same from every
+    # build folder.
+    configure=(cmake "${common_options[@]}"
+      -DCMAKE_TOOLCHAIN_FILE="$here/../cmake/toolchains/x86_64-w64-mingw32.cmake"
+      -DCMAKE_C_FLAGS="-ffile-prefix-map=$source_cache=."
+      -DSDL_DIRECTX=ON -DSDL_RENDER_D3D=ON -DSDL_OPENGL=ON -DSDL_OPENGLES=OFF
+      -DSDL_VULKAN=OFF)
     ;;
   *)
     echo "$usage" >&2

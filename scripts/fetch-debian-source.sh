@@ -27,7 +27,10 @@ fi
 apt_dir="$cache/apt"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$cache/unpacked"
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-"$here/debian-sources.sh" lines |
+# The main suite first: a security archive may list the release's own
+# version too without serving it, and apt fetches from the first list that
+# names a version.
+"$here/debian-sources.sh" lines | sort -k2,2 |
   awk -v key="$keyring" '{ printf "deb-src [signed-by=%s] %s %s %s\n", key, $1, $2, $3 }' \
     > "$apt_dir/sources.list"
 apt_options=(

@@ -38,11 +38,12 @@ const char* vector_font_file() {
     std::ifstream in(path, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     char temp[kTempNameCapacity];
-    if (text.empty() || !make_temp_name(temp, sizeof temp)) return std::string();
+    OwnedFile file;
+    if (text.empty() || make_temp_file(temp, sizeof temp, &file) != TempFileMade::kMade) return std::string();
     const std::vector<uint8_t> fon = convert::stroke_font_library(convert::parse_hershey(text, path), "Script", path);
-    std::ofstream(temp, std::ios::binary).write(reinterpret_cast<const char*>(fon.data()),
-                                                static_cast<std::streamsize>(fon.size()));
-    std::atexit([] { std::remove(name.c_str()); });
+    std::fwrite(fon.data(), 1, fon.size(), file.get());
+    file.reset();
+    std::atexit([] { delete_file(name.c_str()); });
     return std::string(temp);
   }();
   return name.c_str();

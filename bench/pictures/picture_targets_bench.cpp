@@ -76,12 +76,11 @@ struct Entry {
 
 std::string write_program_file(const BenchGif& gif) {
   char name[kTempNameCapacity];
-  make_temp_name(name, sizeof name);
-  FILE* file = std::fopen(name, "wb");
+  OwnedFile file;
+  make_temp_file_or_fail(name, sizeof name, &file);
   const std::vector<uint8_t> lead(kLead, 0);
-  std::fwrite(lead.data(), 1, lead.size(), file);
-  std::fwrite(gif.bytes.data(), 1, gif.bytes.size(), file);
-  std::fclose(file);
+  std::fwrite(lead.data(), 1, lead.size(), file.get());
+  std::fwrite(gif.bytes.data(), 1, gif.bytes.size(), file.get());
   return name;
 }
 

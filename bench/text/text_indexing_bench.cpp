@@ -38,12 +38,11 @@ std::string english_text(size_t size) {
 
 std::string write_program_file(const std::string& text) {
   char name[kTempNameCapacity];
-  make_temp_name(name, sizeof name);
-  std::FILE* file = std::fopen(name, "wb");
+  OwnedFile file;
+  make_temp_file_or_fail(name, sizeof name, &file);
   const std::string lead(kLead, 'x');
-  std::fwrite(lead.data(), 1, lead.size(), file);
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
+  std::fwrite(lead.data(), 1, lead.size(), file.get());
+  std::fwrite(text.data(), 1, text.size(), file.get());
   return name;
 }
 

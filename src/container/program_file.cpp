@@ -1,24 +1,89 @@
 #include "container/program_file.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "container/issue_data.h"
 #include "platform/runtime.h"
 
-ProgramFile::ProgramFile(Buffering buffering) : file_(std::fopen(program_path.c_str(), "rb")) {
-  if (file_ && buffering == Buffering::kNone) std::setvbuf(file_, nullptr, _IONBF, 0);
+namespace {
+
+// The program file as the run opened it, and the path it was opened by.
+struct RunProgramFile {
+  int descriptor = -1;
+  std::string path;
+};
+RunProgramFile run_file;
+
+int run_descriptor() {
+  if (run_file.descriptor >= 0 && run_file.path == program_path) return run_file.descriptor;
+  program_file_reset();
+  run_file.descriptor = open_read_descriptor(program_path.c_str());
+  if (run_file.descriptor >= 0) run_file.path = program_path;
+  return run_file.descriptor;
 }
 
-void ProgramFile::close() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-}
+}  // namespace
+
+ProgramFile::ProgramFile(Buffering buffering) : descriptor_(run_descriptor()), buffering_(buffering) {}
 
 bool ProgramFile::seek(uint32_t offset) {
   const int32_t position = static_cast<int32_t>(offset);
-  return position >= 0 && std::fseek(file_, position, SEEK_SET) == 0;
+  // The shared descriptor's own position is never read from; moving it
+  // only asks whether the file can seek at all.
+  if (position < 0 || !seek_descriptor(descriptor_, position)) return false;
+  buffer_start_ = static_cast<uint64_t>(position);
+  buffered_ = taken_ = 0;
+  return true;
+}
+
+long ProgramFile::read_at(uint64_t position, void* into, size_t size) const {
+  return read_descriptor_at(descriptor_, position, into, size);
 }
 
 size_t ProgramFile::read(void* into, size_t size, size_t count) {
-  return std::fread(into, size, count, file_);
+  if (size == 0 || count == 0 || descriptor_ < 0) return 0;
+  auto* out = static_cast<uint8_t*>(into);
+  const size_t wanted = size * count;
+  size_t done = std::min(wanted, buffered_ - taken_);
+  std::memcpy(out, buffer_ + taken_, done);
+  taken_ += done;
+  while (done < wanted) {
+    const size_t left = wanted - done;
+    if (buffering_ == Buffering::kNone || left >= sizeof buffer_) {
+      // Large reads go straight into the caller's memory.
+      buffer_start_ += buffered_;
+      buffered_ = taken_ = 0;
+      const long got = read_at(buffer_start_, out + done, left);
+      if (got <= 0) break;
+      buffer_start_ += static_cast<uint64_t>(got);
+      done += static_cast<size_t>(got);
+      continue;
+    }
+    if (!fill()) break;
+    taken_ = std::min(left, buffered_);
+    std::memcpy(out + done, buffer_, taken_);
+    done += taken_;
+  }
+  return done / size;
+}
+
+bool ProgramFile::fill() {
+  buffer_start_ += buffered_;
+  buffered_ = taken_ = 0;
+  const size_t block = buffering_ == Buffering::kNone ? 1 : sizeof buffer_;
+  const long got = read_at(buffer_start_, buffer_, block);
+  if (got <= 0) return false;
+  buffered_ = static_cast<size_t>(got);
+  return true;
+}
+
+int ProgramFile::refill_and_take() { return descriptor_ >= 0 && fill() ? buffer_[taken_++] : EOF; }
+
+void program_file_reset() {
+  if (run_file.descriptor >= 0) close_descriptor(run_file.descriptor);
+  run_file = RunProgramFile{};
 }
 
 void print_usage() { console_print("Usage:\n  just run the dang thing. No arguments.\n"); }

@@ -16,9 +16,8 @@ void extract_font(int16_t n) {
   if (!program.is_open()) fail_run("Error opening file!\n");
   if (!program.seek(issue_header.font_offset[n])) fail_run("ERROR!  Can't seek in program file!\n");
   char* name = temp_font_names[n];
-  if (!make_temp_name(name, kTempNameCapacity)) fail_run("ERROR!  Can't make temporary file.\n");
-  OwnedFile font(std::fopen(name, "wb"));
-  if (!font) fail_run("Error opening temporary file!\n");
+  OwnedFile font;
+  make_temp_file_or_fail(name, kTempNameCapacity, &font);
 
   // The size is compared as a signed 32-bit count, as it is stored. What
   // was read is written before a short read counts as the end of the data.

@@ -37,5 +37,6 @@ int main(int argc, char** argv) {
   set_host(host.get());
   mouse_driver_install(true);
   install_termination_cleanup();
+  remove_abandoned_temp_folders();
   exit_program(reader_main(argc, argv));
 }

@@ -9,6 +9,7 @@
 #include "platform/font_raster.h"
 #include "platform/font_selection.h"
 #include "platform/font_vector.h"
+#include "platform/runtime.h"
 
 static_assert(kFonMalformed == kFontErrorFormat && kFonNoFonts == kFontErrorNoFonts);
 
@@ -35,7 +36,7 @@ uint8_t scratch[kFontFileMaxBytes];
 // Reads `length` bytes at `offset` of the file into scratch; the whole file
 // when length is negative. Returns the byte count, or kFontErrorOpen.
 long read_file(const char* name, long offset, long length) {
-  std::FILE* f = std::fopen(name, "rb");
+  std::FILE* f = open_file(name, "rb");
   if (!f) return kFontErrorOpen;
   long result = kFontErrorOpen;
   if (length < 0) {

@@ -57,7 +57,9 @@ struct PlaneSpread {
 constexpr PlaneSpread kPlaneSpread;
 static_assert(std::endian::native == std::endian::little, "eight pixels are stored low byte first");
 
-// Decodes pixels first..last of one planar row into out (out[i] for pixel i).
+// Decodes pixels first..last of one planar row into out (out[0] for pixel
+// first): a picture may start left of the screen, so the row's own start
+// need not lie in video memory.
 void decode_planar_row(const uint8_t* planes, int plane_bytes, int first, int last, uint8_t* out) {
   const uint8_t* p0 = planes;
   const uint8_t* p1 = planes + plane_bytes;
@@ -66,19 +68,21 @@ void decode_planar_row(const uint8_t* planes, int plane_bytes, int first, int la
   int i = first;
   for (; i <= last && (i & 7) != 0; ++i) {
     const int byte = i >> 3, bit = 7 - (i & 7);
-    out[i] = static_cast<uint8_t>(((p0[byte] >> bit) & 1) | ((p1[byte] >> bit) & 1) << 1 |
-                                  ((p2[byte] >> bit) & 1) << 2 | ((p3[byte] >> bit) & 1) << 3);
+    out[i - first] = static_cast<uint8_t>(
+        ((p0[byte] >> bit) & 1) | ((p1[byte] >> bit) & 1) << 1 | ((p2[byte] >> bit) & 1) << 2 |
+        ((p3[byte] >> bit) & 1) << 3);
   }
   for (; i + 7 <= last; i += 8) {
     const int byte = i >> 3;
     const uint64_t eight = kPlaneSpread.pixels[p0[byte]] | kPlaneSpread.pixels[p1[byte]] << 1 |
                            kPlaneSpread.pixels[p2[byte]] << 2 | kPlaneSpread.pixels[p3[byte]] << 3;
-    std::memcpy(out + i, &eight, 8);
+    std::memcpy(out + (i - first), &eight, 8);
   }
   for (; i <= last; ++i) {
     const int byte = i >> 3, bit = 7 - (i & 7);
-    out[i] = static_cast<uint8_t>(((p0[byte] >> bit) & 1) | ((p1[byte] >> bit) & 1) << 1 |
-                                  ((p2[byte] >> bit) & 1) << 2 | ((p3[byte] >> bit) & 1) << 3);
+    out[i - first] = static_cast<uint8_t>(
+        ((p0[byte] >> bit) & 1) | ((p1[byte] >> bit) & 1) << 1 | ((p2[byte] >> bit) & 1) << 2 |
+        ((p3[byte] >> bit) & 1) << 3);
   }
 }
 
@@ -188,9 +192,9 @@ void put_image(int x, int y, const uint8_t* image, int action) {
   for (int r = 0; r < rows; ++r, data += row_bytes) {
     int sy = graphics.top + y + r;
     if (sy < graphics.clip_y1 || sy > graphics.clip_y2 || first > last) continue;
-    uint8_t* out = &video.pixels[sy * video.width + sx0];
+    uint8_t* out = &video.pixels[sy * video.width + sx0 + first];
     if (!planar) {
-      std::memcpy(out + first, data + first, static_cast<size_t>(last - first + 1));
+      std::memcpy(out, data + first, static_cast<size_t>(last - first + 1));
       continue;
     }
     decode_planar_row(data, plane_bytes, first, last, out);

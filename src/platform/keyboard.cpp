@@ -13,6 +13,7 @@ struct KeyBuffer {
   int head = 0, tail = 0;   // read at head, write at tail
   int pending_scan = -1;    // second code of an extended key half read
   uint64_t consumed = 0;
+  bool read_waiting = false;  // inside getch, waiting for a key
   KeyboardVector vector = bios_keyboard_handler;
 
   bool empty() const { return head == tail; }
@@ -67,12 +68,21 @@ bool kbhit() {
 int getch() {
   if (keys.pending_scan >= 0) return pop_code();
   host().pump_input();
-  while (keys.empty()) {
-    host().input_empty();
-    host().pump_input();
+  if (keys.empty()) {
+    // Cleared on every way out, a run ended from inside the wait included.
+    struct Waiting {
+      Waiting() { keys.read_waiting = true; }
+      ~Waiting() { keys.read_waiting = false; }
+    } waiting;
+    while (keys.empty()) {
+      host().input_empty();
+      host().pump_input();
+    }
   }
   return pop_code();
 }
+
+bool key_read_waiting() { return keys.read_waiting; }
 
 uint64_t keys_consumed() { return keys.consumed; }
 

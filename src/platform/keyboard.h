@@ -42,6 +42,10 @@ bool kbhit();
 // then the scan code for an extended key.
 int getch();
 
+// True while getch waits for a key: until one comes the reader reads
+// nothing else, the mouse included.
+bool key_read_waiting();
+
 // For the script pacing: how many keys have been fully read so far, and how
 // many are waiting (a half-read extended key included).
 uint64_t keys_consumed();

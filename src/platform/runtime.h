@@ -42,11 +42,14 @@ struct TimeOfDay {
 };
 void time_of_day(TimeOfDay* now);
 
-// Temporary files: a fresh unique, unpredictable name in the system's
-// temporary folder, whose file is created at once, readable only by the
-// user, and deleted at the end of the run if it is still there.
+// Temporary files. Each file has a fresh, unique, unpredictable name, is
+// created at once, readable only by the user, and is deleted at the end of
+// the run if it is still there. On POSIX systems a run keeps them in a
+// private folder of its own (quire-run-XXXXXX, mode 0700) in the system's
+// temporary folder ($TMPDIR, else /tmp), made with its first file and
+// removed with its last. On Windows they lie in the user's temporary folder
+// and the system deletes them when the process ends, however it ends.
 constexpr size_t kTempNameCapacity = 4096;
-bool make_temp_name(char* name, size_t capacity);
 
 // A stream that is closed on every way out, failures included.
 struct FileCloser {
@@ -54,9 +57,45 @@ struct FileCloser {
 };
 using OwnedFile = std::unique_ptr<FILE, FileCloser>;
 
+enum class TempFileMade {
+  kMade,
+  kNoName,      // no name could be formed: 32 files at once, or too long for the buffer
+  kNotCreated,  // the folder or the file could not be created
+};
+
+// Creates a temporary file, puts its name into `name` and the file, open for
+// writing untranslated bytes, into *file: the stream written is the file
+// that was made, never a file that took its name in between.
+TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file);
+
+// make_temp_file, or the end of the run with the message that names what
+// failed: "ERROR!  Can't make temporary file." when no name could be had,
+// "Error opening temporary file!" when the file could not be created.
+void make_temp_file_or_fail(char* name, size_t capacity, OwnedFile* file);
+
 // Deletes a file; a temporary file deleted here is no longer tracked.
 // Returns true when the file was removed.
 bool delete_file(const char* name);
+
+// Opens a file as std::fopen does, with the same modes. Paths are UTF-8 on
+// every system, and every file the reader and its hosts open is opened
+// here: a file opened so can still be deleted while it is open, so no way
+// out of the run leaves a temporary file behind because it was in use.
+std::FILE* open_file(const char* path, const char* mode);
+
+// Files read at stated positions, such as the program file: a descriptor
+// opened read-only (-1 when the file cannot be opened), which programs the
+// run might start never inherit.
+int open_read_descriptor(const char* path);
+// Reads up to `size` bytes at `position`: the count read, 0 at the end of
+// the file, -1 on a read error.
+long read_descriptor_at(int descriptor, uint64_t position, void* into, size_t size);
+// Moves the descriptor's own position: false when the file cannot seek.
+bool seek_descriptor(int descriptor, int64_t position);
+void close_descriptor(int descriptor);
+
+// An environment variable's value as UTF-8 text; empty when it is not set.
+std::string environment_text(const char* name);
 
 // Formatted print to standard output, flushed at once. The last lines are
 // kept so that a window can show why a run failed.
@@ -66,7 +105,7 @@ std::string console_recent_output();
 // A path that opens the running executable: the one the operating system
 // gives for it, falling back to argument 0. An executable that no longer
 // stands under that path (run from a memory file, or deleted or replaced
-// since it started) is opened through /proc/self/exe itself.
+// since it started) is opened through /proc/self/exe itself on Linux.
 std::string running_executable_path(const char* argv0);
 
 // The running executable's file name, for titles and screenshot names: the
@@ -74,8 +113,19 @@ std::string running_executable_path(const char* argv0);
 // kernel's additions. Empty when the system does not tell.
 std::string running_executable_name();
 
-// Catches SIGTERM and SIGHUP so the temporary files are deleted on them too.
+// Has the system's requests to end the process delete the temporary files
+// first. On POSIX systems SIGPIPE and SIGXFSZ are ignored, so that a write
+// to a closed pipe or past the file-size limit fails and takes the reader's
+// own error path, and every other signal that would end the process is
+// caught (SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, ...); a signal ignored
+// when the run began stays ignored. On Windows the console's control events
+// are caught.
 void install_termination_cleanup();
+
+// Removes the temporary folders of runs that have ended without removing
+// them (killed, or power lost): those of this user that no running reader
+// holds. Called at start-up; Windows leaves no such folders.
+void remove_abandoned_temp_folders();
 
 // Forget exit routines, temporary names and console lines (tests). Deletes
 // tracked temporary files that still exist.

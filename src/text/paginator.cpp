@@ -71,10 +71,8 @@ int32_t paginate_text(uint32_t offset, uint32_t size) {
       fail_run("ERROR!  Can't seek in program file!\n");
   }
   char* const spill_name = text_state.spill_name;
-  if (!make_temp_name(spill_name, sizeof text_state.spill_name))
-    fail_run("ERROR!  Can't make temporary file.\n");
-  OwnedFile spill(std::fopen(spill_name, "wb"));
-  if (!spill) fail_run("Error opening temporary file!\n");
+  OwnedFile spill;
+  make_temp_file_or_fail(spill_name, sizeof text_state.spill_name, &spill);
   ++pages;
   write_page_start(spill.get(), offset);
   draw_indexing_box();

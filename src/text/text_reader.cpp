@@ -99,7 +99,7 @@ bool open_page(TextSource& source, uint32_t start, int64_t budget) {
 // Record k of the spill file; false (after the message) when the file cannot
 // be opened. The file is not kept open: the reader's loop deletes it by name.
 bool read_page_start(int32_t page, int64_t* start) {
-  FILE* spill = std::fopen(text_state.spill_name, "rb");
+  FILE* spill = open_file(text_state.spill_name, "rb");
   if (!spill) {
     console_print("Error opening index file!\n");
     return false;

@@ -4,6 +4,7 @@
 // ends the run with the failure status.
 #include "container/program_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -68,6 +69,42 @@ TEST_F(ProgramFileTest, AnOffsetOf2To31FailsEverySeek) {
     const size_t mark = console_recent_output().size();
     EXPECT_EQ(exit_status_of(c.read), kExitFailure);
     EXPECT_EQ(console_recent_output().substr(mark), c.message);
+  }
+}
+
+// Reads of every size, mixed with byte reads, give the object's bytes in
+// order across block boundaries; two readers open at once keep positions of
+// their own; the last partial block counts as no block and ends the file.
+TEST_F(ProgramFileTest, ReadsGiveTheBytesInOrderWhateverTheirSizes) {
+  std::string object(20000, '\0');
+  for (size_t i = 0; i < object.size(); ++i) object[i] = static_cast<char>(i * 7 + i / 251);
+  TestProgramFile program;
+  const uint32_t offset = program.add(object);
+  for (const auto buffering : {ProgramFile::Buffering::kStdio, ProgramFile::Buffering::kNone}) {
+    for (size_t chunk : {1, 3, 4095, 4096, 4097, 10000}) {
+      SCOPED_TRACE(::testing::Message() << "chunk " << chunk);
+      ProgramFile big(buffering), small(buffering);
+      ASSERT_TRUE(big.seek(offset));
+      ASSERT_TRUE(small.seek(offset));
+      std::string by_big, by_small;
+      std::string block(chunk, '\0');
+      for (;;) {
+        const size_t left = object.size() - by_big.size();
+        if (left == 0) break;
+        const size_t n = std::min(chunk, left);
+        ASSERT_EQ(big.read(block.data(), n, 1), 1u);
+        by_big.append(block, 0, n);
+        for (int i = 0; i < 2 && by_small.size() < object.size() - 5; ++i)
+          by_small += static_cast<char>(small.read_byte());
+        ASSERT_EQ(by_big, object.substr(0, by_big.size()));
+      }
+      EXPECT_EQ(big.read_byte(), EOF);
+      while (by_small.size() < object.size() - 5) by_small += static_cast<char>(small.read_byte());
+      EXPECT_EQ(by_small, object.substr(0, by_small.size()));
+      char last[8];
+      EXPECT_EQ(small.read(last, 4, 2), 1u);  // 5 bytes left: one block of 4
+      EXPECT_EQ(small.read_byte(), EOF);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -252,6 +253,31 @@ TEST(ImageFiles, DamagedPicturesAreRefused) {
     b.resize(n);
     return b;
   };
+  // The first Huffman table (marker FF C4, a length word, a class byte, 16
+  // counts) given 17 codes of every length: 272, where the decoder has room
+  // for 256 (it wrote past it, before this was refused).
+  // The scan's first component names DC and AC tables 3, which the file
+  // never defines (the decoder read them from memory it never filled).
+  auto undefined_tables = [](std::vector<uint8_t> b) {
+    const uint8_t marker[] = {0xFF, 0xDA};
+    const auto scan = std::search(b.begin(), b.end(), std::begin(marker), std::end(marker)) - b.begin();
+    b.at(static_cast<size_t>(scan + 6)) = 0x33;
+    return b;
+  };
+  // The frame's first component (marker FF C0, length, precision, height,
+  // width, count, then id, sampling and table) names quantisation table 3.
+  auto undefined_quantisation = [](std::vector<uint8_t> b) {
+    const uint8_t marker[] = {0xFF, 0xC0};
+    const auto frame = std::search(b.begin(), b.end(), std::begin(marker), std::end(marker)) - b.begin();
+    b.at(static_cast<size_t>(frame + 12)) = 3;
+    return b;
+  };
+  auto too_many_codes = [](std::vector<uint8_t> b) {
+    const uint8_t marker[] = {0xFF, 0xC4};
+    const auto table = std::search(b.begin(), b.end(), std::begin(marker), std::end(marker)) - b.begin();
+    for (int i = 0; i < 16; ++i) b.at(static_cast<size_t>(table + 5 + i)) = 17;
+    return b;
+  };
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -266,6 +292,18 @@ TEST(ImageFiles, DamagedPicturesAreRefused) {
       {"PNG of 9000 x 8000", with_size(9000, 8000), "9000 x 8000 pixels, more than 64 million"},
       {"JPEG cut short", cut(jpeg, jpeg.size() / 2), "the JPEG is cut short"},
       {"JPEG without its end", cut(jpeg, jpeg.size() - 2), "the JPEG is cut short"},
+      {"JPEG with a table of 272 codes", too_many_codes(jpeg), "a Huffman table of more than 256 codes"},
+      {"JPEG whose scan uses tables it never defines", undefined_tables(jpeg),
+       "a scan that uses a Huffman table the picture does not define"},
+      {"JPEG whose frame uses a quantisation table it never defines", undefined_quantisation(jpeg),
+       "a frame that uses a quantisation table the picture does not define"},
+      // An APP1 segment holding a start of scan and an end, then a Huffman
+      // table that the end of the file cuts after two counts of 255 and 217:
+      // the decoder takes the missing counts as 0 and still has 472 codes.
+      {"JPEG ending inside a table of 472 codes",
+       {0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x08, 0xFF, 0xDA, 0x00, 0xFF, 0xD9, 0x00, 0xFF, 0xC4, 0x01, 0xA2, 0x00, 0x00, 0xFF,
+        0xD9},
+       "a Huffman table of more than 256 codes"},
       {"GIF header only", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0}, ""},
   };
   for (const Case& c : cases) {

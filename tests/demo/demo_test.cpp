@@ -51,8 +51,6 @@ TEST(Demo, ShowsEverythingTheReaderCanShow) {
 }
 
 TEST(Demo, EveryScreenIsReachedAndDrawn) {
-  if (const std::string missing = missing_reader_screens(); !missing.empty())
-    GTEST_SKIP() << "the reader has no " << missing << " yet";
   const BoundIssue issue = demo_issue();
   E2eFolder folder;
   const ProcessResult r = run_process({quire_bind_path(), "render", QUIRE_DEMO, "-o", folder.path("shots")});

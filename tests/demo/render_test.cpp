@@ -28,8 +28,6 @@ const char* const kFont = "[[fonts]]\nfile = \"" QUIRE_WINE_FONTS_DIR "/sserife.
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const std::string missing = missing_reader_screens(); !missing.empty())
-      GTEST_SKIP() << "the reader has no " << missing << " yet";
     convert::RgbImage photo(320, 200);
     for (int y = 0; y < 200; ++y)
       for (int x = 0; x < 320; ++x) photo.set(x, y, {static_cast<uint8_t>(x * 4 / 5), static_cast<uint8_t>(y), 90});

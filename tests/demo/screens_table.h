@@ -17,8 +17,3 @@ std::vector<ScreenRow> read_screens(const std::string& path);
 // Distinct palette indexes in a rectangle of a snapshot (both corners in).
 struct PngImage;
 int distinct_colours(const PngImage& image, int x1, int y1, int x2, int y2);
-
-// What the reader of this build cannot show yet of what render needs (the
-// page screen, the photo viewer, pictures, the text reader), or "" when it has it all;
-// tests of whole issues skip until then.
-std::string missing_reader_screens();

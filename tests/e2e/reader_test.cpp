@@ -41,7 +41,7 @@ std::string sections(int count, std::initializer_list<int> broken = {}) {
 
 class ReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override { folder_.copy(testdata_path("gif/giflib/pic/treescap.gif"), "a.gif"); }
+  void SetUp() override { folder_.write_gif("a.gif"); }
 
   ProcessResult run(const std::string& reader, const std::string& script,
                     const std::vector<std::string>& args = {}) {
@@ -148,14 +148,54 @@ TEST_F(ReaderTest, EachInitErrorEndsTheRun) {
   }
 }
 
+// A reader that may be run but not read. Root reads any file, so a test run
+// as root runs the reader as nobody, with the folder open to it.
 TEST_F(ReaderTest, AnUnreadableProgramFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  namespace fs = std::filesystem;
   const std::string bound = folder_.bind_or_fail(sections(1));
-  std::filesystem::permissions(bound, std::filesystem::perms::owner_exec);
-  const ProcessResult r = run(bound, "");
+  fs::permissions(bound, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  RunOptions as_nobody;
+  as_nobody.unprivileged = true;
+  const ProcessResult r = run_process({bound}, {{"QUIRE_VIDEO", "headless"}}, as_nobody);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, kNotice + "This program requires a DOS version higher than 3.3\n"
                              "   and read access to itself for the duration of its run.\n");
+}
+
+// The reader reads its own file through the descriptor it opened at the
+// start: renaming, deleting or replacing the file while it runs changes
+// nothing it reads, and section 1 still loads. The replacement is too short
+// to hold section 1's items, so reading it would end the run with the read
+// error.
+TEST_F(ReaderTest, TheProgramFileMayGoWhileTheReaderRuns) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string& bound, const std::string& other)> act;
+  } cases[] = {
+      {"renamed", [](const std::string& bound, const std::string&) {
+         std::filesystem::rename(bound, bound + ".moved");
+       }},
+      {"deleted", [](const std::string& bound, const std::string&) {
+         std::filesystem::remove(bound);
+       }},
+      {"replaced", [](const std::string& bound, const std::string& other) {
+         std::filesystem::rename(other, bound);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bound = folder_.bind_or_fail(sections(2));
+    folder_.write("other", std::string(100, 'x'));
+    const std::string other = folder_.path("other");
+    HeldRun run(folder_, bound, "hold\nkey 1\nkey esc\n");
+    ASSERT_TRUE(run.wait_at_hold());
+    c.act(bound, other);
+    const ProcessResult r = run.finish();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, kNotice);
+    std::filesystem::remove(bound + ".moved");
+  }
 }
 
 TEST_F(ReaderTest, TheFrameAndItsBars) {
@@ -246,8 +286,6 @@ TEST_F(ReaderTest, LettersAgainstThePageCount) {
                               "key Q\nkey f7\nkey home\nsnap still-c.png\nkey A\nsnap a-again.png\n"
                               "key esc\n");
   ASSERT_EQ(r.status, 1) << r.out;
-  if (folder_.snapshot("a.png").index(200, 200) == 15)
-    GTEST_SKIP() << "the page screen is not built yet";
   const struct {
     const char* shot;
     int colour;
@@ -267,8 +305,7 @@ TEST_F(ReaderTest, CtrlCDoesNotCloseThePhotoViewer) {
   const ProcessResult r = run(bound,
                               "key alt+a\nsnap open.png\nkey ctrl+c\nkey ctrl+alt+del\nkey 2\n"
                               "key esc\n");
-  if (folder_.snapshot("open.png").width != 320)
-    GTEST_SKIP() << "the photo viewer is not built yet";
+  EXPECT_EQ(folder_.snapshot("open.png").width, 320);  // the photo viewer opened
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, kNotice);
 }

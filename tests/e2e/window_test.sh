@@ -4,12 +4,12 @@
 # behind is remembered in the test's own folder). A digit that loads a
 # section whose page has no items ends the run with the read error and
 # status 2; a digit that loads a good section and then Esc end it with 1.
-# Exits 77 (skipped) when Xvfb or xdotool is missing.
+# Fails when Xvfb or xdotool is missing: scripts/install-deps.sh installs them.
 set -u
 quire=$1
 bind=$2
 for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "no $tool: skipped"; exit 77; }
+  command -v "$tool" >/dev/null 2>&1 || { echo "no $tool (scripts/install-deps.sh installs it)"; exit 1; }
 done
 
 dir=$(mktemp -d)

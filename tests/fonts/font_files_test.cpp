@@ -56,7 +56,7 @@ TEST_F(FontFilesTest, CopiesEachSlotAndListsTheFontsInSlotOrder) {
   EXPECT_EQ(read_whole_file(temp_font_names[0]), read_whole_file(courier));
   EXPECT_STREQ(temp_font_names[1], "");
   EXPECT_EQ(read_whole_file(temp_font_names[2]), read_whole_file(small));
-  EXPECT_EQ(tmpdir_.entries().size(), 2u);
+  EXPECT_EQ(tmpdir_.files().size(), 2u);
   EXPECT_EQ(face_of("n1"), "Courier");
   EXPECT_EQ(face_of("n2"), "Small Fonts");
 
@@ -74,21 +74,37 @@ TEST_F(FontFilesTest, NoFonts) {
 }
 
 TEST_F(FontFilesTest, FailuresEndTheRunAndLeaveNoFiles) {
+  enum When { kAfterSlot1, kFirstFile };  // slot 1 holds Courier, or nothing is on disk yet
   struct Case {
     const char* name;
-    std::function<void()> setup;  // run after slot 1 holds Courier
+    When when;
+    std::function<void()> setup;
     std::string message;
   };
   UnseekableFile pipe;
   const Case cases[] = {
-      {"no program file", [&] { program_path += ".missing"; }, "Error opening file!\n"},
-      {"no seek", [&] { program_path = pipe.path(); }, "ERROR!  Can't seek in program file!\n"},
-      {"no temporary name", [&] { setenv("TMPDIR", (tmpdir_.path() + "/none").c_str(), 1); },
+      {"no program file", kAfterSlot1, [&] { program_path += ".missing"; }, "Error opening file!\n"},
+      {"no seek", kAfterSlot1, [&] { program_path = pipe.path(); },
+       "ERROR!  Can't seek in program file!\n"},
+      {"no temporary name: 32 files at once", kAfterSlot1,
+       [] {
+         char name[kTempNameCapacity];
+         for (OwnedFile file; make_temp_file(name, sizeof name, &file) == TempFileMade::kMade;) {
+         }
+       },
        "ERROR!  Can't make temporary file.\n"},
-      {"the font runs past the end of the program file",
+      {"no temporary name: the folder's name is too long", kFirstFile,
+       [&] { setenv("TMPDIR", (tmpdir_.path() + "/" + std::string(5000, 'n')).c_str(), 1); },
+       "ERROR!  Can't make temporary file.\n"},
+      {"no temporary folder", kFirstFile,
+       [&] { setenv("TMPDIR", (tmpdir_.path() + "/none").c_str(), 1); },
+       "Error opening temporary file!\n"},
+      {"the temporary folder is a file", kFirstFile,
+       [&] { setenv("TMPDIR", program_.path().c_str(), 1); }, "Error opening temporary file!\n"},
+      {"the font runs past the end of the program file", kAfterSlot1,
        [&] { issue_header.font_size[0] = program_.size() - issue_header.font_offset[0] + 1; },
        "Out of data in font!\n"},
-      {"not a font file", [&] { issue_header.font_offset[0] = 0; },
+      {"not a font file", kAfterSlot1, [&] { issue_header.font_offset[0] = 0; },
        "Unable to register fonts!  Returned " + std::to_string(kFontErrorFormat) + "\n"},
   };
   for (const Case& c : cases) {
@@ -96,9 +112,9 @@ TEST_F(FontFilesTest, FailuresEndTheRunAndLeaveNoFiles) {
     runtime_reset();
     font_files_reset();
     slots({wine_font("coure.fon"), wine_font("smalle.fon")});
-    extract_font(1);
+    if (c.when == kAfterSlot1) extract_font(1);
     c.setup();
-    EXPECT_EQ(exit_status_of([] { extract_font(0); }), kExitFailure);
+    EXPECT_EQ(exit_status_of([&] { extract_font(c.when == kAfterSlot1 ? 0 : 1); }), kExitFailure);
     EXPECT_EQ(console_recent_output(), c.message);
     setenv("TMPDIR", tmpdir_.path().c_str(), 1);
     EXPECT_EQ(tmpdir_.entries(), std::vector<std::string>{});

@@ -89,9 +89,9 @@ std::vector<uint8_t> fon_bytes(const std::vector<fonwriter::FontDescription>& fo
 
 std::string temp_file(const std::vector<uint8_t>& bytes) {
   char name[kTempNameCapacity];
-  EXPECT_TRUE(make_temp_name(name, sizeof name));
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  OwnedFile out;
+  EXPECT_EQ(make_temp_file(name, sizeof name, &out), TempFileMade::kMade);
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), out.get());
   return name;
 }
 

@@ -9,13 +9,12 @@
 
 uint32_t write_program_file(const Bytes& gif, size_t lead) {
   char name[kTempNameCapacity];
-  EXPECT_TRUE(make_temp_name(name, sizeof name));
-  FILE* file = std::fopen(name, "wb");
-  EXPECT_NE(file, nullptr);
+  OwnedFile file;
+  EXPECT_EQ(make_temp_file(name, sizeof name, &file), TempFileMade::kMade);
   const Bytes filler(lead, 0x5A);
-  std::fwrite(filler.data(), 1, filler.size(), file);
-  std::fwrite(gif.data(), 1, gif.size(), file);
-  std::fclose(file);
+  for (const Bytes* part : {&filler, &gif})
+    if (!part->empty()) std::fwrite(part->data(), 1, part->size(), file.get());
+  file.reset();
   program_path = name;
   return static_cast<uint32_t>(lead);
 }

@@ -167,6 +167,23 @@ TEST_F(GraphicsTest, PutImageDecodesPlanesBitsAndOddWidths) {
   EXPECT_EQ(pixels_not(0, 41, 0, 639, 0), 0);
 }
 
+// A picture that starts left of the screen on its first row: the row's own
+// start lies before video memory, which the sanitizer run would report.
+TEST_F(GraphicsTest, PutImageLeftOfTheScreenOnTheFirstRow) {
+  std::vector<int> colours(24);
+  for (int i = 0; i < 24; ++i) colours[static_cast<size_t>(i)] = i % 16;
+  put_image(-10, 0, planar_row(colours).data(), kPutCopy);
+  for (int sx = 0; sx < 14; ++sx) ASSERT_EQ(pixel(sx, 0), (sx + 10) % 16) << "screen x " << sx;
+  EXPECT_EQ(pixels_not(0, 14, 0, 639, 479), 0);
+
+  set_video_mode(kMode320x200);
+  std::vector<uint8_t> bytes = {30, 0, 1, 0};  // one row of 30 pixels, 1..30
+  for (int i = 1; i <= 30; ++i) bytes.push_back(static_cast<uint8_t>(i));
+  put_image(-25, 0, bytes.data(), kPutCopy);
+  for (int sx = 0; sx < 5; ++sx) ASSERT_EQ(pixel(sx, 0), 26 + sx) << "screen x " << sx;
+  EXPECT_EQ(pixel(5, 0), 0);
+}
+
 TEST_F(GraphicsTest, PutImageReplacesAndOnlyWithActionCopy) {
   set_color(3);
   draw_rectangle(kRectFill, 0, 0, 7, 0);

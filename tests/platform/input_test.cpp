@@ -238,4 +238,24 @@ TEST_F(InputTest, ScriptPointerEventsWaitForAMouseRead) {
   EXPECT_EQ(getch(), 'z');
 }
 
+// A reader blocked in a key read (the picture loader after a damaged block)
+// never reads the mouse: pending pointer steps count as seen, the changes
+// stay with the driver in order, and a script of pointer steps still ends.
+TEST_F(InputTest, AKeyReadLetsPointerStepsPass) {
+  start("click 30 40\nkey z\n");
+  set_video_mode(kMode640x480);
+  call(kMouseReset);
+  EXPECT_EQ(getch(), 'z');
+  const MouseRegisters down = call(kMouseRead);
+  EXPECT_EQ(down.bx, 1);
+  EXPECT_EQ(down.cx, 30);
+  EXPECT_EQ(call(kMouseRead).bx, 0);
+
+  start("move 5 5\ndown\n");
+  set_video_mode(kMode640x480);
+  call(kMouseReset);
+  EXPECT_EQ(exit_status_of([] { getch(); }), kExitDone);
+  EXPECT_FALSE(key_read_waiting());
+}
+
 }  // namespace

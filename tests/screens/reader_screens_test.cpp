@@ -54,7 +54,7 @@ bool section_tab_in_front(const PngImage& shot, int section) {
 class ReaderScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_.copy(testdata_path("gif/giflib/pic/treescap.gif"), "photo.gif");
+    folder_.write_gif("photo.gif");
     std::filesystem::create_directory(folder_.path("tmp"));
   }
 

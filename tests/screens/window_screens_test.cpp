@@ -73,8 +73,9 @@ class WindowScreensTest : public ::testing::Test {
 
   void SetUp() override {
     if (!server().ok()) {
-      if (std::getenv("DISPLAY")) FAIL() << "cannot reach the X server " << std::getenv("DISPLAY");
-      GTEST_SKIP() << "no X server (run through run_under_xvfb.sh)";
+      const char* display = std::getenv("DISPLAY");
+      FAIL() << "cannot reach the X server " << (display ? display : "(no DISPLAY)")
+             << ": run through run_under_xvfb.sh";
     }
     fs::create_directory(folder_.path("shots"));
   }
@@ -108,7 +109,7 @@ class WindowScreensTest : public ::testing::Test {
 };
 
 TEST_F(WindowScreensTest, ClicksOnAPageTabAndAPhotoStrip) {
-  folder_.copy(testdata_path("gif/giflib/pic/treescap.gif"), "photo.gif");
+  folder_.write_gif("photo.gif");
   const std::string reader = folder_.bind_or_fail(
       "[[sections]]\nlabel = \"\"\n"
       "[[sections.pages]]\nrect = [0, 0, 622, 462]\ncolour = 15\n"

@@ -94,9 +94,8 @@ TEST_F(KeyCommandTest, SectionsBelowTheCountAreLoaded) {
 TEST_F(KeyCommandTest, PagesBelowTheCurrentSectionsCountAreSelected) {
   AttachedIssue issue(outline());
   ASSERT_EQ(load_issue(), 1);
-  // The page screen keeps the current page of each section; until it is
-  // built nothing draws page A's tab into the right bar.
-  if (pixels_not(7, 626, 20, 638, 38) == 0) GTEST_SKIP() << "the page screen is not built yet";
+  // The page screen draws page A's tab into the right bar.
+  ASSERT_GT(pixels_not(7, 626, 20, 638, 38), 0);
   run_key_command({KeyCommand::kSection, 2});
   run_key_command({KeyCommand::kPage, 3});
   EXPECT_EQ(screens.current_page[2], 3);

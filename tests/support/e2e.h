@@ -6,8 +6,13 @@
 // stamps it again, for damaged issues that a manifest cannot describe.
 #pragma once
 
+#include <sys/types.h>
+
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,16 +27,42 @@ struct ProcessResult {
 // Environment changes for a run: name and value ("" value: removed).
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
-// Runs argv[0] with the arguments in `cwd`, with this process's environment
-// minus every QUIRE_* variable, plus `env`. A run that has not ended after a
-// minute is killed (a hang must not hold up the whole suite).
+struct RunOptions {
+  std::string cwd;  // "" for this process's
+  // Standard output is a pipe whose reading end is already closed, as for a
+  // reader whose output goes to a `head` that has ended.
+  bool output_closed = false;
+  // Called with the child's pid as soon as it runs.
+  std::function<void(pid_t)> started;
+  // A run that has not ended by then is killed, and the test fails.
+  int time_limit_ms = 60000;
+  // When this process runs as root, the child runs as the user nobody, for
+  // whom a file's permissions hold (root reads any file).
+  bool unprivileged = false;
+};
+
+// Runs argv[0] with the arguments, with this process's environment minus
+// every QUIRE_* variable, plus `env`. A run that has not ended after its time
+// limit (a minute) is killed: a hang must not hold up the whole suite.
+//
+// Children of a sanitizer build report a memory error or undefined behaviour
+// with exit status 86 (kSanitizerExitStatus), never the reader's own 1 or 2,
+// and stop at the first; any sanitizer line on their standard error, or that
+// status, fails the calling test.
+constexpr int kSanitizerExitStatus = 86;
 ProcessResult run_process(const std::vector<std::string>& argv, const Environment& env = {},
-                          const std::string& cwd = "");
+                          const RunOptions& options = {});
+ProcessResult run_process(const std::vector<std::string>& argv, const Environment& env,
+                          const std::string& cwd);
+
+// The first line of `err` that a sanitizer wrote, or "".
+std::string sanitizer_line(const std::string& err);
 
 std::string quire_path();       // the unbound reader of this build
 std::string quire_bind_path();  // quire-bind of this build
-// A file of the project's shared test data, e.g. "gif/giflib/pic/treescap.gif".
-std::string testdata_path(const std::string& relative);
+// The bytes of a file; an empty vector and a test failure when it cannot be
+// read.
+std::vector<uint8_t> file_bytes(const std::string& path);
 
 class E2eFolder {
  public:
@@ -45,6 +76,9 @@ class E2eFolder {
   // Writes a file, making its folders.
   void write(const std::string& name, const std::string& bytes) const;
   void copy(const std::string& source, const std::string& name) const;
+  // Writes a picture of our own making as a GIF: 40x40 pixels in 16 colours
+  // (diagonal stripes), one image with a global table.
+  void write_gif(const std::string& name) const;
 
   // Writes the manifest as issue.toml and runs quire-bind build on it; the
   // bound reader is `reader` in the folder. The result is quire-bind's.
@@ -61,8 +95,44 @@ class E2eFolder {
   // A snapshot the script wrote; fails the test when it cannot be read.
   PngImage snapshot(const std::string& name) const;
 
+  // The environment and arguments run_reader gives a reader.
+  Environment reader_environment(const std::string& script, const Environment& env) const;
+
  private:
   std::string root_;
+};
+
+// A reader run headless in the background whose script holds it at one
+// point, so a test can act while it runs: "hold" in the script stands for two
+// snapshots into FIFOs. Once the first has been written the reader is past
+// everything before the hold, and it cannot go past the second until the
+// test releases it.
+class HeldRun {
+ public:
+  HeldRun(const E2eFolder& folder, const std::string& reader, const std::string& script,
+          const Environment& env = {});
+  ~HeldRun();  // releases the reader and waits for its end
+  HeldRun(const HeldRun&) = delete;
+  HeldRun& operator=(const HeldRun&) = delete;
+
+  // Waits until the reader stands at the hold; false (and a test failure)
+  // when it ended before it.
+  bool wait_at_hold();
+  pid_t pid() const { return pid_.load(); }
+  // Lets the reader go on, waits for the end of its run and removes the
+  // FIFOs.
+  ProcessResult finish();
+
+ private:
+  bool drain(const std::string& fifo);
+
+  std::string first_, second_;
+  std::atomic<pid_t> pid_{0};
+  std::atomic<bool> ended_{false};
+  ProcessResult result_;
+  std::thread runner_;
+  bool held_ = false;
+  bool finished_ = false;
 };
 
 // A bound reader opened for patching. Offsets are file positions.
@@ -84,8 +154,13 @@ class BoundReaderFile {
   void put_dword(uint64_t at, uint32_t value);
   void put_header_word(size_t field_offset, int16_t value);
   void put_header_dword(size_t field_offset, uint32_t value);
+  // Puts bytes at the end of the file; returns where they start.
+  uint32_t append(const std::vector<uint8_t>& bytes);
+  // Cuts the file short at `size` bytes (never into the stamp block).
+  void cut(uint64_t size);
   // Writes the file back; with `restamp`, stamp_crc first made to match.
-  void save(bool restamp = true);
+  void save(bool restamp = true) { save_as(path_, restamp); }
+  void save_as(const std::string& path, bool restamp = true);
 
  private:
   std::string path_;

@@ -1,19 +1,7 @@
 #include "support/machine.h"
 
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
-
-void reset_machine() {
-  runtime_reset();
-  video_reset();
-  graphics_reset();
-  keyboard_reset();
-  mouse_driver_reset();
-  fonts_reset();
-}
 
 void MachineTest::start(const std::string& script) {
   set_host(nullptr);

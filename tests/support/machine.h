@@ -11,12 +11,8 @@
 
 #include "host/headless/headless_host.h"
 #include "platform/runtime.h"
+#include "support/resets.h"
 
-// Resets the platform: video, graphics, keyboard, mouse driver, fonts, runtime.
-void reset_machine();
-
-// Resets the reader's own modules (records, mouse flags, buttons, screens...).
-void reset_reader();
 
 class MachineTest : public ::testing::Test {
  protected:

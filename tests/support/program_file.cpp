@@ -62,6 +62,14 @@ std::vector<std::string> TempFolder::entries() const {
   return names;
 }
 
+std::vector<std::string> TempFolder::files() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path_))
+    if (!entry.is_directory()) names.push_back(std::filesystem::relative(entry.path(), path_).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 ScopedTmpdir::ScopedTmpdir() {
   if (const char* old = std::getenv("TMPDIR")) {
     saved_ = old;

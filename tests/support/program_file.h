@@ -25,8 +25,11 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::string& path() const { return path_; }
-  // Names of the files in it, sorted.
+  // Names of the files and folders in it, sorted.
   std::vector<std::string> entries() const;
+  // Paths (relative to it) of the files anywhere below it, sorted: a run's
+  // temporary files lie in a folder of their own.
+  std::vector<std::string> files() const;
 
  private:
   std::string path_;
@@ -43,6 +46,7 @@ class ScopedTmpdir {
 
   const std::string& path() const { return folder_.path(); }
   std::vector<std::string> entries() const { return folder_.entries(); }
+  std::vector<std::string> files() const { return folder_.files(); }
 
  private:
   TempFolder folder_;

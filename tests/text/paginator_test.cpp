@@ -171,8 +171,13 @@ TEST_F(PaginatorTest, Failures) {
   const Case cases[] = {
       {"no program file", [&] { program_path = program_.path() + ".missing"; }, "Error opening file!\n"},
       {"no seek", [&] { program_path = pipe.path(); }, "ERROR!  Can't seek in program file!\n"},
-      {"no temporary name", [&] { setenv("TMPDIR", (tmpdir_.path() + "/none").c_str(), 1); },
+      {"no temporary name: the folder's name is too long",
+       [&] { setenv("TMPDIR", (tmpdir_.path() + "/" + std::string(5000, 'n')).c_str(), 1); },
        "ERROR!  Can't make temporary file.\n"},
+      {"no temporary folder", [&] { setenv("TMPDIR", (tmpdir_.path() + "/none").c_str(), 1); },
+       "Error opening temporary file!\n"},
+      {"the temporary folder is a file", [&] { setenv("TMPDIR", program_.path().c_str(), 1); },
+       "Error opening temporary file!\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,7 +193,7 @@ TEST_F(PaginatorTest, Failures) {
 
 TEST_F(PaginatorTest, SpillFileGoesAtTheEndOfTheRun) {
   paginate(kTall + "a{00}");
-  EXPECT_EQ(tmpdir_.entries().size(), 1u);
+  EXPECT_EQ(tmpdir_.files().size(), 1u);
   EXPECT_EQ(exit_status_of([] { exit_program(kExitFailure); }), kExitFailure);
   EXPECT_EQ(tmpdir_.entries(), std::vector<std::string>{});
 }

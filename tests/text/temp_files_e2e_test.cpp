@@ -1,15 +1,16 @@
 // The bound reader's temporary files (the extracted fonts and the text
 // reader's spill file) are gone after every way the run can end: Esc, the
-// window's close (the script's quit), a failure exit, and SIGTERM.
+// window's close (the script's quit), a failure exit, a failed write, and
+// the signals that end a process; what a killed run leaves goes at the next
+// start-up.
+#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/file.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,9 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Everything in the folder, the run's private folder and what it holds
+// included.
 std::vector<std::string> files_in(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    names.push_back(fs::relative(entry.path(), folder));
   return names;
 }
 
@@ -107,32 +111,85 @@ TEST_F(TempFilesTest, FailureExitAfterFontsWereExtracted) {
   EXPECT_EQ(files_in(tmp()), std::vector<std::string>{});
 }
 
-TEST_F(TempFilesTest, TerminationSignal) {
-  // The script opens the text reader and then snaps into a FIFO nobody
-  // reads, so the reader waits there with its fonts and spill file on disk.
+// Held with the text reader open, the run has its folder with two fonts and
+// the spill file on disk; a signal that ends it leaves nothing.
+TEST_F(TempFilesTest, TerminatingSignals) {
   const std::string reader = bind(QUIRE_WINE_FONTS_DIR "/coure.fon");
-  const std::string fifo = folder_.path("wait.fifo");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  folder_.write("script.txt", "key alt+a\nsnap " + fifo + "\n");
-  const std::string script = folder_.path("script.txt"), tmpdir = tmp();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setenv("QUIRE_VIDEO", "headless", 1);
-    setenv("QUIRE_SCRIPT", script.c_str(), 1);
-    setenv("TMPDIR", tmpdir.c_str(), 1);
-    execl(reader.c_str(), reader.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGXCPU,
+                  SIGRTMIN + 3}) {
+    SCOPED_TRACE(strsignal(sig));
+    HeldRun run(folder_, reader, "key alt+a\nhold\nkey esc\n", {{"TMPDIR", tmp()}});
+    ASSERT_TRUE(run.wait_at_hold());
+    EXPECT_EQ(files_in(tmp()).size(), 4u);  // the run's folder: two fonts and the spill file
+    ASSERT_GT(run.pid(), 0);
+    kill(run.pid(), sig);
+    const ProcessResult result = run.finish();
+    EXPECT_EQ(result.status, 128 + sig) << result.out << result.err;
+    EXPECT_EQ(files_in(tmp()), std::vector<std::string>{});
   }
-  ASSERT_GT(pid, 0);
-  for (int i = 0; i < 600 && files_in(tmp()).size() < 3; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(files_in(tmp()).size(), 3u);  // two fonts and the spill file
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // on to the FIFO
-  kill(pid, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
+// A write that fails takes the reader's own error path rather than ending
+// the process on the spot: output into a closed pipe (a `head` that has
+// ended), and a font copy past the file-size limit.
+TEST_F(TempFilesTest, FailedWritesEndTheRunThroughItsCleanUp) {
+  // A broken section loaded after the fonts were extracted prints its error
+  // into the closed pipe.
+  folder_.copy(QUIRE_WINE_FONTS_DIR "/coure.fon", "slot0.fon");
+  const std::string broken = folder_.bind_or_fail(
+      "[[fonts]]\nfile = \"slot0.fon\"\noptions = \"t'Courier'\"\n"
+      "[[sections]]\nlabel = \"0\"\n[[sections.pages]]\nitems = [{ kind = \"none\", x = 1, y = 1, "
+      "width = 5, height = 5 }]\n[[sections]]\nlabel = \"1\"\n[[sections.pages]]\n",
+      "broken");
+  RunOptions closed;
+  closed.output_closed = true;
+  closed.cwd = folder_.path();
+  ProcessResult result =
+      run_process({broken}, folder_.reader_environment("key 1\n", {{"TMPDIR", tmp()}}), closed);
+  EXPECT_EQ(result.status, 2) << result.err;
   EXPECT_EQ(files_in(tmp()), std::vector<std::string>{});
+
+  // 8 blocks of 512 bytes: smaller than either font.
+  const std::string reader = bind(QUIRE_WINE_FONTS_DIR "/coure.fon");
+  result = run_process({"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\"", reader},
+                       folder_.reader_environment("key esc\n", {{"TMPDIR", tmp()}}),
+                       folder_.path());
+  EXPECT_EQ(result.status, 2) << result.err;
+  EXPECT_NE(result.out.find("Unable to write temp font!\n"), std::string::npos) << result.out;
+  EXPECT_EQ(files_in(tmp()), std::vector<std::string>{});
+}
+
+// What a killed run left is one folder, removed by the next run's start-up;
+// a folder that a live run holds, one of another name, and anything reached
+// only through a link stay.
+TEST_F(TempFilesTest, StartUpRemovesTheFoldersOfDeadRuns) {
+  const std::string reader = bind(QUIRE_WINE_FONTS_DIR "/coure.fon");
+  {
+    HeldRun run(folder_, reader, "hold\nkey esc\n", {{"TMPDIR", tmp()}});
+    ASSERT_TRUE(run.wait_at_hold());
+    ASSERT_GT(run.pid(), 0);
+    kill(run.pid(), SIGKILL);
+    run.finish();
+  }
+  ASSERT_EQ(files_in(tmp()).size(), 3u);  // the folder and two fonts
+  const std::string dead = files_in(tmp())[0].substr(0, files_in(tmp())[0].find('/'));
+
+  fs::create_directories(folder_.path("outside"));
+  folder_.write("outside/keep", "x");
+  fs::create_directory_symlink(folder_.path("outside"), tmp() + "/quire-run-link");
+  fs::create_directory(tmp() + "/quire-run-held");
+  folder_.write("tmp/quire-run-held/font", "x");
+  folder_.write("tmp/other/font", "x");
+  const int held = open((tmp() + "/quire-run-held").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(held, LOCK_SH), 0);
+
+  const ProcessResult result = folder_.run_reader(reader, "key esc\n", {}, {{"TMPDIR", tmp()}});
+  close(held);
+  EXPECT_EQ(result.status, 1) << result.out << result.err;
+  EXPECT_FALSE(fs::exists(tmp() + "/" + dead));
+  EXPECT_TRUE(fs::exists(tmp() + "/quire-run-held/font"));
+  EXPECT_TRUE(fs::exists(tmp() + "/other/font"));
+  EXPECT_TRUE(fs::exists(folder_.path("outside/keep")));
 }
 
 }  // namespace

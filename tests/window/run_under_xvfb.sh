@@ -3,15 +3,15 @@
 # folder of its own (XDG_CONFIG_HOME), so that windows the tests leave behind
 # are remembered there and never in the user's. With --window-manager,
 # openbox manages the server's windows while the program runs.
-# Skips (status 77) when Xvfb or xdotool, or openbox when asked for, is not
-# installed.
+# Fails when Xvfb or xdotool, or openbox when asked for, is not installed
+# (scripts/install-deps.sh installs them).
 manager=
 if [ "$1" = "--window-manager" ]; then
   manager=openbox
   shift
 fi
 for tool in xvfb-run xdotool $manager; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "$tool not installed: skipped"; exit 77; }
+  command -v "$tool" >/dev/null 2>&1 || { echo "$tool not installed (scripts/install-deps.sh)"; exit 1; }
 done
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT

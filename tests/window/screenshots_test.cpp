@@ -9,6 +9,7 @@
 
 #include "host/common/snapshot.h"
 #include "host/sdl/screenshots.h"
+#include "host/sdl/user_files.h"
 #include "platform/graphics.h"
 #include "platform/video.h"
 #include "support/png_image.h"

@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
 
   if (start == "tempfile") {
     char name[kTempNameCapacity];
-    if (!make_temp_name(name, sizeof name)) return 99;
+    OwnedFile file;
+    if (make_temp_file(name, sizeof name, &file) != TempFileMade::kMade) return 99;
     std::printf("temp %s\n", name);
     std::fflush(stdout);
   }

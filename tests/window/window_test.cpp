@@ -42,8 +42,9 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!x_.ok()) {
-      if (std::getenv("DISPLAY")) FAIL() << "cannot reach the X server " << std::getenv("DISPLAY");
-      GTEST_SKIP() << "no X server (run through run_under_xvfb.sh)";
+      const char* display = std::getenv("DISPLAY");
+      FAIL() << "cannot reach the X server " << (display ? display : "(no DISPLAY)")
+             << ": run through run_under_xvfb.sh";
     }
     char pattern[] = "/tmp/quire-window-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);

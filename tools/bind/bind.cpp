@@ -46,13 +46,6 @@ bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
   return true;
 }
 
-std::string default_reader_path() {
-  std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "quire";
-  return (self.parent_path() / "quire").string();
-}
-
 bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::vector<FileIdentity>* inputs,
                  std::string* error, std::vector<std::string>* warnings) {
   IssueOutline outline;
@@ -64,10 +57,12 @@ bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::
                       ? outline.reader
                       : (std::filesystem::path(request.manifest).parent_path() / named).string();
   }
-  if (reader_path.empty()) reader_path = default_reader_path();
+  if (reader_path.empty() && !find_reader(request.target.value_or(Target::kLinux), &reader_path, error))
+    return false;
   std::vector<uint8_t> reader;
   FileIdentity reader_identity;
   if (!read_whole_file(reader_path, &reader, error, &reader_identity)) return false;
+  if (request.target && !reader_fits_target(reader, *request.target, reader_path, error)) return false;
   *inputs = outline.files_read;
   inputs->push_back(reader_identity);
   if (!bind_issue(reader, outline, outline.stamp.value_or(build_date_stamp()), bound, error)) {

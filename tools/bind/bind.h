@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "issue_outline.h"
+#include "readers.h"
 #include "whole_files.h"
 
 // The reader's bytes followed by the issue data, with header_offset, stamp
@@ -16,18 +18,18 @@
 bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
                 const StampBytes& stamp, std::vector<uint8_t>* bound, std::string* error);
 
-// The reader used when neither --reader nor the manifest names one: the quire
-// built next to this program.
-std::string default_reader_path();
-
 struct BuildRequest {
   std::string manifest;
-  std::string reader_override;  // --reader, "" for the manifest's or the default
+  std::string reader_override;  // --reader, "" for the manifest's or the target's
   bool strict = false;          // warnings refuse the build
+  // --target: the system to build for. Without it the reader named decides,
+  // and the Linux reader is found when none is named.
+  std::optional<Target> target;
 };
 
 // Reads the manifest and its objects and binds them onto the reader
-// (`reader_override`, else the manifest's, else the default). `inputs`
+// (`reader_override`, else the manifest's, else the one found for the
+// target; a named reader must be built for the target given). `inputs`
 // receives every file read. Warnings go to `warnings`; with `strict` any
 // warning fails the build. False with every error found, one line each.
 bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::vector<FileIdentity>* inputs,

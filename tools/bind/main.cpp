@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "command_line.h"
 #include "objects.h"
 #include "preview.h"
+#include "rebind.h"
 #include "render.h"
 #include "unbind.h"
 #include "web.h"
@@ -29,6 +31,7 @@ const OptionSpec kOut{"-o", true, true};
 const OptionSpec kReader{"--reader", true};
 const OptionSpec kStrict{"--strict"};
 const OptionSpec kJson{"--json"};
+const OptionSpec kTarget{"--target", true};
 
 struct Command {
   CommandSpec spec;
@@ -68,13 +71,28 @@ int usage_error(const std::string& why) {
 }
 
 BuildRequest build_request(const CommandLine& line) {
-  return {line.arguments[0], line.value("--reader"), line.has("--strict")};
+  return {line.arguments[0], line.value("--reader"), line.has("--strict"), std::nullopt};
+}
+
+// --target's system, when it is given; false for a word that names none.
+bool target_option(const CommandLine& line, std::optional<Target>* target) {
+  if (!line.has("--target")) return true;
+  Target named;
+  if (!parse_target(line.value("--target"), &named)) return false;
+  *target = named;
+  return true;
+}
+
+int bad_target(const CommandLine& line) {
+  return usage_error("--target is linux or windows, not '" + line.value("--target") + "'");
 }
 
 int build(const CommandLine& line) {
   std::vector<std::string> warnings;
   std::string error;
-  const bool ok = build_command(build_request(line), line.value("-o"), &error, &warnings);
+  BuildRequest request = build_request(line);
+  if (!target_option(line, &request.target)) return bad_target(line);
+  const bool ok = build_command(request, line.value("-o"), &error, &warnings);
   print_warnings(warnings);
   return ok ? kOk : failed(error);
 }
@@ -115,6 +133,13 @@ int unbind(const CommandLine& line) {
   return kOk;
 }
 
+int rebind(const CommandLine& line) {
+  RebindRequest request{line.arguments[0], std::nullopt, line.value("--reader")};
+  if (!target_option(line, &request.target)) return bad_target(line);
+  std::string error;
+  return rebind_command(request, line.value("-o"), &error) ? kOk : failed(error);
+}
+
 int render(const CommandLine& line) {
   int seconds = kRenderTimeLimitSeconds;
   if (line.has("--time-limit")) {
@@ -142,10 +167,14 @@ int web(const CommandLine& line) {
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
-      {{"build", "MANIFEST -o OUT [--reader PATH] [--strict]", 1, 1, {kOut, kReader, kStrict}}, build},
+      {{"build", "MANIFEST -o OUT [--target linux|windows] [--reader PATH] [--strict]", 1, 1,
+        {kOut, kTarget, kReader, kStrict}},
+       build},
       {{"preview", "MANIFEST [--reader PATH] [--strict]", 1, 1, {kReader, kStrict}}, preview},
       {{"inspect", "FILE [--json]", 1, 1, {kJson}}, inspect},
       {{"unbind", "FILE -o DIR", 1, 1, {kOut}}, unbind},
+      {{"rebind", "FILE -o OUT [--target linux|windows] [--reader PATH]", 1, 1, {kOut, kTarget, kReader}},
+       rebind},
       {{"render", "FILE -o DIR [--time-limit SECONDS]", 1, 1, {kOut, {"--time-limit", true}}}, render},
       {{"web", "[FILE] -o DIR [--reader WEB_READER_DIR]", 0, 1, {kOut, kReader}}, web},
   };

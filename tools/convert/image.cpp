@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "convert/error.h"
+#include "convert/jpeg_tables.h"
 
 namespace convert {
 
@@ -66,6 +67,8 @@ RgbImage decode_image(const std::vector<uint8_t>& bytes, const std::string& name
   if (format == PictureFormat::kNone) throw refuse("not a PNG, JPEG or GIF");
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) throw refuse("too large a file");
   if (format == PictureFormat::kJpeg && !jpeg_has_its_end(bytes)) throw refuse("the JPEG is cut short");
+  if (format == PictureFormat::kJpeg)
+    if (const std::string problem = jpeg_table_problem(bytes); !problem.empty()) throw refuse(problem);
   int w = 0, h = 0, channels = 0;
   const int length = static_cast<int>(bytes.size());
   const DecoderReason header_reason;

@@ -1,12 +1,12 @@
 #include "host/common/script.h"
 
 #include <charconv>
-#include <cstdlib>
-#include <fstream>
+#include <cstdio>
 #include <sstream>
 
 #include "host/common/key_table.h"
 #include "platform/mouse_driver.h"
+#include "platform/runtime.h"
 #include "platform/video.h"
 
 namespace {
@@ -120,19 +120,20 @@ bool parse_script(const std::string& text, std::vector<ScriptStep>* steps, std::
 }
 
 bool load_script(const char* path, std::vector<ScriptStep>* steps, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
+  OwnedFile file(open_file(path, "rb"));
   if (!file) {
     *error = std::string("cannot read script ") + path;
     return false;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  return parse_script(text.str(), steps, error);
+  std::string text;
+  char block[4096];
+  for (size_t got; (got = std::fread(block, 1, sizeof block, file.get())) > 0;) text.append(block, got);
+  return parse_script(text, steps, error);
 }
 
 bool load_script_from_environment(std::vector<ScriptStep>* steps, std::string* error) {
-  const char* path = std::getenv("QUIRE_SCRIPT");
-  return !path || !*path || load_script(path, steps, error);
+  const std::string path = environment_text("QUIRE_SCRIPT");
+  return path.empty() || load_script(path.c_str(), steps, error);
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, Actions* actions)
@@ -141,7 +142,10 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, Actions* actions)
 bool ScriptPlayer::previous_seen() const {
   if (!awaiting_) return true;
   if (awaiting_key_) return keys_consumed() >= key_target_;
-  return mouse_driver.events_seen >= pointer_target_;
+  // A reader blocked in a key read never reads the mouse: the change stays
+  // with the driver for a later read, and the script goes on to the key
+  // that the reader waits for (or to its end), so every script ends.
+  return mouse_driver.events_seen >= pointer_target_ || key_read_waiting();
 }
 
 void ScriptPlayer::input_empty() {

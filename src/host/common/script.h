@@ -27,7 +27,8 @@ bool load_script_from_environment(std::vector<ScriptStep>* steps, std::string* e
 
 // Plays steps one at a time. The next step is delivered only when the
 // previous event has been seen (a key once all its codes were read, a
-// pointer change once a mouse read reported it) and since then the reader
+// pointer change once a mouse read reported it, or once the reader blocks
+// in a key read, where it reads no mouse) and since then the reader
 // found the input empty twice with nothing drawn in between: it has
 // finished reacting and is waiting. Waits and snaps are carried out as they
 // are reached.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/runtime.h"
 #include "platform/video.h"
 
 namespace {
@@ -88,7 +89,7 @@ bool write_snapshot_in_blocks(const char* path, int block_w, int block_h, std::s
     snapshot_image.palette[i].green = register_to_8bit(video.registers[i][1]);
     snapshot_image.palette[i].blue = register_to_8bit(video.registers[i][2]);
   }
-  FILE* file = std::fopen(path, "wb");
+  FILE* file = open_file(path, "wb");
   bool written = file && encode_png(file, snapshot_image);
   // What stood in the stream's buffer is written at the close.
   if (file && std::fclose(file) != 0) written = false;

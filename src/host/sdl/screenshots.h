@@ -1,9 +1,8 @@
 // Where F12 screenshots go and what they are called.
 //
 // The folder is QUIRE_SHOTDIR when set. Otherwise it is "quire Screenshots"
-// in the user's pictures folder (XDG_PICTURES_DIR, from the environment or
-// from user-dirs.dirs in the configuration folder), else in ~/Pictures,
-// else the current folder: the first of these that exists or can be made.
+// in the first of the user's pictures folders (user_files.h) where it
+// exists or can be made, else the current folder.
 // Files are named <executable name>-NNNNN.png with the first number not yet
 // taken; an existing file is never overwritten.
 //
@@ -27,10 +26,6 @@ struct PixelBlock {
   int w = 1, h = 1;
 };
 PixelBlock four_by_three_block(int mode_w, int mode_h);
-
-// XDG_PICTURES_DIR as a user-dirs.dirs file sets it ("$HOME/..." or an
-// absolute path, in double quotes); empty when the file does not set it.
-std::string pictures_dir_from_user_dirs(const std::string& text, const std::string& home);
 
 // The folder for screenshots, made if missing. False with a reason when
 // QUIRE_SHOTDIR names a folder that cannot be made.

@@ -491,7 +491,7 @@ void SdlHost::take_screenshot() {
                                ? four_by_three_block(video.width, video.height)
                                : PixelBlock{};
   if (!write_snapshot_in_blocks(path.c_str(), block.w, block.h, &error)) {
-    std::remove(path.c_str());
+    delete_file(path.c_str());
     std::fprintf(stderr, "quire: screenshot: %s\n", error.c_str());
     return;
   }

@@ -1,12 +1,32 @@
 #include "host/sdl/user_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 namespace {
+
+std::string env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string pictures_dir(const std::string& home) {
+  std::string dir = env("XDG_PICTURES_DIR");
+  if (!dir.empty()) return dir;
+  std::string config = env("XDG_CONFIG_HOME");
+  if (config.empty() && !home.empty()) config = home + "/.config";
+  if (config.empty()) return "";
+  return pictures_dir_from_user_dirs(read_text_file(config + "/user-dirs.dirs"), home);
+}
+
 
 bool is_folder(const std::string& path) {
   struct stat st;
@@ -14,6 +34,8 @@ bool is_folder(const std::string& path) {
 }
 
 }  // namespace
+
+const char kFolderSeparator[] = "/";
 
 bool make_folders(const std::string& path, mode_t mode) {
   if (path.empty() || is_folder(path)) return !path.empty();
@@ -28,4 +50,60 @@ std::string read_text_file(const std::string& path) {
   std::stringstream text;
   if (file) text << file.rdbuf();
   return text.str();
+}
+
+NewFile make_new_file(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    close(fd);
+    return NewFile::kMade;
+  }
+  return errno == EEXIST ? NewFile::kTaken : NewFile::kFailed;
+}
+
+bool replace_file(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string last_failure_text() { return std::strerror(errno); }
+
+std::vector<std::string> pictures_folders() {
+  const std::string home = env("HOME");
+  std::vector<std::string> folders;
+  if (std::string pictures = pictures_dir(home); !pictures.empty()) folders.push_back(pictures);
+  if (!home.empty()) folders.push_back(home + "/Pictures");
+  return folders;
+}
+
+std::string settings_folder() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  // A relative XDG_CONFIG_HOME is to be ignored, as if it were not set.
+  if (config && config[0] == '/') return config;
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.config";
+  return "";
+}
+
+std::string pictures_dir_from_user_dirs(const std::string& text, const std::string& home) {
+  std::istringstream in(text);
+  std::string line;
+  std::string found;
+  while (std::getline(in, line)) {
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    line = line.substr(start);
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    if (line.compare(0, key.size(), key) != 0) continue;
+    size_t end = line.find('"', key.size());
+    if (end == std::string::npos) continue;
+    std::string value = line.substr(key.size(), end - key.size());
+    if (value == "$HOME" || value.compare(0, 6, "$HOME/") == 0) {
+      if (home.empty()) continue;
+      value = home + value.substr(5);
+    } else if (value.empty() || value[0] != '/') {
+      continue;
+    }
+    found = value;  // the last setting wins, as in a shell
+  }
+  return found;
 }

@@ -3,14 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 #include "host/sdl/user_files.h"
+#include "platform/runtime.h"
 
 namespace {
 
@@ -124,12 +123,8 @@ std::string format_window_memory(const WindowPlacement& placement) {
 }
 
 std::string window_memory_path() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  // A relative XDG_CONFIG_HOME is to be ignored, as if it were not set.
-  if (config && config[0] == '/') return std::string(config) + "/quire/window.ini";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.config/quire/window.ini";
-  return "";
+  const std::string settings = settings_folder();
+  return settings.empty() ? "" : settings + "/quire/window.ini";
 }
 
 WindowPlacement load_window_memory() {
@@ -141,23 +136,23 @@ WindowPlacement load_window_memory() {
 bool save_window_memory(const WindowPlacement& placement, std::string* error) {
   const std::string path = window_memory_path();
   if (path.empty()) {
-    *error = "neither XDG_CONFIG_HOME nor HOME is set";
+    *error = "no folder for the user's settings (neither XDG_CONFIG_HOME nor HOME is set)";
     return false;
   }
   const std::string folder = path.substr(0, path.find_last_of('/'));
   // The configuration folder is private, as the XDG rules ask.
   if (!make_folders(folder, 0700)) {
-    *error = "cannot make the folder " + folder + ": " + std::strerror(errno);
+    *error = "cannot make the folder " + folder + ": " + last_failure_text();
     return false;
   }
   const std::string fresh = path + ".new-" + std::to_string(getpid());
   const std::string text = format_window_memory(placement);
-  FILE* file = std::fopen(fresh.c_str(), "w");
+  FILE* file = open_file(fresh.c_str(), "w");
   bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
   if (file && std::fclose(file) != 0) written = false;
-  if (!written || std::rename(fresh.c_str(), path.c_str()) != 0) {
-    *error = "cannot write " + path + ": " + std::strerror(errno);
-    std::remove(fresh.c_str());
+  if (!written || !replace_file(fresh, path)) {
+    *error = "cannot write " + path + ": " + last_failure_text();
+    delete_file(fresh.c_str());
     return false;
   }
   return true;

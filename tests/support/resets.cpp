@@ -1,0 +1,56 @@
+// Each module's clean state; a module adds its reset here.
+#include "support/resets.h"
+
+#include "container/issue_data.h"
+#include "container/program_file.h"
+#include "container/stamp_block.h"
+#include "devices/mouse.h"
+#include "fonts/font_files.h"
+#include "pictures/gif_decoder.h"
+#include "pictures/gif_loader.h"
+#include "pictures/palette.h"
+#include "pictures/row_writer.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/runtime.h"
+#include "platform/video.h"
+#include "screens/activation.h"
+#include "screens/buttons.h"
+#include "shell/reader.h"
+#include "text/text_box.h"
+#include "text/text_state.h"
+
+namespace {
+
+// The block as built, taken before any test writes into it.
+const StampedBlock unbound_stamp = reader_stamp;
+
+}  // namespace
+
+void reset_machine() {
+  runtime_reset();
+  video_reset();
+  graphics_reset();
+  keyboard_reset();
+  mouse_driver_reset();
+  fonts_reset();
+}
+
+void reset_reader() {
+  issue_data_reset();
+  program_file_reset();
+  mouse_interface_reset();
+  screens = {};
+  set_click_handler(activate_button);
+  font_files_reset();
+  text_state = {};
+  text_box_reset();
+  reader_stamp = unbound_stamp;
+  shell_reset();
+  gif_decoder_reset();
+  gif_loader_reset();
+  palette_reset();
+  row_writer_reset();
+}

@@ -1,0 +1,238 @@
+// The Windows reader in a real window: wine on a private X server (Xvfb),
+// real keys and a click from xdotool. The reader's own F12 screenshots must
+// equal the Linux reader's snapshots of the same screens byte for byte; the
+// temporary files it extracts lie in wine's temporary folder while it runs
+// and are gone after Esc, after the window is closed and after the process
+// is killed; a failure in a window says why in a message box.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "e2e/whole_issue_runs.h"
+#include "objects.h"
+#include "window/x_server.h"
+#include "windows/wine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(kPatienceSeconds);
+
+// xdotool opens a connection each time; one refused by a busy server is
+// tried again (it fails before it sends anything).
+void xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"/usr/bin/xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  int status = run_process(argv).status;
+  for (int attempt = 0; status != 0 && attempt < 20; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    status = run_process(argv).status;
+  }
+  ASSERT_EQ(status, 0) << "xdotool " << args[0];
+}
+
+// Waits until `holds` is true or patience runs out; whether it became true.
+template <typename Condition>
+bool eventually(Condition holds) {
+  const auto deadline = Clock::now() + kPatience;
+  while (!holds()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// What a file holds so far: nothing while it is not there.
+std::vector<uint8_t> bytes_so_far(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  read_whole_file(path, &bytes, &error);
+  return bytes;
+}
+
+std::string read_text(const std::string& path) {
+  const std::vector<uint8_t> bytes = bytes_so_far(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Waits until the PNG at `path` is written whole: its last chunk is in.
+bool png_written(const std::string& path) {
+  return eventually([&] {
+    const std::vector<uint8_t> got = bytes_so_far(path);
+    return got.size() > 12 && std::string(got.end() - 8, got.end() - 4) == "IEND";
+  });
+}
+
+// A bound Windows reader running in a window in the background, at scale 1
+// (window pixels are the screen's), holding no picture, its screenshots in
+// the folder's "shots".
+class WindowRun {
+ public:
+  WindowRun(const E2eFolder& folder, const std::string& reader, const Environment& env = {})
+      : shots_(folder.path("shots")) {
+    Environment all = {{"QUIRE_VIDEO", "window"}, {"QUIRE_SCALE", "1"}, {"QUIRE_HOLD_MS", "0"},
+                       {"QUIRE_SHOTDIR", "shots"}};
+    all.insert(all.end(), env.begin(), env.end());
+    RunOptions options;
+    options.cwd = folder.path();
+    options.started = [this](pid_t pid) { pid_ = pid; };
+    runner_ = std::thread([this, reader, all, options] { result_ = run_under_wine({reader}, all, options); });
+  }
+  ~WindowRun() {
+    if (runner_.joinable()) kill();
+  }
+
+  // The reader's window (or its message box), 0 when none shows in time.
+  XWindow window(XServer& x) {
+    if (!eventually([this] { return pid_ != 0; })) return 0;
+    return x.window_of(pid_);
+  }
+
+  // The run's end.
+  ProcessResult finish() {
+    runner_.join();
+    return result_;
+  }
+  ProcessResult kill() {
+    if (pid_ != 0) ::kill(pid_, SIGKILL);
+    return finish();
+  }
+
+  // Presses F12 until the newest screenshot is `want`: the reader takes
+  // keys and clicks in its own time, and a screenshot shows what it has
+  // drawn so far. False when patience ran out first.
+  bool screenshot_is(const std::vector<uint8_t>& want, const std::string& stem) {
+    const auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+      char name[32];
+      std::snprintf(name, sizeof name, "-%05d.png", ++screenshots_);
+      const std::string path = shots_ + "/" + stem + name;
+      xdotool({"key", "F12"});
+      if (png_written(path) && bytes_so_far(path) == want) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string shots_;
+  std::atomic<pid_t> pid_{0};
+  std::thread runner_;
+  ProcessResult result_;
+  int screenshots_ = 0;
+};
+
+class WindowUnderWineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x_.ok()) << "no X server (the test command runs these under Xvfb)";
+    // Each case opens its window as the environment says, never as an
+    // earlier case left it.
+    std::filesystem::remove(remembered_window());
+    demo_ = bind_whole_issue(kDemo, folder_, "windows", "demo.exe");
+    ASSERT_FALSE(demo_.empty());
+  }
+
+  static std::string remembered_window() {
+    return wine_user_folder() + "/AppData/Roaming/quire/window.ini";
+  }
+
+  const WholeIssueRun kDemo{"demo", "", {}, "", 1, ""};
+  XServer x_;
+  E2eFolder folder_;
+  std::string demo_;
+};
+
+TEST_F(WindowUnderWineTest, KeysAClickAndAPhotoShowAsOnLinux) {
+  // The same screens on the Linux reader, headless.
+  E2eFolder linux_folder;
+  const std::string linux_demo = bind_whole_issue(kDemo, linux_folder, "linux", "demo");
+  const ProcessResult on_linux = linux_folder.run_reader(
+      linux_demo, "key 1\nsnap 1.png\nclick 630 69\nsnap 2.png\nkey alt+a\nsnap 3.png\nkey esc\n"
+                  "snap 4.png\nkey esc\n");
+  ASSERT_EQ(on_linux.status, 1) << on_linux.err;
+
+  WindowRun run(folder_, demo_);
+  const XWindow w = run.window(x_);
+  ASSERT_NE(w, 0u) << "no window";
+  xdotool({"windowfocus", "--sync", std::to_string(w)});
+  EXPECT_TRUE(eventually([] { return !reader_temp_files().empty(); }))
+      << "no fonts extracted into " << wine_temp_folder();
+
+  xdotool({"key", "1"});
+  EXPECT_TRUE(run.screenshot_is(file_bytes(linux_folder.path("1.png")), "demo.exe")) << "section 1";
+  xdotool({"mousemove", "--window", std::to_string(w), "630", "69", "click", "1"});  // page C's tab
+  EXPECT_TRUE(run.screenshot_is(file_bytes(linux_folder.path("2.png")), "demo.exe")) << "page C";
+  xdotool({"key", "alt+a"});
+  EXPECT_TRUE(run.screenshot_is(file_bytes(linux_folder.path("3.png")), "demo.exe")) << "the photo";
+  xdotool({"key", "Escape"});
+  EXPECT_TRUE(run.screenshot_is(file_bytes(linux_folder.path("4.png")), "demo.exe")) << "back on page C";
+  xdotool({"key", "Escape"});
+  const ProcessResult r = run.finish();
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, "quire: a reader for one magazine issue.\r\n\r\n");
+  EXPECT_EQ(reader_temp_files(), std::vector<std::string>{});
+}
+
+// The window's size and place are remembered in the user's application
+// data folder.
+TEST_F(WindowUnderWineTest, ClosingTheWindowEndsTheRunAndDeletesTheTemporaryFiles) {
+  WindowRun run(folder_, demo_);
+  const XWindow w = run.window(x_);
+  ASSERT_NE(w, 0u) << "no window";
+  ASSERT_TRUE(eventually([] { return !reader_temp_files().empty(); }));
+  x_.request_close(w);
+  const ProcessResult r = run.finish();
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(reader_temp_files(), std::vector<std::string>{});
+  EXPECT_NE(read_text(remembered_window()).find("width = 640\r\nheight = 480\r\n"), std::string::npos)
+      << read_text(remembered_window());
+}
+
+// The system deletes what a killed reader leaves: each file was made to go
+// with its last handle.
+TEST_F(WindowUnderWineTest, AKilledRunLeavesNoTemporaryFiles) {
+  WindowRun run(folder_, demo_);
+  ASSERT_NE(run.window(x_), 0u) << "no window";
+  ASSERT_TRUE(eventually([] { return !reader_temp_files().empty(); }));
+  EXPECT_EQ(run.kill().status, 128 + SIGKILL);
+  EXPECT_TRUE(eventually([] { return reader_temp_files().empty(); }))
+      << "left in " << wine_temp_folder();
+}
+
+// Without QUIRE_SHOTDIR a screenshot goes into "quire Screenshots" in the
+// user's Pictures folder.
+TEST_F(WindowUnderWineTest, AScreenshotGoesIntoThePicturesFolder) {
+  const std::string folder = wine_user_folder() + "/Pictures/quire Screenshots";
+  std::filesystem::remove_all(folder);
+  WindowRun run(folder_, demo_, {{"QUIRE_SHOTDIR", ""}});
+  const XWindow w = run.window(x_);
+  ASSERT_NE(w, 0u) << "no window";
+  xdotool({"windowfocus", "--sync", std::to_string(w)});
+  xdotool({"key", "F12"});
+  EXPECT_TRUE(png_written(folder + "/demo.exe-00001.png"));
+  x_.request_close(w);
+  const ProcessResult r = run.finish();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("\\Pictures\\quire Screenshots\\demo.exe-00001.png"), std::string::npos) << r.err;
+  std::filesystem::remove_all(folder);
+}
+
+// Started from a file manager, a reader that fails has nobody reading its
+// output: the box shows why, and the run ends once it is answered.
+TEST_F(WindowUnderWineTest, AFailureShowsItsMessageInABox) {
+  WindowRun run(folder_, windows_reader_path());
+  const XWindow box = run.window(x_);
+  ASSERT_NE(box, 0u) << "no message box";
+  xdotool({"windowfocus", "--sync", std::to_string(box)});
+  xdotool({"key", "Return"});
+  const ProcessResult r = run.finish();
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("You have to add data for this to work right."), std::string::npos) << r.out;
+}
+
+}  // namespace

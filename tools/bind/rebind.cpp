@@ -1,0 +1,47 @@
+#include "rebind.h"
+
+#include "bind.h"
+#include "bound_report.h"
+#include "unbind.h"
+#include "whole_files.h"
+
+bool rebind_issue(const std::vector<uint8_t>& bound, const std::vector<uint8_t>& reader,
+                  std::vector<uint8_t>* rebound, std::string* error) {
+  const Inspection inspection = inspect_bound_reader(bound);
+  if (!inspection.problems.empty()) {
+    *error = "not a sound issue: " + inspection.problems.front();
+    return false;
+  }
+  IssueOutline outline;
+  std::vector<uint8_t> old_reader;
+  if (!recover_issue(bound, &outline, &old_reader, error)) {
+    *error = "not a sound issue: " + *error;
+    return false;
+  }
+  return bind_issue(reader, outline, *outline.stamp, rebound, error);
+}
+
+bool rebind_command(const RebindRequest& request, const std::string& out, std::string* error) {
+  std::vector<uint8_t> bound, reader, rebound;
+  std::vector<FileIdentity> inputs(2);
+  if (!read_whole_file(request.issue, &bound, error, &inputs[0])) return false;
+
+  Target issue_target = Target::kLinux;
+  const bool known = target_of_reader(bound, &issue_target);
+  Target target = issue_target == Target::kLinux ? Target::kWindows : Target::kLinux;
+  if (request.target) target = *request.target;
+  else if (!known && request.reader_override.empty()) {
+    *error = request.issue + ": neither a Linux nor a Windows program; --target says which reader to bind onto";
+    return false;
+  }
+
+  std::string reader_path = request.reader_override;
+  if (reader_path.empty() && !find_reader(target, &reader_path, error)) return false;
+  if (!read_whole_file(reader_path, &reader, error, &inputs[1])) return false;
+  if (request.target && !reader_fits_target(reader, *request.target, reader_path, error)) return false;
+  if (!rebind_issue(bound, reader, &rebound, error)) {
+    *error = request.issue + " onto " + reader_path + ": " + *error;
+    return false;
+  }
+  return write_file_atomically(out, rebound, true, error, inputs);
+}
