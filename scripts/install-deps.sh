@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages quire needs to build, test and run, skipping
-# those already installed (with package names as arguments: those instead).
-# As root it runs apt-get itself, otherwise through sudo. Without sudo it
-# prints the one command to run as root and stops with status 1. Several
+# those already installed (with package names as arguments: those instead;
+# with the argument "bench", also what the benchmarks' picture corpus is made
+# with). As root it runs apt-get itself, otherwise through sudo. Without sudo
+# it prints the one command to run as root and stops with status 1. Several
 # installs may run on one machine at once: apt-get waits for a busy dpkg
 # lock rather than fail.
 set -euo pipefail
@@ -11,7 +12,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev python3
   libsdl2-dev libpng-dev libgif-dev libjpeg-dev libstb-dev libtomlplusplus-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool openbox fonts-wine hershey-fonts-data
+  xvfb xauth xdotool libxtst-dev openbox fonts-wine hershey-fonts-data
   dpkg-dev debian-archive-keyring debootstrap lintian pandoc
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   g++-mingw-w64-x86-64-posix wine wine64 icoutils
@@ -20,7 +21,13 @@ packages=(
 # npm may come with a Node.js from elsewhere (NodeSource's bundles it), which
 # Debian's npm package would clash with.
 command -v npm >/dev/null || packages+=(npm)
-[ $# -eq 0 ] || packages=("$@")
+# The benchmarks' corpus: the sample photographs of scikit-image, reduced
+# to GIFs by ImageMagick.
+if [ "${1:-}" = bench ]; then
+  packages+=(imagemagick python3-skimage)
+elif [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

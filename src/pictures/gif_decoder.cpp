@@ -1,10 +1,8 @@
 #include "pictures/gif_decoder.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
-
-static_assert(std::endian::native == std::endian::little,
-              "string tails and table slots are read and written as little-endian words");
+#include <memory>
 
 GifDecoder gif_decoder;
 
@@ -12,57 +10,161 @@ namespace {
 
 GifRowSink row_sink = nullptr;
 
-// Fields of a fast-form slot (see GifDecoder::strings).
-constexpr uint64_t kTailBits = 0xFFFFFFFF;
-constexpr int kLengthShift = 32, kHeadShift = 44, kFirstShift = 56;
-constexpr uint64_t kLengthOne = uint64_t{1} << kLengthShift;
-constexpr uint64_t kHeadBits = uint64_t{0xFFF} << kHeadShift;
+// Where the sliding part of the window starts: after the 256 pixel values.
+constexpr uint32_t kWindowStart = 256;
+// When the window moves, no more than this much of it stays: strings that
+// lie further back are dropped to the prefix chain.
+constexpr uint32_t kWindowKept = kGifWindowSize / 2;
+// The most bits a code takes; a code starting below limit - kLongestCode
+// bits is surely whole.
+constexpr uint32_t kLongestCode = kGifMaxCodeSize;
 
-inline unsigned length_of(uint64_t s) { return static_cast<unsigned>(s >> kLengthShift) & 0xFFF; }
-inline unsigned head_of(uint64_t s) { return static_cast<unsigned>(s >> kHeadShift) & 0xFFF; }
-inline uint8_t first_of(uint64_t s) { return static_cast<uint8_t>(s >> kFirstShift); }
-
-inline uint64_t root_string(unsigned code) {
-  const uint64_t pixel = code & 0xFF;
-  return pixel | kLengthOne | pixel << kFirstShift;
-}
-
-// A slot that records only the first pixel (the fin_char to come).
-inline uint64_t unknown_string(uint8_t first) { return static_cast<uint64_t>(first) << kFirstShift; }
-
-// Writes a known string at `out`. The first store may run up to 7 bytes past
-// the string's end; the row buffer has room for it.
-inline void copy_string(const uint64_t* strings, uint64_t s, uint8_t* out) {
-  unsigned at = (length_of(s) - 1) & ~3u;
-  std::memcpy(out + at, &s, sizeof s);
-  unsigned head = head_of(s);
-  while (at > 0) {
-    at -= 4;
-    const uint64_t h = strings[head];
-    const auto tail = static_cast<uint32_t>(h);
-    std::memcpy(out + at, &tail, sizeof tail);
-    head = head_of(h);
+// Copies `length` pixels from `from` to `to`, sixteen at a time, through a
+// register: `to` lies at least `length` bytes after `from`, so every pixel
+// wanted is read before anything overwrites it. Up to 15 bytes past the
+// string are written too; the window has room for them, and later output
+// overwrites them.
+inline void copy_string(uint8_t* to, const uint8_t* from, uint32_t length) {
+  uint8_t chunk[16];
+  std::memcpy(chunk, from, sizeof chunk);
+  std::memcpy(to, chunk, sizeof chunk);
+  if (length > sizeof chunk) [[unlikely]] {
+    for (uint32_t done = sizeof chunk; done < length; done += sizeof chunk) {
+      std::memcpy(chunk, from + done, sizeof chunk);
+      std::memcpy(to + done, chunk, sizeof chunk);
+    }
   }
 }
 
-// The slot for string(old_code) + pixel, where `from` is string(old_code)
-// (length 0: not known, and so the new string is not known either).
-inline uint64_t extend_string(uint64_t from, unsigned old_code, uint8_t pixel) {
-  const unsigned length = length_of(from);
-  if (length == 0) [[unlikely]]
-    return unknown_string(pixel);
-  const unsigned used = length & 3u;
-  if (used != 0) return (from + kLengthOne) | static_cast<uint64_t>(pixel) << (8 * used);
-  return ((from & ~(kTailBits | kHeadBits)) + kLengthOne) | pixel |
-         static_cast<uint64_t>(old_code) << kHeadShift;
+// Slots from `code` on no longer hold a string the table knows by place.
+void forget_strings_from(GifDecoder& d, int code) {
+  std::memset(d.string_length + code, 0, sizeof d.string_length[0] * static_cast<size_t>(kGifTableSize - code));
+}
+
+// The decoder's state while it copies strings the table knows, from the
+// loop's own variables.
+struct KnownCodes {
+  uint32_t position_bits, limit, code_size, mask, next_free, old_code;
+  uint8_t fin_char;
+  uint32_t previous_offset, previous_length, position, row_end;
+};
+
+// Decodes codes while each is surely whole and a string this table assigned
+// (or a root code), copied from where it lies, or the string being defined
+// from a known previous one; stops before any other code,
+// once a row is complete, and before the entry that widens the codes. With
+// room in the table each code adds an entry; with the table full, none
+// does. Kept out of line so that its few variables stay in registers.
+[[gnu::noinline]] void decode_known_codes(GifDecoder& d, KnownCodes& run) {
+  uint32_t position_bits = run.position_bits;
+  const uint32_t code_size = run.code_size, mask = run.mask;
+  // How many codes are surely whole: those that start kLongestCode bits or
+  // more before the end of the data.
+  const uint32_t whole = position_bits + kLongestCode <= run.limit
+                             ? (run.limit - kLongestCode - position_bits) / code_size + 1
+                             : 0;
+  uint32_t position = run.position;
+  const uint32_t row_end = run.row_end;
+  if (run.next_free < mask) {
+    uint32_t next_free = run.next_free, old_code = run.old_code, previous_offset = run.previous_offset;
+    uint32_t entry_length = run.previous_length + (run.previous_length != 0);
+    uint8_t fin_char = run.fin_char;
+    // Up to the entry that widens the codes.
+    for (uint32_t left = std::min(whole, mask - next_free); left != 0; --left) {
+      uint64_t word;
+      std::memcpy(&word, d.input + position_bits / 8, sizeof word);
+      const unsigned code = static_cast<unsigned>(word >> (position_bits & 7)) & mask;
+      uint32_t length = d.string_length[code];
+      uint8_t first;
+      if (length != 0) [[likely]] {
+        copy_string(d.window + position, d.window + d.string_offset[code], length);
+        first = d.first_pixel[code];
+      } else if (code == next_free && entry_length != 0) {
+        // The string being defined: the previous one, which ends where this
+        // one starts, and its own first pixel.
+        // Copied from where the previous code's string was first made, when
+        // the table still knows it there, rather than from the pixels just
+        // written, which the processor may not have stored yet.
+        length = entry_length;
+        const uint32_t from = d.string_length[old_code] == length - 1 ? d.string_offset[old_code] : previous_offset;
+        copy_string(d.window + position, d.window + from, length - 1);
+        d.window[position + length - 1] = d.window[from];
+        first = fin_char;
+      } else {
+        break;
+      }
+      position_bits += code_size;
+      d.prefix[next_free] = static_cast<uint16_t>(old_code);
+      d.suffix[next_free] = first;
+      d.first_pixel[next_free] = fin_char;
+      d.string_offset[next_free] = previous_offset;
+      d.string_length[next_free] = static_cast<uint16_t>(entry_length);
+      old_code = code;
+      fin_char = first;
+      previous_offset = position;
+      entry_length = length + 1;
+      position += length;
+      ++next_free;
+      if (position >= row_end) break;
+    }
+    run.next_free = next_free;
+    run.old_code = old_code;
+    run.previous_offset = previous_offset;
+    run.fin_char = fin_char;
+    if (entry_length != 0) run.previous_length = entry_length - 1;
+  } else if (run.next_free > mask) {
+    for (uint32_t left = whole; left != 0; --left) {
+      uint64_t word;
+      std::memcpy(&word, d.input + position_bits / 8, sizeof word);
+      const unsigned code = static_cast<unsigned>(word >> (position_bits & 7)) & mask;
+      const uint32_t length = d.string_length[code];
+      if (length == 0) break;
+      position_bits += code_size;
+      copy_string(d.window + position, d.window + d.string_offset[code], length);
+      position += length;
+      if (position >= row_end) break;
+    }
+  }
+  run.position_bits = position_bits;
+  run.position = position;
+}
+
+// Moves the part of the window still needed to its start: the current row,
+// the previous code's string and every string the table knows by its
+// place, as far as they lie within kWindowKept of the end; strings further
+// back are left to the prefix chain.
+void move_window(GifDecoder& d, uint32_t* position, uint32_t* row_start, uint32_t* previous_offset,
+                 uint32_t* previous_length, unsigned next_free) {
+  const uint32_t oldest = *position - kWindowKept;
+  uint32_t keep_from = *row_start;
+  if (*previous_length != 0) {
+    if (*previous_offset < oldest) *previous_length = 0;
+    else keep_from = std::min(keep_from, *previous_offset);
+  }
+  for (unsigned code = static_cast<unsigned>(d.first_free); code < next_free; ++code) {
+    if (d.string_length[code] == 0) continue;
+    if (d.string_offset[code] < oldest) d.string_length[code] = 0;
+    else keep_from = std::min(keep_from, d.string_offset[code]);
+  }
+  const uint32_t shift = keep_from - kWindowStart;
+  std::memmove(d.window + kWindowStart, d.window + keep_from, *position - keep_from);
+  for (unsigned code = static_cast<unsigned>(d.first_free); code < next_free; ++code)
+    if (d.string_length[code] != 0) d.string_offset[code] -= shift;
+  *previous_offset -= shift;
+  *row_start -= shift;
+  *position -= shift;
 }
 
 }  // namespace
 
 void set_gif_row_sink(GifRowSink sink) { row_sink = sink; }
 
+void gif_decoder_translate(const uint8_t* values) { std::memcpy(gif_decoder.window, values, 256); }
+
 void gif_decoder_reset() {
-  gif_decoder = GifDecoder{};
+  // In place: the decoder is too large for a temporary on the stack.
+  std::destroy_at(&gif_decoder);
+  std::construct_at(&gif_decoder);
   row_sink = nullptr;
 }
 
@@ -92,14 +194,24 @@ int16_t gif_decoder_start(int row_width, int min_code_size) {
   d.row_position = 0;
   d.pixels_left = d.row_width;
 
+  d.window_position = kWindowStart;
+  d.row_start = kWindowStart;
+
   // Root codes are one pixel, their low 8 bits (with m = 9 the codes 256 to
-  // 511 give 0 to 255 again); Clear and End are no strings. Prefix and
-  // suffix, and every slot from first_free on, keep what they hold.
-  for (int k = 0; k < d.first_free; ++k)
-    d.strings[k] = k < d.clear_code ? root_string(static_cast<unsigned>(k)) : 0;
+  // 511 give 0 to 255 again), copied from the pixel values at the window's
+  // start; Clear and End are no strings. Prefix and suffix keep what they
+  // hold.
+  for (int v = 0; v < 256; ++v) d.window[v] = static_cast<uint8_t>(v);
+  for (int k = 0; k < d.clear_code; ++k) {
+    d.string_offset[k] = static_cast<uint32_t>(k & 0xFF);
+    d.string_length[k] = 1;
+    d.first_pixel[k] = static_cast<uint8_t>(k);
+  }
+  forget_strings_from(d, d.clear_code);
   // OldCode 0 with FinChar 0, but as after a Clear code its string counts as
   // unknown, so that the first entry (in the End code's slot) does too.
-  d.previous = unknown_string(0);
+  d.previous_offset = 0;
+  d.previous_length = 0;
   d.ready = true;
   return kGifDecoderReady;
 }
@@ -125,31 +237,40 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
   uint32_t mask = (1u << code_size) - 1;
   unsigned next_free = static_cast<unsigned>(d.next_free);
   unsigned old_code = static_cast<unsigned>(d.old_code);
-  uint64_t previous = d.previous;
-  unsigned position = static_cast<unsigned>(d.row_position);
-  uint64_t* const strings = d.strings;
-  uint8_t* const row = d.row;
+  uint8_t fin_char = d.fin_char;
+  // The string of old_code, as the next entry starts from it.
+  uint32_t previous_offset = d.previous_offset;
+  uint32_t previous_length = d.previous_length;
+  uint32_t position = d.window_position;
+  uint32_t row_start = d.row_start;
+  const uint32_t width = static_cast<uint32_t>(d.row_width);
+  uint32_t row_end = row_start + width;
+  uint32_t* const string_offset = d.string_offset;
+  uint16_t* const string_length = d.string_length;
+  uint8_t* const window = d.window;
   bool after_clear = d.after_clear;
   int16_t result = kGifFeedMore;
 
-  // Codes are read as one 64-bit word from the byte holding their first bit.
-  auto next_code = [&](unsigned* code) {
-    if (position_bits + code_size > limit) return false;
+  auto read_code = [&]() {
     uint64_t word;
     std::memcpy(&word, input + position_bits / 8, sizeof word);
-    *code = static_cast<unsigned>(word >> (position_bits & 7)) & mask;
+    const unsigned code = static_cast<unsigned>(word >> (position_bits & 7)) & mask;
     position_bits += code_size;
-    return true;
+    return code;
   };
   // A new table entry, the previous string and this string's first pixel,
-  // while there is room; `code` becomes the previous code.
-  auto add_entry = [&](unsigned code, uint8_t first, uint64_t* entry) {
+  // while there is room; `code` becomes the previous code. False when the
+  // table is full. The new string lies where the previous one does, one
+  // pixel longer: the pixel after it is this string's first.
+  auto add_entry = [&](unsigned code, uint8_t first) {
     if (next_free > mask) return false;  // full: wait for a Clear code
     d.prefix[next_free] = static_cast<uint16_t>(old_code);
     d.suffix[next_free] = first;
-    *entry = extend_string(previous, old_code, first);
-    strings[next_free] = *entry;
+    d.first_pixel[next_free] = fin_char;
+    string_offset[next_free] = previous_offset;
+    string_length[next_free] = static_cast<uint16_t>(previous_length + (previous_length != 0));
     old_code = code;
+    fin_char = first;
     if (++next_free > mask && code_size < kGifMaxCodeSize) {
       ++code_size;
       mask = (1u << code_size) - 1;
@@ -158,17 +279,34 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
   };
 
   unsigned code;
-  unsigned length;
+  uint32_t length;
   if (after_clear) goto first_after_clear;
   for (;;) {
-    if (!next_code(&code)) break;  // the rest comes with the next sub-block
-  dispatch:
-    if (uint64_t string; code < next_free && length_of(string = strings[code]) != 0) [[likely]] {
-      // A string this table assigned (or a root code): copy it.
-      copy_string(strings, string, row + position);
-      length = length_of(string);
-      uint64_t entry;
-      if (add_entry(code, first_of(string), &entry)) previous = string;
+    // The common case, while the code is surely whole.
+    {
+      KnownCodes run{position_bits, limit,    code_size,       mask,     next_free,
+                     old_code,      fin_char, previous_offset, previous_length, position, row_end};
+      decode_known_codes(d, run);
+      position_bits = run.position_bits;
+      next_free = run.next_free;
+      old_code = run.old_code;
+      fin_char = run.fin_char;
+      previous_offset = run.previous_offset;
+      previous_length = run.previous_length;
+      position = run.position;
+    }
+    if (position >= row_end) goto rows_done;
+    // Any other code, and codes near the end of the data, which may be cut off.
+    if (position_bits + code_size > limit) break;  // the rest comes with the next sub-block
+    code = read_code();
+  any_code:
+    if (code < next_free && string_length[code] != 0) {
+      length = string_length[code];
+      copy_string(window + position, window + string_offset[code], length);
+      if (add_entry(code, d.first_pixel[code])) {
+        previous_offset = position;
+        previous_length = length;
+      }
     } else if (code - d.clear_code < 2) {
       // The Clear and End codes never have a known string.
       if (code != static_cast<unsigned>(d.clear_code)) {
@@ -178,13 +316,15 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
       next_free = d.end_code;
       code_size = static_cast<unsigned>(d.min_code_size) + 1;
       mask = (1u << code_size) - 1;
+      forget_strings_from(d, d.end_code);
       // The first entry fills the End code's slot, which must never look
       // like a known string: so the previous string counts as unknown.
-      previous = unknown_string(first_of(previous));
+      previous_length = 0;
     first_after_clear:
       // The first code after a Clear code, perhaps in the next sub-block.
       after_clear = true;
-      if (!next_code(&code)) break;
+      if (position_bits + code_size > limit) break;
+      code = read_code();
       after_clear = false;
       if (code == static_cast<unsigned>(d.clear_code)) continue;  // fresh already
       if (code == static_cast<unsigned>(d.end_code)) {
@@ -192,23 +332,25 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
         break;
       }
       if (code >= next_free) code = 0;  // not a root code
-      goto dispatch;
+      goto any_code;
     } else {
-      uint8_t* const out = row + position;
+      uint8_t* const out = window + position;
       uint8_t first;
-      if (code >= next_free && length_of(previous) != 0) {
-        // The string being defined: the previous string and its first pixel.
-        copy_string(strings, previous, out);
-        length = length_of(previous);
-        first = first_of(previous);
-        out[length++] = first;  // fin_char
+      if (code >= next_free && previous_length != 0) {
+        // The string being defined: the previous string and its first pixel,
+        // which lies just before this one in the window.
+        length = previous_length;
+        copy_string(out, window + previous_offset, length);
+        first = fin_char;
+        out[length] = window[previous_offset];
+        ++length;
       } else {
         // A chain through slots this table did not assign: walk it pixel by
         // pixel exactly as the prefix and suffix say, last pixel first.
         unsigned top = 0;
         unsigned k = code;
         if (code >= next_free) {
-          d.pixel_stack[top++] = first_of(previous);  // fin_char
+          d.pixel_stack[top++] = fin_char;
           k = old_code;
         }
         const unsigned first_free = static_cast<unsigned>(d.first_free);
@@ -226,28 +368,35 @@ int16_t gif_decoder_feed(int count, const uint8_t* bytes) {
         }
         d.pixel_stack[top++] = static_cast<uint8_t>(k);
         first = static_cast<uint8_t>(k);
-        for (unsigned i = 0; i < top; ++i) out[i] = d.pixel_stack[top - 1 - i];
+        // Written as the pixel values say (see gif_decoder_translate).
+        for (unsigned i = 0; i < top; ++i) out[i] = window[d.pixel_stack[top - 1 - i]];
         length = top;
       }
-      const bool defined_now = code == next_free;
-      uint64_t entry;
-      if (add_entry(code, first, &entry)) previous = defined_now ? entry : unknown_string(first);
+      // Only the string just defined is known by its place: any other code
+      // that comes this way leaves a previous string whose chain runs
+      // through slots this table did not assign.
+      const bool known = code == next_free && previous_length != 0;
+      if (add_entry(code, first)) {
+        previous_offset = position;
+        previous_length = known ? length : 0;
+      }
     }
-
-    // Hand on every row this string completes; what runs past the last one
-    // moves to the front of the buffer.
     position += length;
-    if (const unsigned width = static_cast<unsigned>(d.row_width); position >= width) [[unlikely]] {
-      unsigned start = 0;
-      do {
-        if (row_sink && !row_sink(row + start, static_cast<int16_t>(width))) {
-          result = kGifFeedEnded;
-          goto stop;
-        }
-        start += width;
-      } while (position - start >= width);
-      position -= start;
-      std::memmove(row, row + start, position);
+    if (position < row_end) continue;
+
+  rows_done:
+    // Hand on every row this string completes.
+    do {
+      if (row_sink && !row_sink(window + row_start, static_cast<int16_t>(width))) {
+        result = kGifFeedEnded;
+        goto stop;
+      }
+      row_start = row_end;
+      row_end += width;
+    } while (position >= row_end);
+    if (position > kGifWindowSize) {
+      move_window(d, &position, &row_start, &previous_offset, &previous_length, next_free);
+      row_end = row_start + width;
     }
   }
 
@@ -258,11 +407,14 @@ stop:
   d.max_code = static_cast<int16_t>(mask + 1);
   d.next_free = static_cast<int16_t>(next_free);
   d.old_code = static_cast<int16_t>(old_code);
-  d.previous = previous;
-  d.fin_char = first_of(previous);
+  d.previous_offset = previous_offset;
+  d.previous_length = static_cast<uint16_t>(previous_length);
+  d.fin_char = fin_char;
   d.after_clear = after_clear;
-  d.row_position = static_cast<int16_t>(position);
-  d.pixels_left = static_cast<int16_t>(d.row_width - position);
+  d.window_position = position;
+  d.row_start = row_start;
+  d.row_position = static_cast<int16_t>(position - row_start);
+  d.pixels_left = static_cast<int16_t>(d.row_width - d.row_position);
   if (result == kGifFeedEnded) d.ready = false;
   return result;
 }

@@ -19,9 +19,12 @@
 //     decoding;
 //   - data that ends in the middle of a row leaves that row unwritten.
 //
-// Speed: strings the current table assigned are kept in a second form that
-// is copied four pixels at a time, and codes are read as whole words. The
-// pixel-by-pixel walk through prefix and suffix remains for the strings
+// Speed: the decoded pixels are kept in a window, and a string the current
+// table assigned is known by where it was last written there: a new string
+// is the previous code's pixels and the one after them, so every string of
+// the table lies in the window in one piece, and a code is decoded by
+// copying its pixels sixteen at a time from an earlier part of the output.
+// The pixel-by-pixel walk through prefix and suffix remains for the strings
 // that damaged data leads through slots this table did not assign; both
 // give the same rows.
 #pragma once
@@ -33,6 +36,8 @@ constexpr int kGifTableSize = 1 << kGifMaxCodeSize;  // 4096 string slots
 constexpr int kGifPixelStackSize = 4096;
 constexpr int kGifMaxRowWidth = 4096;
 constexpr int kGifMaxSubBlock = 255;
+// Pixels decoded before the window moves what is still needed to its start.
+constexpr int kGifWindowSize = 1 << 19;
 
 // gif_decoder_start results.
 constexpr int16_t kGifDecoderReady = 1;
@@ -66,26 +71,27 @@ struct GifDecoder {
   int16_t old_code = 0;       // the previous code, prefix of the next entry
   uint8_t fin_char = 0;       // first pixel of the previous code's string
   bool after_clear = false;   // the next code is the first after a Clear
-  // The string of old_code in the fast form (length 0: not known); its
-  // first pixel is always fin_char.
-  uint64_t previous = 0;
+  // Where the string of old_code lies in the window (as in string_offset
+  // and string_length; length 0: not known that way).
+  uint32_t previous_offset = 0;
+  uint16_t previous_length = 0;
 
   // For a string code: the code of the string without its last pixel, and
   // that last pixel. Kept across pictures (zero at program start).
   uint16_t prefix[kGifTableSize] = {};
   uint8_t suffix[kGifTableSize] = {};
+  // The first pixel of each string the table knows by its place.
+  uint8_t first_pixel[kGifTableSize] = {};
 
-  // The same strings in the form the fast path copies from, one word a slot:
-  //   bits  0..31  tail: the string's last 1 to 4 pixels, first in the low byte
-  //   bits 32..43  length; 0 when the string is not known this way
-  //   bits 44..55  head: a code whose string (of a length that is a multiple
-  //                of 4) is everything before the tail
-  //   bits 56..63  the string's first pixel
-  // A string is not known this way when its chain runs through slots the
-  // current table did not assign; such codes are expanded through prefix
-  // and suffix one pixel at a time. Root codes are set up anew for every
-  // picture, the other slots as they are assigned.
-  uint64_t strings[kGifTableSize] = {};
+  // Where each string lies in the window: the offset of its first pixel,
+  // and its length; length 0 when the string is not known this way (its
+  // chain runs through slots the current table did not assign, or it was
+  // dropped when the window moved). Root codes point into the 256 pixel
+  // values at the window's start and are set up anew for every picture,
+  // the other slots as they are assigned. Every slot from next_free on has
+  // length 0, so a length alone tells a string the current table knows.
+  uint32_t string_offset[kGifTableSize] = {};
+  uint16_t string_length[kGifTableSize] = {};
 
   // One code's string on its way into the row, for codes whose string is
   // only known through the prefix chain.
@@ -93,12 +99,17 @@ struct GifDecoder {
   int16_t stack_top = 0;  // empty between codes
 
   int16_t row_width = 0;
-  // The row being collected. A code's string is copied in whole even when it
-  // runs past the end of the row; the overflow (at most one string plus 8
-  // bytes of scratch) moves to the front once the row has been written.
-  uint8_t row[kGifMaxRowWidth + kGifPixelStackSize + 16] = {};
-  int16_t row_position = 0;
+  int16_t row_position = 0;  // pixels of the current row decoded so far
   int16_t pixels_left = 0;
+  // The pixel values 0..255 as rows show them (what root codes copy from,
+  // see gif_decoder_translate), then the pixels
+  // decoded since the window last moved: rows are handed on from here, and
+  // known strings copied. A code's string is copied in whole even when it
+  // runs past the end of the row, 16 bytes at a time, so the window has
+  // room for two rows and a string beyond kGifWindowSize, where it moves.
+  uint32_t window_position = 0;  // where the next pixel goes
+  uint32_t row_start = 0;        // where the current row starts
+  uint8_t window[kGifWindowSize + kGifMaxRowWidth + 2 * kGifPixelStackSize + 64] = {};
 
   bool ready = false;  // started and not ended: feeding goes on
 };
@@ -114,6 +125,12 @@ int16_t gif_decoder_start(int row_width, int min_code_size);
 // sink's stop, or a runaway prefix chain). After kGifFeedEnded the decoder
 // is not fed again until the next start.
 int16_t gif_decoder_feed(int count, const uint8_t* bytes);
+
+// Rows show every pixel value v as values[v] (256 entries) in this picture:
+// for a caller that wants the pixels in colours of its own. Called after
+// gif_decoder_start and before the first feed; every start shows the values
+// as they are. Tables and strings keep the pixel values themselves.
+void gif_decoder_translate(const uint8_t* values);
 
 // Where completed rows go, from the next row on. The decoder has no sink of
 // its own: whoever feeds it installs one (the picture loader, a test, a

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "container/program_file.h"
+#include "pictures/picture_bytes.h"
 #include "devices/mouse.h"
 #include "pictures/gif_decoder.h"
 #include "pictures/palette.h"
@@ -38,7 +39,7 @@ bool known_extension(int label) {
 
 // Reads 2^(N+1) colour entries into the colour-table buffer; the number of
 // whole entries read when that falls short, else -1.
-int read_colour_table(ProgramFile& file, uint8_t flags) {
+int read_colour_table(PictureBytes& file, uint8_t flags) {
   const size_t wanted = size_t{2} << (flags & kColourTableBits);
   const size_t got = file.read(colour_table, 3, wanted);
   return got < wanted ? static_cast<int>(got) : -1;
@@ -46,7 +47,7 @@ int read_colour_table(ProgramFile& file, uint8_t flags) {
 
 // Skips sub-blocks up to the zero-length terminator; false when the file
 // ends first.
-bool skip_sub_blocks(ProgramFile& file) {
+bool skip_sub_blocks(PictureBytes& file) {
   for (;;) {
     const int length = file.read_byte();
     if (length == 0) return true;
@@ -59,7 +60,7 @@ bool skip_sub_blocks(ProgramFile& file) {
 // One image: descriptor, local colour table, and its data through the
 // decoder. False when loading must end (the file ended, or the local table
 // was cut short).
-bool read_image(ProgramFile& file) {
+bool read_image(PictureBytes& file) {
   // A short descriptor is not noticed here; the data then runs into the
   // end of the file below.
   (void)file.read(&image_descriptor, 1, sizeof image_descriptor);
@@ -72,7 +73,10 @@ bool read_image(ProgramFile& file) {
   }
   const int code_size = file.read_byte();
   const auto width = static_cast<uint16_t>(word_at(image_descriptor.width));
-  set_gif_row_sink(picture_row_sink);
+  // The reader's own writer takes rows in screen colours, which the decoder
+  // makes as it goes; a sink of a test's gets the picture's indexes.
+  const bool screen_colours = picture_row_sink == write_picture_row;
+  set_gif_row_sink(screen_colours ? write_screen_row : picture_row_sink);
   bool feeding = gif_decoder_start(width, code_size) == kGifDecoderReady;
 
   const PictureTarget& target = picture_target;
@@ -83,6 +87,11 @@ bool read_image(ProgramFile& file) {
   // A photo brings its colours into the registers; a page shows the 16 it has.
   map_picture_colours(colour_table, &colour_map,
                       target.mode_switch ? kProgramRegisters : kKeepRegisters);
+  if (screen_colours) {
+    uint8_t colours[256];
+    picture_screen_colours(colours);
+    gif_decoder_translate(colours);
+  }
 
   // Sub-blocks after the decoder has ended (or when it never started) are
   // read and thrown away up to the terminator.
@@ -90,19 +99,27 @@ bool read_image(ProgramFile& file) {
   for (;;) {
     const int length = file.read_byte();
     if (length == 0) break;
-    if (length == EOF ||
-        file.read(sub_block, 1, static_cast<size_t>(length)) != static_cast<size_t>(length)) {
+    if (length == EOF) {
       go_on = false;
       break;
     }
-    if (feeding && gif_decoder_feed(length, sub_block) == kGifFeedEnded) feeding = false;
+    // Where the sub-block lies read in already, it is fed from there.
+    const uint8_t* data = file.take(static_cast<size_t>(length));
+    if (!data) {
+      if (file.read(sub_block, 1, static_cast<size_t>(length)) != static_cast<size_t>(length)) {
+        go_on = false;
+        break;
+      }
+      data = sub_block;
+    }
+    if (feeding && gif_decoder_feed(length, data) == kGifFeedEnded) feeding = false;
   }
   // A further image of the same file starts again at the target's top.
   row_placement_reset();
   return go_on;
 }
 
-void read_blocks(ProgramFile& file, uint32_t offset, uint32_t size) {
+void read_blocks(PictureBytes& file, uint32_t offset, uint32_t size) {
   for (;;) {
     const int introducer = file.read_byte();
     switch (introducer) {
@@ -148,7 +165,7 @@ int16_t check_gif_signature(const GifHeader& header) {
 }
 
 void load_gif_picture(uint32_t offset, uint32_t size) {
-  ProgramFile file;
+  PictureBytes file(size);
   if (!file.is_open()) {
     console_print("file not found\n");
     print_usage();

@@ -1,7 +1,7 @@
 // Decoded rows onto the screen: where a picture goes, how its columns and
 // rows are scaled into the target, and the two row writers (planar image
-// rows for the 640x480 16-colour page, single pixels for the 320x200
-// 256-colour photo).
+// rows for the 640x480 16-colour page, pixels for the 320x200 256-colour
+// photo). Both put each row into video memory whole.
 //
 // Scaling keeps no more than one decoded row. The column map, built once per
 // picture from the logical screen width, names the source column of every
@@ -34,7 +34,8 @@ extern PictureTarget picture_target;
 constexpr int kColumnMapSize = 1024;
 
 // Entry x: the source column shown in target column x. Entries a picture
-// does not fill keep what an earlier picture put there.
+// does not fill keep what an earlier picture put there. Written only by
+// build_column_map (the row writers keep what they work out from it).
 extern uint16_t column_map[kColumnMapSize];
 
 // Fills the column map for picture_target from the logical screen width.
@@ -58,9 +59,20 @@ extern RowPlacement row_placement;
 // Back to the first source and target row, for the next image.
 void row_placement_reset();
 
-// The decoder's row sink: scales the row into picture_target and draws it
-// with the writer the target's output mode selects. Always returns 1.
+// The colour on the screen of each of the 256 colour indexes of the
+// picture, through colour_map, as the writer of picture_target's output
+// mode draws it.
+void picture_screen_colours(uint8_t* colours);
+
+// The decoder's row sink: scales a row of the picture's colour indexes into
+// picture_target and draws it with the writer the target's output mode
+// selects. Always returns 1.
 int16_t write_picture_row(const uint8_t* row, int16_t width);
+
+// The same for a row whose pixels are screen colours already (as
+// picture_screen_colours gives them): what the loader has the decoder
+// deliver, so no pixel is looked up twice.
+int16_t write_screen_row(const uint8_t* row, int16_t width);
 
 // Target, column map and placement as at program start (tests).
 void row_writer_reset();

@@ -81,6 +81,10 @@ int raster_font_width(const char* text) {
   return static_cast<int>(std::min<long long>(width, INT_MAX));
 }
 
+void raster_font_byte_widths(uint32_t* widths) {
+  for (int c = 0; c < 256; ++c) widths[c] = current.loaded ? current.by_code[c].width : 0;
+}
+
 void raster_font_draw(const char* text) {
   if (!current.loaded || !text || !*text) return;
   const int h = current.header.pixel_height;

@@ -34,3 +34,6 @@ void raster_font_draw(const char* text);
 
 // Sum of the advance widths of the text's bytes.
 int raster_font_width(const char* text);
+
+// The advance width of every byte value into widths[256] (0 without a font).
+void raster_font_byte_widths(uint32_t* widths);

@@ -153,4 +153,10 @@ int text_width(const char* text) {
   return list.current_is_vector ? vector_font_width(text) : raster_font_width(text);
 }
 
+bool text_byte_widths(uint32_t* widths) {
+  if (list.current_is_vector) return false;
+  raster_font_byte_widths(widths);
+  return true;
+}
+
 void fonts_reset() { unregister_fonts(); }

@@ -80,5 +80,10 @@ void out_text(const char* text);
 // Width in pixels of the text in the current font; 0 for the empty text.
 int text_width(const char* text);
 
+// The current font's advance width of every byte value, into widths[256],
+// when text_width of any text is the sum of its bytes' widths: true. false
+// when the font measures otherwise (widths untouched).
+bool text_byte_widths(uint32_t* widths);
+
 // Back to no fonts at all (tests).
 void fonts_reset();

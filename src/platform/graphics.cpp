@@ -6,6 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/host.h"
 #include "platform/video.h"
 
@@ -25,8 +29,19 @@ void changed() {
   host().video_changed();
 }
 
-// Set pixels report to the host in batches: a photo sets 64000 of them.
+// Set pixels and rows report to the host in batches: a photo sets 64000
+// pixels, a page picture some 900 rows, and a window reads its clock for
+// each report.
 unsigned pixels_since_report = 0;
+
+void pixels_changed(unsigned count) {
+  ++video.generation;
+  pixels_since_report += count;
+  if (pixels_since_report >= 1024) {
+    pixels_since_report = 0;
+    host().video_changed();
+  }
+}
 
 // A plane byte spread to eight pixel bytes of 0 or 1, leftmost pixel (bit 7)
 // in the first byte in memory, so four planes combine into eight pixels with
@@ -139,11 +154,7 @@ void line_to(int x, int y) {
 
 void set_pixel(int x, int y) {
   plot_clipped(word(x), word(y), graphics.colour);
-  ++video.generation;
-  if (++pixels_since_report >= 1024) {
-    pixels_since_report = 0;
-    host().video_changed();
-  }
+  pixels_changed(1);
 }
 
 void draw_rectangle(int control, int x1, int y1, int x2, int y2) {
@@ -189,6 +200,56 @@ void put_image(int x, int y, const uint8_t* image, int action) {
     decode_planar_row(data, plane_bytes, first, last, out);
   }
   changed();
+}
+
+namespace {
+
+// n colours into video memory as the mode keeps them: in 640x480 the low
+// four bits of each, sixteen at a time, the last sixteen over the ones
+// before where they overlap.
+void store_colours(uint8_t* out, const uint8_t* in, int n) {
+  if (video.mode != kMode640x480) {
+    std::memcpy(out, in, static_cast<size_t>(n));
+    return;
+  }
+  int i = 0;
+#ifdef __SSE2__
+  if (n >= 16) {
+    const __m128i low_bits = _mm_set1_epi8(0x0F);
+    auto sixteen = [&](int at) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_and_si128(v, low_bits));
+    };
+    for (; i + 32 <= n; i += 32) sixteen(i), sixteen(i + 16);
+    if (i + 16 <= n) sixteen(i);
+    sixteen(n - 16);
+    i = n;
+  }
+#endif
+  for (; i < n; ++i) out[i] = static_cast<uint8_t>(in[i] & 0x0F);
+}
+
+}  // namespace
+
+void put_row(int x, int y, const uint8_t* colours, int count) {
+  const RowRun whole = {0, 0, count};
+  put_row_runs(x, y, colours, &whole, 1);
+}
+
+void put_row_runs(int x, int y, const uint8_t* source, const RowRun* runs, int run_count) {
+  x = word(x), y = word(y);
+  const int sy = graphics.top + y, sx0 = graphics.left + x;
+  unsigned pixels = 0;
+  for (int k = 0; k < run_count; ++k) {
+    const RowRun& run = runs[k];
+    const int start = sx0 + run.start;
+    const int first = std::max(0, graphics.clip_x1 - start);
+    const int last = std::min(run.length - 1, graphics.clip_x2 - start);
+    if (last >= first) pixels += static_cast<unsigned>(last - first + 1);
+    if (sy >= graphics.clip_y1 && sy <= graphics.clip_y2 && first <= last)
+      store_colours(&video.pixels[sy * video.width + start + first], source + run.source + first, last - first + 1);
+  }
+  pixels_changed(std::max(pixels, 1u));
 }
 
 void set_viewport(int x1, int y1, int x2, int y2) {

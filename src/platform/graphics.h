@@ -29,6 +29,22 @@ void draw_rectangle(int control, int x1, int y1, int x2, int y2);
 // plane k holds bit k of each pixel's colour index.
 void put_image(int x, int y, const uint8_t* image, int action);
 
+// Sets `count` pixels in a row from (x, y): pixel i at (x + i, y) in the
+// colour colours[i], as set_pixel would, clipped to the viewport. One call
+// for a whole row of a picture.
+void put_row(int x, int y, const uint8_t* colours, int count);
+
+// A row of pixels taken from `source` in runs: each run sets the pixels
+// (x + start + i, y), i below its length, to source[run's source + i], as
+// put_row would. One call for a row of a picture whose columns are the
+// source's with a few left out or repeated.
+struct RowRun {
+  int start;   // first pixel of the run, from x
+  int source;  // its first colour in `source`
+  int length;
+};
+void put_row_runs(int x, int y, const uint8_t* source, const RowRun* runs, int run_count);
+
 // Clips later drawing to the rectangle (both corners included, clamped to
 // the screen) and moves the origin to its top-left corner.
 void set_viewport(int x1, int y1, int x2, int y2);

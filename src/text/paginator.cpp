@@ -33,6 +33,9 @@ struct MeasureLayout {
   void draw(const char*) {}
 };
 
+// Where runs of characters end in the block being indexed.
+RunIndex run_index;
+
 void write_page_start(FILE* spill, int64_t position) {
   const uint32_t value = static_cast<uint32_t>(position);
   const unsigned char record[4] = {
@@ -83,6 +86,9 @@ int32_t paginate_text(uint32_t offset, uint32_t size) {
   layout.pitch = pitch;
 
   flow.set_space_width(text_width(" "));
+  // The whole text is measured in this one font.
+  uint32_t widths[256];
+  if (text_byte_widths(widths)) flow.set_byte_widths(widths, &run_index);
   if (text_width("W") > kPageLineWidth) return 1;
 
   const ScanEnd end = scan_text(

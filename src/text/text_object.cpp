@@ -33,6 +33,7 @@ int TextSource::refill() {
     const size_t got = file_->read(block_, 1, wanted);
     if (got > 0) {
       end_ = block_ + got;
+      ++blocks_read_;
       return *next_++;
     }
     file_ended_ = true;

@@ -72,6 +72,16 @@ class TextSource {
   int next() { return next_ < end_ ? *next_++ : refill(); }
   // The byte the next read gives if it is already read in, else kTextEnd.
   int peek_read_in() const { return next_ < end_ ? *next_ : kTextEnd; }
+  // The block read in last, [read_in_start(), read_in_end()), and the
+  // first of its bytes not taken yet; blocks_read counts the blocks.
+  const uint8_t* read_in_start() const { return block_; }
+  const uint8_t* read_in() const { return next_; }
+  const uint8_t* read_in_end() const { return end_; }
+  // Takes the bytes read in up to `to`, as that many next() calls would.
+  void take_read_in(const uint8_t* to) { next_ = to; }
+  uint64_t blocks_read() const { return blocks_read_; }
+
+  static constexpr int kBlockSize = 16384;
 
   int64_t count() const { return taken_ + (next_ - block_) + overrun_; }
   bool text_ended() const { return text_ended_; }
@@ -82,7 +92,6 @@ class TextSource {
  private:
   int refill();
 
-  static constexpr size_t kBlockSize = 16384;
 
   std::optional<ProgramFile> file_;
   int64_t offset_ = 0;
@@ -93,7 +102,9 @@ class TextSource {
   bool file_ended_ = false;
   const uint8_t* next_ = nullptr;
   const uint8_t* end_ = nullptr;
-  uint8_t block_[kBlockSize];
+  uint64_t blocks_read_ = 0;
+  // With room for reading 64 bytes from any of its bytes.
+  uint8_t block_[kBlockSize + 64];
 };
 
 // Whether n names a font slot of the issue.

@@ -19,10 +19,18 @@
 //                                   only measures.
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/fonts.h"
 #include "text/text_object.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 enum class LineCause {
   kBreak,  // a counted line break
@@ -39,6 +47,84 @@ enum class FlowStop {
 constexpr int kWordCapacity = 62;
 constexpr int kWordLimit = kWordCapacity - 1;
 
+#ifdef __SSE2__
+// Bit k set when at[k] ends a run of characters, for sixteen bytes: a
+// separator, a line break or the escape byte (what byte_class does not
+// call a character).
+inline unsigned run_ends(const uint8_t* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  __m128i ends = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
+  ends = _mm_or_si128(ends, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x20)));
+  ends = _mm_or_si128(ends, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x0D)));
+  ends = _mm_or_si128(ends, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x0A)));
+  ends = _mm_or_si128(ends, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(kEscapeByte))));
+  return static_cast<unsigned>(_mm_movemask_epi8(ends));
+}
+#endif
+
+// What a measured flow works out once for each block its source reads in:
+// which bytes end a run of characters (a separator, a line break or the
+// escape byte), and the widths of the bytes added up, so that a run's width
+// is a difference. Kept by the reader that measures, for the flow to fill.
+struct RunIndex {
+  static constexpr int kCapacity = TextSource::kBlockSize;
+
+  uint64_t block = 0;  // TextSource::blocks_read of the block indexed
+  int size = 0;
+  // Bit j of the words: byte j ends a run; bit `size` is always set.
+  uint64_t ends[kCapacity / 64 + 1] = {};
+  // widths[j]: the widths of bytes 0..j-1.
+  uint32_t widths[kCapacity + 1] = {};
+
+  // `widths_of`: each byte value's width.
+  void build(const uint8_t* start, const uint8_t* end, const uint32_t* widths_of, uint64_t number) {
+    block = number;
+    size = static_cast<int>(end - start);
+    uint32_t sum = 0;
+    int j = 0;
+    for (; j + 4 <= size; j += 4) {
+      const uint32_t w0 = widths_of[start[j]], w1 = widths_of[start[j + 1]];
+      const uint32_t w2 = widths_of[start[j + 2]], w3 = widths_of[start[j + 3]];
+      widths[j] = sum;
+      widths[j + 1] = sum + w0;
+      widths[j + 2] = sum + w0 + w1;
+      widths[j + 3] = sum + w0 + w1 + w2;
+      sum += w0 + w1 + w2 + w3;
+    }
+    for (; j < size; ++j) {
+      widths[j] = sum;
+      sum += widths_of[start[j]];
+    }
+    widths[size] = sum;
+    // The bytes past the end (read, never used) leave no bits.
+    for (int word = 0; word <= size / 64; ++word) {
+      const uint8_t* const at = start + word * 64;
+#ifdef __SSE2__
+      uint64_t bits = 0;
+      for (int k = 0; k < 4; ++k) bits |= static_cast<uint64_t>(run_ends(at + 16 * k)) << (16 * k);
+#else
+      uint64_t bits = 0;
+      for (int k = 0; k < 64; ++k)
+        if (byte_class(at[k]) != ByteClass::kCharacter) bits |= uint64_t{1} << k;
+#endif
+      const int valid = size - word * 64;
+      ends[word] = valid >= 64 ? bits : bits & ((uint64_t{1} << valid) - 1);
+    }
+    ends[size >> 6] |= uint64_t{1} << (size & 63);
+  }
+
+  // The first byte from j on that ends a run (size if none does).
+  int next_end(int j) const {
+    int word = j >> 6;
+    uint64_t bits = ends[word] & (~uint64_t{0} << (j & 63));
+    while (bits == 0) bits = ends[++word];
+    return word * 64 + std::countr_zero(bits);
+  }
+};
+
+// No block indexed yet.
+constexpr uint64_t kNoBlock = ~uint64_t{0};
+
 template <class Layout>
 class WordFlow {
  public:
@@ -46,6 +132,19 @@ class WordFlow {
       : layout_(layout), width_(line_width), remaining_(line_width) {}
 
   void set_space_width(int width) { space_width_ = width; }
+
+  // Measures words by adding up the widths of their bytes as they come in
+  // (widths[256], as text_byte_widths gives them for a font that measures
+  // that way) rather than through text_width once each is placed, and takes
+  // runs of characters straight from the source's buffer through `index`,
+  // which the flow fills for every block. Only for a flow whose font stays
+  // the same throughout.
+  void set_byte_widths(const uint32_t* widths, RunIndex* index) {
+    std::memcpy(byte_widths_, widths, sizeof byte_widths_);
+    index_ = index;
+    index_->block = kNoBlock;
+    measured_ = true;
+  }
 
   // One byte of the text itself; escapes are the caller's business, and an
   // escape byte handed in here is a character. false: the flow stopped.
@@ -58,6 +157,7 @@ class WordFlow {
         return line_break();
       default:
         at_line_start_ = false;
+        word_width_ += byte_widths_[static_cast<uint8_t>(byte)];
         word_[length_++] = static_cast<char8_t>(byte);
         return length_ < kWordLimit || place(true);
     }
@@ -71,6 +171,7 @@ class WordFlow {
   // each would have answered as they did before the run. This is the same
   // flow in a loop that keeps the word's length in a register.
   int take_run(int byte, TextSource& source) {
+    if (measured_) return take_measured_run(byte, source);
     int length = length_;
     int after;
     while (length < kWordLimit - 1 && byte_class(byte) == ByteClass::kCharacter &&
@@ -81,6 +182,62 @@ class WordFlow {
     if (length != length_) at_line_start_ = false;
     length_ = length;
     return byte;
+  }
+
+  // take_run for a measured flow, on the block the source has read in:
+  // the same tests, made with the block's run index, and then on through
+  // every separator that places its word on the same line. Such a
+  // separator, taken alone, would have left everything a reader tests
+  // after it (the line advances, the text's and the file's end) as it was.
+  int take_measured_run(int byte, TextSource& source) {
+    const uint8_t* const block = source.read_in_start();
+    const uint8_t* const at = source.read_in();
+    // The byte in hand is the one before `at`, as next() leaves it.
+    if (at == block || at[-1] != byte) return byte;
+    RunIndex& index = *index_;
+    if (index.block != source.blocks_read())
+      index.build(block, source.read_in_end(), byte_widths_, source.blocks_read());
+    const int n = index.size;
+    int i = static_cast<int>(at - block) - 1;  // the byte in hand
+    int length = length_;
+    uint32_t width = word_width_;
+    bool took = false;
+    for (;;) {
+      // The characters from the one in hand up to the next byte that ends
+      // a run; the one before an escape byte, or before the end of what is
+      // read in, stays in hand (the escape is read after it as always).
+      const int end = index.next_end(i);
+      int last = end == n || block[end] == kEscapeByte ? end - 1 : end;
+      last = std::clamp(last, i, i + (kWordLimit - 1 - length));
+      if (last > i) {
+        if (last - i <= 16) {
+          uint8_t chunk[16];
+          std::memcpy(chunk, block + i, sizeof chunk);
+          std::memcpy(word_ + length, chunk, sizeof chunk);
+        } else {
+          std::memcpy(word_ + length, block + i, static_cast<size_t>(last - i));
+        }
+        width += index.widths[last] - index.widths[i];
+        length += last - i;
+        took = true;
+        i = last;
+      }
+      if (i != end || byte_class(block[i]) != ByteClass::kSeparator || i + 1 == n ||
+          block[i + 1] == kEscapeByte || width >= static_cast<uint32_t>(remaining_))
+        break;
+      word_[length] = u8'\0';
+      length_ = length;
+      put(static_cast<int>(width), true);
+      length = 0;
+      width = 0;
+      took = true;
+      ++i;
+    }
+    source.take_read_in(block + i + 1);
+    if (took) at_line_start_ = false;
+    length_ = length;
+    word_width_ = width;
+    return block[i];
   }
 
   // Ends the word without a space (a text box's colour and font changes).
@@ -103,7 +260,7 @@ class WordFlow {
 
   bool place(bool space_after) {
     word_[length_] = u8'\0';
-    const int width = length_ ? text_width(word()) : 0;
+    const int width = measured_ ? static_cast<int>(word_width_) : length_ ? text_width(word()) : 0;
     bool going_on = true;
     if (width < remaining_) {
       put(width, space_after);
@@ -115,6 +272,7 @@ class WordFlow {
       going_on = split();
     }
     length_ = 0;
+    word_width_ = 0;
     return going_on;
   }
 
@@ -132,7 +290,9 @@ class WordFlow {
     }
   }
 
-  bool split() {
+  // Words at least as wide as the line are rare: kept out of the way of
+  // the common placement.
+  [[gnu::noinline]] bool split() {
     const char* rest = word();
     while (*rest) {
       int n = static_cast<int>(std::strlen(rest));
@@ -166,9 +326,13 @@ class WordFlow {
   FlowStop stop_ = FlowStop::kNone;
   int length_ = 0;
   // char8_t, not char: storing a character then is not taken to change the
-  // flow's other members.
-  char8_t word_[kWordCapacity] = {};
+  // flow's other members. Runs are copied in sixteen bytes at a time.
+  char8_t word_[kWordCapacity + 16] = {};
   char piece_[kWordCapacity] = {};
+  bool measured_ = false;
+  uint32_t word_width_ = 0;  // the word's width so far, when measured_
+  uint32_t byte_widths_[256] = {};  // when measured_
+  RunIndex* index_ = nullptr;
 };
 
 // How a scan over a text ended.

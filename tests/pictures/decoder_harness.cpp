@@ -16,12 +16,14 @@ int16_t capture_row(const uint8_t* row, int16_t width) {
 
 }  // namespace
 
-Decoded decode(int min_code_size, int width, const Bytes& data, size_t block, int stop_after) {
+Decoded decode(int min_code_size, int width, const Bytes& data, size_t block, int stop_after,
+               const uint8_t* translation) {
   Decoded out;
   captured = &out.rows;
   stop_at = stop_after;
   set_gif_row_sink(capture_row);
   out.started = gif_decoder_start(width, min_code_size);
+  if (translation) gif_decoder_translate(translation);
   if (out.started == kGifDecoderReady) {
     for (size_t at = 0; at < data.size(); at += block) {
       const size_t n = std::min(block, data.size() - at);

@@ -12,7 +12,10 @@
 //   tempfile  prints a temporary file's name, then opens the window
 //   busy      draws a colour 2 block at (0,0)-(99,99), prints "busy" and
 //             goes on drawing forever without ever asking for input
-// In the key loop "r" narrows the x range to 0..99 and "R" widens it again.
+// In the key loop "r" narrows the x range to 0..99 and "R" widens it again;
+// "p" shows a 320x200 picture, its halves green and red, then red and
+// green the next time, and so on, with the pointer's ranges set to it, until
+// a key, then the 640x480 screen again.
 // Lines: "ready" once the 640x480 screen is drawn; "picture" once a 320x200
 // picture is drawn; "leaving" just before the program switches away from it.
 #include <cstdio>
@@ -57,11 +60,11 @@ MouseRegisters mouse(uint16_t function, uint16_t cx = 0, uint16_t dx = 0) {
   return regs;
 }
 
-// 320x200: the left half colour 40, the right half colour 200.
-void draw_picture() {
+// 320x200: the left half colour `left`, the right half colour `right`.
+void draw_picture(int left = 40, int right = 200) {
   set_video_mode(kMode320x200);
-  fill(40, 0, 0, 159, 199);
-  fill(200, 160, 0, 319, 199);
+  fill(left, 0, 0, 159, 199);
+  fill(right, 160, 0, 319, 199);
   say("picture");
 }
 
@@ -143,6 +146,19 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (key == 'r') mouse(kMouseXRange, 0, 99);
     if (key == 'R') mouse(kMouseXRange, 0, 639);
+    if (key == 'p') {
+      static bool swapped = false;
+      constexpr int kGreen = 2, kRed = 4;
+      draw_picture(swapped ? kRed : kGreen, swapped ? kGreen : kRed);
+      swapped = !swapped;
+      mouse(kMouseXRange, 0, 319);
+      mouse(kMouseYRange, 0, 199);
+      while (!kbhit()) {
+      }
+      getch();
+      draw_screen();
+      say("ready");
+    }
     if (key == 27) exit_program(kExitDone);
   }
 }

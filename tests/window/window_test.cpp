@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -374,6 +375,91 @@ TEST_F(WindowTest, PictureThatWaitsForAKeyIsNotHeld) {
   ASSERT_NE(w, 0u);
   xdotool({"key", "x"});
   EXPECT_TRUE(probe.expect_line("ready")) << probe.output();
+  xdotool({"key", "Escape"});
+  EXPECT_EQ(probe.wait_exit(), 1);
+}
+
+// Where a point given in fractions of the 4:3 picture lies in a window of
+// width x height.
+std::pair<int, int> in_picture(int width, int height, double fx, double fy) {
+  const int box_w = std::min(width, height * 4 / 3), box_h = box_w * 3 / 4;
+  return {(width - box_w) / 2 + static_cast<int>(fx * box_w),
+          (height - box_h) / 2 + static_cast<int>(fy * box_h)};
+}
+
+// The window keeps its textures from one mode switch to the next. Each
+// screen still shows what was drawn on it last, never what the screen of
+// that size held before (the probe's pictures swap their colours every
+// time), the cursor leaves nothing behind where it was, and so it stays
+// after a resize has brought textures of other sizes.
+TEST_F(WindowTest, EveryScreenShowsWhatWasDrawnOnItLast) {
+  constexpr int kCursorAreaW = 56, kCursorAreaH = 56;
+  Probe probe("plain", env_);
+  const XWindow w = start(probe, "ready");
+  ASSERT_NE(w, 0u);
+  constexpr Rgb kGreen = {0, 0xAA, 0};
+  for (int round = 0; round < 4; ++round) {
+    if (round == 2) xdotool({"windowsize", "--sync", hex(w), "1000", "700"});
+    int width = 0, height = 0;
+    x_.size(w, &width, &height);
+    const auto [left_x, left_y] = in_picture(width, height, 0.25, 0.5);
+    const auto [right_x, right_y] = in_picture(width, height, 0.75, 0.5);
+    const Rgb left = round % 2 ? kRed : kGreen, right = round % 2 ? kGreen : kRed;
+
+    xdotool({"key", "p"});
+    ASSERT_TRUE(probe.expect_line("picture")) << probe.output();
+    EXPECT_EQ(x_.await_pixel(w, left_x, left_y, left), left) << round;
+    EXPECT_EQ(x_.await_pixel(w, right_x, right_y, right), right) << round;
+    // The cursor over the left half, then away above it and below it: where
+    // it was is the last rows to change, then the first.
+    for (const double away : {0.1, 0.9}) {
+      const auto [away_x, away_y] = in_picture(width, height, 0.75, away);
+      xdotool({"mousemove", "--window", hex(w), std::to_string(left_x), std::to_string(left_y)});
+      const auto deadline = Clock::now() + kPatience;
+      while (x_.pixel(w, left_x, left_y) == left && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_NE(x_.pixel(w, left_x, left_y), left) << "no cursor, round " << round;
+      xdotool({"mousemove", "--window", hex(w), std::to_string(away_x), std::to_string(away_y)});
+      // The cursor's 16x16 pixels are at most 3.5 window pixels each here.
+      const std::vector<Rgb> clean(kCursorAreaW * kCursorAreaH, left);
+      EXPECT_EQ(x_.await_image(w, left_x, left_y, kCursorAreaW, kCursorAreaH, clean), clean)
+          << "round " << round << ", away to " << away;
+    }
+
+    xdotool({"key", "x"});
+    ASSERT_TRUE(probe.expect_line("ready")) << probe.output();
+    const auto [block_x, block_y] = in_picture(width, height, 150 / 640.0, 150 / 480.0);
+    const auto [corner_x, corner_y] = in_picture(width, height, 600 / 640.0, 450 / 480.0);
+    EXPECT_EQ(x_.await_pixel(w, block_x, block_y, kYellow), kYellow) << round;
+    EXPECT_EQ(x_.pixel(w, corner_x, corner_y), kRed) << round;
+    EXPECT_EQ(x_.pixel(w, left_x, left_y), kBlue) << round;
+  }
+  xdotool({"key", "Escape"});
+  EXPECT_EQ(probe.wait_exit(), 1);
+}
+
+// A program left alone long enough for the window's waits to reach their
+// longest still gets every key and click, and the window still follows a
+// resize.
+TEST_F(WindowTest, InputIsAnsweredAfterALongIdle) {
+  Probe probe("plain", env_);
+  const XWindow w = start(probe, "ready");
+  ASSERT_NE(w, 0u);
+  xdotool({"mousemove", "--window", hex(w), "200", "120"});
+  ASSERT_TRUE(probe.expect_line("mouse 0 200 120")) << probe.output();
+  constexpr auto kLongIdle = std::chrono::seconds(3);
+  std::this_thread::sleep_for(kLongIdle);
+  xdotool({"key", "a"});
+  EXPECT_EQ(probe.next("key "), "key 97");
+  std::this_thread::sleep_for(kLongIdle);
+  xdotool({"click", "1"});
+  EXPECT_TRUE(probe.expect_line("mouse 1 200 120")) << probe.output();
+  EXPECT_TRUE(probe.expect_line("mouse 0 200 120")) << probe.output();
+  std::this_thread::sleep_for(kLongIdle);
+  xdotool({"windowsize", "--sync", hex(w), "800", "480"});
+  // A black bar at the left of the 4:3 picture, which now starts at x 80.
+  EXPECT_EQ(x_.await_pixel(w, 40, 240, kBlack), kBlack);
+  EXPECT_EQ(x_.pixel(w, 100, 240), kBlue);
   xdotool({"key", "Escape"});
   EXPECT_EQ(probe.wait_exit(), 1);
 }

@@ -13,6 +13,7 @@
 #include "host/sdl/double_click_guard.h"
 #include "host/sdl/failure_box.h"
 #include "host/sdl/frame.h"
+#include "host/sdl/input_wait.h"
 #include "host/sdl/key_assembler.h"
 #include "host/sdl/key_mapping.h"
 #include "host/sdl/picture_hold.h"
@@ -30,15 +31,9 @@ namespace {
 constexpr int kDefaultHoldMs = 1500;
 constexpr int kMaxHoldMs = 600000;
 constexpr int kMaxScale = 16;
-// How long a reader that found no input sleeps before it looks again. Any
-// event ends the sleep at once, but the reader's polling loops look at the
-// mouse only every so many rounds, so right after input or drawing the
-// rounds are short; a reader left alone sleeps longer, since every look at
-// the display connection costs system calls and a thousand looks a second
-// would cost a few percent of a core.
+// How long a reader without a window sleeps when it finds no input; with
+// one, input_wait.h decides.
 constexpr int kInputWaitMs = 1;
-constexpr int kIdleWaitMs = 10;
-constexpr uint64_t kIdleAfterMs = 500;
 // Polls in a row that go without a sleep while the reader has not yet read
 // pointer input; more than the reader's loops make between two mouse reads.
 constexpr int kEagerPollsMax = 32;
@@ -113,6 +108,8 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   void wait_for_event(int timeout_ms);
   void handle(const SDL_Event& event);
   void present(bool force);
+  bool frame_pending() const;
+  int ms_until_due(uint64_t now_ms) const;
   void hold_picture();
   void sleep_until(uint64_t until_ms);
   void take_screenshot();
@@ -132,8 +129,8 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   Window window_;
   bool in_events_ = false;
   uint64_t last_pump_ms_ = 0;
-  uint64_t last_activity_ms_ = 0;  // last event or drawing seen while waiting
-  uint64_t active_generation_ = 0;
+  InputWait input_wait_;
+  uint64_t active_generation_ = 0;  // the video memory last seen while waiting
   int eager_polls_ = 0;
   float wheel_steps_ = 0;  // wheel movement not yet turned into keys, + away
 
@@ -209,9 +206,12 @@ void SdlHost::input_empty() {
     return;
   }
   present(false);
-  if (video.generation != active_generation_) {
+  const uint64_t now = ticks_ms();
+  // Drawing, a script at play and a press waiting for its text keep the
+  // waits short, as events do.
+  if (video.generation != active_generation_ || !script_done_ || keys_.holding()) {
     active_generation_ = video.generation;
-    last_activity_ms_ = ticks_ms();
+    input_wait_.activity(now);
   }
   if (keys_waiting() > 0) return;
   // Pointer input the reader has not read yet: it polls on without sleeping
@@ -220,8 +220,7 @@ void SdlHost::input_empty() {
   // reads the mouse gets its sleeps back.
   if (mouse_driver.events_seen == mouse_driver.events_posted) eager_polls_ = 0;
   else if (eager_polls_++ < kEagerPollsMax) return;
-  const bool idle = ticks_ms() - last_activity_ms_ >= kIdleAfterMs;
-  wait_for_event(idle ? kIdleWaitMs : kInputWaitMs);
+  wait_for_event(std::min(input_wait_.next_timeout_ms(now), ms_until_due(now)));
 }
 
 int64_t SdlHost::clock_ms() {
@@ -302,7 +301,7 @@ void SdlHost::handle_events() {
   SDL_Event event;
   while (window_.is_open() &&
          SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-    last_activity_ms_ = now;
+    input_wait_.activity(now);
     handle(event);
   }
   keys_.tick(now);
@@ -327,6 +326,11 @@ void SdlHost::handle(const SDL_Event& event) {
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         window_.note_geometry();
       exposed_ = true;  // shown, exposed, resized: draw again
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      window_.renderer_reset(event.type == SDL_RENDER_DEVICE_RESET);
+      exposed_ = true;
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
@@ -416,12 +420,26 @@ void SdlHost::button_change(const DoubleClickGuard::Change& change) {
                                       : mouse_driver.buttons & ~change.bit);
 }
 
+bool SdlHost::frame_pending() const {
+  return video_colour_count() > 0 && (video.generation != frame_generation_ || exposed_ ||
+                                      !(cursor_look(mouse_driver) == shown_look_));
+}
+
+// How long until something of the host's own is due that no event would
+// announce: a frame waiting for its time, the end of the title's notice.
+int SdlHost::ms_until_due(uint64_t now_ms) const {
+  uint64_t due = now_ms + InputWait::kLongestMs;
+  if (frame_pending()) due = std::min(due, std::max(next_frame_ms_, now_ms));
+  if (title_notice_until_ms_ != 0) due = std::min(due, std::max(title_notice_until_ms_, now_ms));
+  return static_cast<int>(due - now_ms);
+}
+
 void SdlHost::present(bool force) {
   if (!window_.is_open() || video_colour_count() == 0) return;
   const uint64_t now = ticks_ms();
   const CursorLook look = cursor_look(mouse_driver);
   const bool frame_changed = video.generation != frame_generation_;
-  if (!force && !frame_changed && !exposed_ && look == shown_look_) return;
+  if (!force && !frame_pending()) return;
   if (!force && now < next_frame_ms_) return;
   const int count = video.width * video.height;
   if (frame_changed) {
@@ -455,7 +473,7 @@ void SdlHost::sleep_until(uint64_t until_ms) {
       SDL_Delay(static_cast<Uint32>(slice));
       continue;
     }
-    wait_for_event(slice);
+    wait_for_event(std::min(slice, ms_until_due(now)));
     handle_events();
     present(false);
   }

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -90,35 +92,78 @@ Window::Opened Window::open(const Options& options, std::string* error) {
 }
 
 void Window::close() {
-  if (scaled_) SDL_DestroyTexture(scaled_);
-  if (screen_) SDL_DestroyTexture(screen_);
+  enlargements_.clear();
+  screens_.clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  scaled_ = screen_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
-  scaled_w_ = scaled_h_ = screen_w_ = screen_h_ = 0;
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   video_started_ = false;
 }
 
-bool Window::ensure_texture(SDL_Texture** texture, int* w, int* h, int want_w, int want_h,
-                            int access, SDL_ScaleMode scale_mode) {
-  if (*texture && *w == want_w && *h == want_h) return true;
-  if (*texture) SDL_DestroyTexture(*texture);
-  *texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, access, want_w, want_h);
-  *w = *texture ? want_w : 0;
-  *h = *texture ? want_h : 0;
-  if (*texture) SDL_SetTextureScaleMode(*texture, scale_mode);
-  return *texture != nullptr;
+void Window::renderer_reset(bool device) {
+  if (device) {
+    enlargements_.clear();
+    screens_.clear();
+  }
+  enlargements_.forget_contents();
+}
+
+Window::Rows Window::update_screen(TextureShelf::Slot* screen, const uint32_t* pixels) {
+  const int width = screen->width, height = screen->height;
+  std::vector<uint32_t>& held = screen->held;
+  Rows changed{0, height};
+  if (held.empty()) {
+    held.assign(pixels, pixels + static_cast<size_t>(width) * height);
+  } else {
+    const size_t row_bytes = static_cast<size_t>(width) * sizeof(uint32_t);
+    auto same = [&](int y) {
+      return std::memcmp(&held[static_cast<size_t>(y) * width], pixels + y * width, row_bytes) == 0;
+    };
+    int first = 0, end = height;
+    while (first < end && same(first)) ++first;
+    while (end > first && same(end - 1)) --end;
+    changed = {first, end - first};
+    std::copy(pixels + first * width, pixels + end * width, held.begin() + first * width);
+  }
+  if (changed.count > 0) {
+    ++screen->version;
+    const SDL_Rect rows{0, changed.first, width, changed.count};
+    SDL_UpdateTexture(screen->texture, &rows, pixels + changed.first * width,
+                      width * static_cast<int>(sizeof(uint32_t)));
+  }
+  return changed;
+}
+
+SDL_Texture* Window::enlarge(const TextureShelf::Slot& screen, Rows changed, Prescale factor) {
+  TextureShelf::Slot* enlargement =
+      enlargements_.take(renderer_, screen.width * factor.x, screen.height * factor.y);
+  if (!enlargement) return nullptr;
+  const bool from_this_screen = enlargement->drawn_from_serial == screen.serial;
+  if (from_this_screen && enlargement->drawn_from_version == screen.version)
+    return enlargement->texture;
+  if (SDL_SetRenderTarget(renderer_, enlargement->texture) != 0) return nullptr;
+  if (!from_this_screen || enlargement->drawn_from_version + 1 != screen.version)
+    changed = {0, screen.height};
+  // The whole multiples by nearest neighbour, whatever an earlier frame of
+  // another size left the screen texture's filtering at; row by row the
+  // result is the same as enlarging the whole screen.
+  SDL_SetTextureScaleMode(screen.texture, SDL_ScaleModeNearest);
+  const SDL_Rect from{0, changed.first, screen.width, changed.count};
+  const SDL_Rect to{0, changed.first * factor.y, screen.width * factor.x, changed.count * factor.y};
+  SDL_RenderCopy(renderer_, screen.texture, &from, &to);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  enlargement->drawn_from_serial = screen.serial;
+  enlargement->drawn_from_version = screen.version;
+  return enlargement->texture;
 }
 
 void Window::present(const uint32_t* pixels, int width, int height) {
   if (!renderer_ || width <= 0 || height <= 0) return;
-  if (!ensure_texture(&screen_, &screen_w_, &screen_h_, width, height,
-                      SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest))
-    return;
-  SDL_UpdateTexture(screen_, nullptr, pixels, width * static_cast<int>(sizeof(uint32_t)));
+  TextureShelf::Slot* screen = screens_.take(renderer_, width, height);
+  if (!screen) return;
+  const Rows changed = update_screen(screen, pixels);
 
   int drawable_w = 0, drawable_h = 0;
   SDL_GetRendererOutputSize(renderer_, &drawable_w, &drawable_h);
@@ -133,27 +178,22 @@ void Window::present(const uint32_t* pixels, int width, int height) {
   // Sharp: whole factors with nearest neighbour into a texture, then that
   // texture fitted to the box with linear filtering; without render targets
   // the screen is stretched with nearest neighbour alone. Integer: the box
-  // is a whole multiple, so nearest neighbour alone is exact. Smooth: linear
-  // filtering straight from the screen.
-  SDL_Texture* shown = screen_;
+  // is a whole multiple, so nearest neighbour alone is exact; so it is when
+  // the whole factors fill the box by themselves. Smooth: linear filtering
+  // straight from the screen.
   const bool two_step = layout.linear_fit && (factor.x > 1 || factor.y > 1);
-  if (two_step && targets_ &&
-      ensure_texture(&scaled_, &scaled_w_, &scaled_h_, width * factor.x, height * factor.y,
-                     SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
-      SDL_SetRenderTarget(renderer_, scaled_) == 0) {
-    // The whole multiples by nearest neighbour, whatever an earlier frame
-    // of another size left the screen texture's filtering at.
-    SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
-    SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    shown = scaled_;
-  } else {
+  const bool whole_multiple = box.w == width * factor.x && box.h == height * factor.y;
+  SDL_Texture* shown = two_step && !whole_multiple && targets_
+                           ? enlarge(*screen, changed, factor)
+                           : nullptr;
+  if (!shown) {
+    shown = screen->texture;
     // A box of the screen's own size needs no filtering at all: linear
     // sampling there can blend neighbours when texels and pixels do not
     // line up exactly (the web page's canvas does that).
     const bool fitted = box.w != width || box.h != height;
     const bool linear = layout.linear_fit && !two_step && fitted;
-    SDL_SetTextureScaleMode(screen_, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(screen->texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

@@ -5,6 +5,11 @@
 // display. Hi-DPI aware: it draws in drawable pixels and maps from window
 // points. It keeps the size and place it had outside full screen, for the
 // next run to open as it was left.
+//
+// One renderer for the window's life, and textures kept by size
+// (texture_shelf.h), so a mode switch makes nothing again; a frame sends
+// the renderer only the rows that changed since the last frame of its size,
+// and enlarges only those.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +18,7 @@
 #include <string>
 
 #include "host/sdl/screen_geometry.h"
+#include "host/sdl/texture_shelf.h"
 #include "host/sdl/window_memory.h"
 
 class Window {
@@ -41,6 +47,10 @@ class Window {
   // Shows width x height pixels (0xRRGGBB) as the screen.
   void present(const uint32_t* pixels, int width, int height);
 
+  // The renderer lost what its render targets held, or (`device`) every
+  // texture: the next frame is made whole again.
+  void renderer_reset(bool device);
+
   void toggle_full_screen();
   void set_title(const std::string& title);
 
@@ -58,15 +68,23 @@ class Window {
   int frame_interval_ms() const;
 
  private:
-  bool ensure_texture(SDL_Texture** texture, int* w, int* h, int want_w, int want_h, int access,
-                      SDL_ScaleMode scale_mode);
+  // Rows [first, first + count) of a frame.
+  struct Rows {
+    int first = 0, count = 0;
+  };
+  // Sends the screen texture the rows of `pixels` that differ from what it
+  // holds; those rows.
+  Rows update_screen(TextureShelf::Slot* screen, const uint32_t* pixels);
+  // The whole-factor enlargement of the screen texture, brought up to date:
+  // nothing to do when it was made from what the screen texture holds, the
+  // `changed` rows when from what it held before this frame, else all of
+  // it. Null when there can be none.
+  SDL_Texture* enlarge(const TextureShelf::Slot& screen, Rows changed, Prescale factor);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* screen_ = nullptr;  // the mode's pixels, streamed
-  int screen_w_ = 0, screen_h_ = 0;
-  SDL_Texture* scaled_ = nullptr;  // the whole-factor enlargement
-  int scaled_w_ = 0, scaled_h_ = 0;
+  TextureShelf screens_{SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest};  // the mode's pixels
+  TextureShelf enlargements_{SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear};
   int max_texture_w_ = 0, max_texture_h_ = 0;
   bool targets_ = false;  // the renderer can draw into textures
   bool video_started_ = false;
