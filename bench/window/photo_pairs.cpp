@@ -86,7 +86,7 @@ PhotoPairFigures measure_photo_pairs(const std::string& reader, const std::strin
     if (!all_ms[i].empty())
       figures.*kEverySetting[i].figure = {median(all_ms[i]), median(main_ms[i])};
 
-  CallCounter counter(reader, {"SDL_CreateTexture", "SDL_CreateRenderer"});
+  CallCounter counter(reader, {"SDL_CreateTexture", "SDL_CreateRenderer", "SDL_RenderPresent"});
   figures.count_problem = counter.problem();
   if (!figures.count_problem.empty()) return figures;
   const std::vector<uint64_t> before = counter.calls();
@@ -109,5 +109,6 @@ PhotoPairFigures measure_photo_pairs(const std::string& reader, const std::strin
   };
   figures.textures_per_switch = per_switch(0);
   figures.renderers_per_switch = per_switch(1);
+  figures.presents_per_pair = 2 * per_switch(2);
   return figures;
 }

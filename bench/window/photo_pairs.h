@@ -23,6 +23,8 @@ struct PhotoPairFigures {
   // Textures and renderers made per mode switch in the window, from a run
   // with call counters; negative when they could not be counted.
   double textures_per_switch = -1, renderers_per_switch = -1;
+  // Frames presented per pair, from the same run.
+  double presents_per_pair = -1;
   std::string count_problem;
 };
 

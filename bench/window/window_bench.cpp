@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
   print_pair_cost("headless", photo.headless);
   const bool counted = photo.count_problem.empty();
   if (counted)
-    std::printf("  made per mode switch: %.2f textures, %.2f renderers\n",
-                photo.textures_per_switch, photo.renderers_per_switch);
+    std::printf("  made per mode switch: %.2f textures, %.2f renderers; %.1f frames presented a pair\n",
+                photo.textures_per_switch, photo.renderers_per_switch, photo.presents_per_pair);
   else
     std::printf("  textures and renderers not counted: %s\n", photo.count_problem.c_str());
 

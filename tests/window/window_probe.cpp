@@ -12,12 +12,15 @@
 //   tempfile  prints a temporary file's name, then opens the window
 //   busy      draws a colour 2 block at (0,0)-(99,99), prints "busy" and
 //             goes on drawing forever without ever asking for input
+//   renderer  prints "renderer NAME", the window's SDL renderer, and ends
 // In the key loop "r" narrows the x range to 0..99 and "R" widens it again;
 // "p" shows a 320x200 picture, its halves green and red, then red and
 // green the next time, and so on, with the pointer's ranges set to it, until
 // a key, then the 640x480 screen again.
 // Lines: "ready" once the 640x480 screen is drawn; "picture" once a 320x200
 // picture is drawn; "leaving" just before the program switches away from it.
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,6 +129,12 @@ int main(int argc, char** argv) {
       set_color(colour);
       set_pixel(600, 10);
     }
+  }
+  if (start == "renderer") {
+    SDL_RendererInfo info;
+    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(1));
+    std::printf("renderer %s\n", renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "none");
+    return kExitFailure;
   }
   say("ready");
 

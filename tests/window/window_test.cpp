@@ -220,6 +220,21 @@ TEST_F(WindowTest, NoDisplayEndsWithStatus3AndAHint) {
   EXPECT_NE(probe.output().find("The issue could not be read."), std::string::npos);
 }
 
+// Xvfb's only OpenGL rasterises on the CPU: the window takes SDL's software
+// renderer in its place, unless SDL_RENDER_DRIVER asks for one.
+TEST_F(WindowTest, AnOpenGlOnTheCpuGivesWayToTheSoftwareRenderer) {
+  struct Case { std::optional<std::string> asked; std::string line; } cases[] = {
+      {std::nullopt, "renderer software"},
+      {"opengl", "renderer opengl"},
+  };
+  for (const auto& c : cases) {
+    env_["SDL_RENDER_DRIVER"] = c.asked;
+    Probe probe("renderer", env_);
+    EXPECT_EQ(probe.next("renderer "), c.line) << probe.errors();
+    EXPECT_EQ(probe.wait_exit(), 2);
+  }
+}
+
 // The title names the issue, and the window carries quire's own icon.
 TEST_F(WindowTest, TitleAndIcon) {
   Probe probe("plain", env_);

@@ -30,6 +30,39 @@ bool invisible_driver_not_asked_for() {
   return true;
 }
 
+// Where the only OpenGL is one that rasterises on the CPU (Mesa's llvmpipe,
+// softpipe or swrast: a display with no GPU, such as Xvfb or many virtual
+// machines), SDL's software renderer drawing straight into the window's
+// shared-memory image costs a fifth of the CPU: GL there spreads every
+// frame over a dozen threads.
+bool renders_gl_on_the_cpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const char* text = reinterpret_cast<const char*>(name);
+  for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (std::strstr(text, cpu)) return true;
+  return false;
+}
+
+// The window's renderer: the first SDL offers, or its software renderer in
+// place of an OpenGL that draws on the CPU, unless SDL_RENDER_DRIVER asked
+// for one.
+SDL_Renderer* create_renderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (!renderer || (asked && *asked) || !renders_gl_on_the_cpu(renderer)) return renderer;
+  SDL_DestroyRenderer(renderer);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
+}
+
 }  // namespace
 
 // The usable desktop of the first display, and where every display lies.
@@ -68,7 +101,7 @@ Window::Opened Window::open(const Options& options, std::string* error) {
   const int x = windowed_.has_position ? windowed_.x : SDL_WINDOWPOS_CENTERED;
   const int y = windowed_.has_position ? windowed_.y : SDL_WINDOWPOS_CENTERED;
   window_ = SDL_CreateWindow(options.title.c_str(), x, y, windowed_.width, windowed_.height, flags);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_) renderer_ = create_renderer(window_);
   if (!renderer_) {
     *error = SDL_GetError();
     close();
