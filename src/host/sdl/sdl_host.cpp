@@ -144,6 +144,11 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   CursorLook shown_look_;
   bool exposed_ = true;  // the window needs drawing again whatever changed
   uint64_t next_frame_ms_ = 0;
+  // Drawing that began after the last frame is shown when the reader next
+  // waits for input, or a frame after it began if it goes on that long: a
+  // screen drawn in a few milliseconds becomes one frame, not a frame of
+  // its first strokes and another of the rest. 0: nothing drawn since.
+  uint64_t drawing_shown_by_ms_ = 0;
   int frame_interval_ms_ = 17;
 
   // The hold of a start-up or farewell picture; a key or a click ends it.
@@ -168,8 +173,9 @@ void SdlHost::video_changed() {
   if (!window_.is_open()) return;
   const uint64_t now = ticks_ms();
   if (video.mode == kMode320x200) picture_changed_ms_ = now;
+  if (drawing_shown_by_ms_ == 0) drawing_shown_by_ms_ = now + static_cast<uint64_t>(frame_interval_ms_);
   // Drawing calls this all the time; between frames it costs one clock read.
-  if (now < next_frame_ms_ || in_events_) return;
+  if (now < next_frame_ms_ || now < drawing_shown_by_ms_ || in_events_) return;
   handle_events();
   present(false);
   next_frame_ms_ = std::max(next_frame_ms_, now + 1);
@@ -452,6 +458,7 @@ void SdlHost::present(bool force) {
   shown_look_ = look;
   exposed_ = false;
   next_frame_ms_ = now + static_cast<uint64_t>(frame_interval_ms_);
+  drawing_shown_by_ms_ = 0;
 }
 
 // A start-up or farewell picture stays until it has been visible for the
