@@ -89,10 +89,13 @@ PhotoPairFigures measure_photo_pairs(const std::string& reader, const std::strin
   CallCounter counter(reader, {"SDL_CreateTexture", "SDL_CreateRenderer", "SDL_RenderPresent"});
   figures.count_problem = counter.problem();
   if (!figures.count_problem.empty()) return figures;
+  // Both counted runs open the photo once, so what the first photo makes
+  // once is not taken for what every switch makes again.
   const std::vector<uint64_t> before = counter.calls();
-  const bool base_ran = cost_of_run({reader}, environment_for(scratch, none, kEverySetting[0])).all_ms >= 0;
+  const std::string one = write_script(scratch, 1);
+  const bool base_ran = cost_of_run({reader}, environment_for(scratch, one, kEverySetting[0])).all_ms >= 0;
   const std::vector<uint64_t> base = counter.calls();
-  const std::string counted = write_script(scratch, kCountedPairs);
+  const std::string counted = write_script(scratch, 1 + kCountedPairs);
   const bool pairs_ran =
       cost_of_run({reader}, environment_for(scratch, counted, kEverySetting[0])).all_ms >= 0;
   const std::vector<uint64_t> after = counter.calls();

@@ -228,8 +228,11 @@ void Window::present(const uint32_t* pixels, int width, int height) {
     const bool linear = layout.linear_fit && !two_step && fitted;
     SDL_SetTextureScaleMode(screen->texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // Black bars only where the box leaves room for them.
+  if (box.x > 0 || box.y > 0 || box.w < drawable_w || box.h < drawable_h) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   const SDL_Rect target{box.x, box.y, box.w, box.h};
   SDL_RenderCopy(renderer_, shown, nullptr, &target);
   SDL_RenderPresent(renderer_);
