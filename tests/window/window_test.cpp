@@ -280,7 +280,7 @@ TEST_F(WindowTest, KeyOrClickEndsTheHold) {
     xdotool({"mousemove", "--window", hex(w), "300", "200"});
     EXPECT_EQ(probe.output().find("ready"), std::string::npos) << "not held";
     xdotool(c.input);
-    EXPECT_TRUE(probe.expect_line("ready")) << c.seen;
+    EXPECT_TRUE(probe.expect_line("ready")) << c.seen << ": " << probe.output() << probe.errors();
     EXPECT_TRUE(probe.expect([&](const std::string& l) { return l.rfind(c.seen, 0) == 0; }))
         << c.seen << ": " << probe.output();
     x_.request_close(w);
@@ -493,7 +493,7 @@ TEST_F(WindowTest, ScriptPlaysFirstThenRealInput) {
   ASSERT_TRUE(read_png(snap.string(), &image));
   EXPECT_EQ(image.index(150, 150), 14);
   xdotool({"key", "z"});
-  EXPECT_EQ(probe.next("key "), "key 122");
+  EXPECT_EQ(probe.next("key "), "key 122") << probe.output() << probe.errors();
   xdotool({"key", "Escape"});
   EXPECT_EQ(probe.wait_exit(), 1);
 }

@@ -173,7 +173,9 @@ void SdlHost::video_changed() {
   if (!window_.is_open()) return;
   const uint64_t now = ticks_ms();
   if (video.mode == kMode320x200) picture_changed_ms_ = now;
-  if (drawing_shown_by_ms_ == 0) drawing_shown_by_ms_ = now + static_cast<uint64_t>(frame_interval_ms_);
+  // A window just opened or exposed shows nothing yet: its first frame is not put off.
+  if (drawing_shown_by_ms_ == 0)
+    drawing_shown_by_ms_ = exposed_ ? now : now + static_cast<uint64_t>(frame_interval_ms_);
   // Drawing calls this all the time; between frames it costs one clock read.
   if (now < next_frame_ms_ || now < drawing_shown_by_ms_ || in_events_) return;
   handle_events();
