@@ -31,8 +31,7 @@ void reset_machine() {
 }
 
 void reset_reader() {
-  issue_data_reset();
-  program_file_reset();
+  container = {};
   mouse_interface_reset();
   screens = {};
   set_click_handler(activate_button);
