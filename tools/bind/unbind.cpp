@@ -161,6 +161,11 @@ bool unbind_command(const std::string& file, const std::string& dir, bool* exact
     *error = file + ": " + *error;
     return false;
   }
+  {
+    std::vector<uint8_t> rebuilt;
+    std::string why;
+    *exact = bind_issue(reader, outline, *outline.stamp, &rebuilt, &why) && rebuilt == bytes;
+  }
   OutputFolder folder;
   if (!folder.open(dir, error)) return false;
   auto write_object = [&](const ObjectFile& object) { return folder.write(object.path, object.bytes, false, error); };
@@ -180,11 +185,6 @@ bool unbind_command(const std::string& file, const std::string& dir, bool* exact
   // The sender's program is data: never executable.
   if (!folder.write(kSendersProgramName, reader, false, error)) return false;
   const std::string manifest = write_manifest(outline);
-  if (!folder.write(kManifestName, std::vector<uint8_t>(manifest.begin(), manifest.end()), false, error) ||
-      !folder.commit(error))
-    return false;
-  std::vector<uint8_t> rebuilt;
-  std::string why;
-  *exact = bind_issue(reader, outline, *outline.stamp, &rebuilt, &why) && rebuilt == bytes;
-  return true;
+  return folder.write(kManifestName, std::vector<uint8_t>(manifest.begin(), manifest.end()), false, error) &&
+         folder.commit(error);
 }
