@@ -53,10 +53,43 @@ const char* system_temp_folder() {
   return dir && *dir ? dir : "/tmp";
 }
 
+// Signals whose default action ends the process, other than the faults
+// (which leave the process no safe way on) and SIGINT, which the reader
+// handles itself.
+constexpr int kTerminatingSignals[] = {
+    SIGHUP, SIGQUIT, SIGTERM, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGXCPU, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+// The terminating signals held while a temporary file or folder is made
+// and recorded, so that no moment leaves one that the handler cannot see.
+class HeldTerminatingSignals {
+ public:
+  HeldTerminatingSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : kTerminatingSignals) sigaddset(&held, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&held, sig);
+    sigprocmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~HeldTerminatingSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  HeldTerminatingSignals(const HeldTerminatingSignals&) = delete;
+  HeldTerminatingSignals& operator=(const HeldTerminatingSignals&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 // A run holds its folder open with a shared lock; a start-up that can take
 // the folder's exclusive lock knows that no run holds it any more. A folder
 // that such a start-up removed between mkdtemp and the lock is made again.
 TempFileMade make_temp_folder() {
+  const HeldTerminatingSignals held;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int length = std::snprintf(temp_folder, sizeof temp_folder, "%s/%sXXXXXX",
                                      system_temp_folder(), kTempFolderPrefix);
@@ -70,8 +103,8 @@ TempFileMade make_temp_folder() {
       return TempFileMade::kMade;
     }
     if (fd >= 0) close(fd);
-    temp_folder_made = 0;
     rmdir(temp_folder);
+    temp_folder_made = 0;
   }
   return TempFileMade::kNotCreated;
 }
@@ -119,19 +152,6 @@ extern "C" void on_termination_signal(int sig) {
   raise(sig);
 }
 
-// Signals whose default action ends the process, other than the faults
-// (which leave the process no safe way on) and SIGINT, which the reader
-// handles itself.
-constexpr int kTerminatingSignals[] = {
-    SIGHUP, SIGQUIT, SIGTERM, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGXCPU, SIGIO,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
-
 void catch_unless_ignored(int sig) {
   struct sigaction old = {};
   if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
@@ -167,12 +187,16 @@ TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
     remove_temp_folder_if_unused();
     return TempFileMade::kNoName;
   }
-  const int fd = mkostemp(temp_names[slot], O_CLOEXEC);  // creates it with mode 0600
+  int fd = -1;
+  {
+    const HeldTerminatingSignals held;
+    fd = mkostemp(temp_names[slot], O_CLOEXEC);  // creates it with mode 0600
+    if (fd >= 0) temp_in_use[slot] = 1;
+  }
   if (fd < 0) {
     remove_temp_folder_if_unused();
     return TempFileMade::kNotCreated;
   }
-  temp_in_use[slot] = 1;
   FILE* stream = fdopen(fd, "wb");
   if (!stream) {
     close(fd);
