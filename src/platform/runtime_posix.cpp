@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/runtime.h"
@@ -240,6 +241,44 @@ std::string running_executable_name() {
 }
 
 std::FILE* open_file(const char* path, const char* mode) { return std::fopen(path, mode); }
+
+bool read_small_file(const char* path, size_t limit, std::string* text, std::string* why, bool* missing) {
+  text->clear();
+  if (missing) *missing = false;
+  // O_NONBLOCK: opening a FIFO must not wait for a writer before it can be
+  // refused.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (missing) *missing = errno == ENOENT;
+    *why = std::strerror(errno);
+    return false;
+  }
+  auto refuse = [&](const std::string& reason) {
+    *why = reason;
+    text->clear();
+    close(fd);
+    return false;
+  };
+  struct stat st = {};
+  if (fstat(fd, &st) != 0) return refuse(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return refuse("a folder, not a file");
+  if (S_ISFIFO(st.st_mode)) return refuse("a FIFO, not a regular file");
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return refuse("a device, not a regular file");
+  if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
+  const std::string too_large = "larger than " + std::to_string(limit) + " bytes";
+  if (static_cast<uint64_t>(st.st_size) > limit) return refuse(too_large);
+  char block[4096];
+  for (;;) {
+    const ssize_t got = read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return refuse(std::strerror(errno));
+    if (got == 0) break;
+    if (text->size() + static_cast<size_t>(got) > limit) return refuse(too_large);  // it grew
+    text->append(block, static_cast<size_t>(got));
+  }
+  close(fd);
+  return true;
+}
 
 int open_read_descriptor(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
 
