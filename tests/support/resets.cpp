@@ -32,7 +32,7 @@ void reset_machine() {
 
 void reset_reader() {
   container = {};
-  mouse_interface_reset();
+  devices = {};
   screens = {};
   set_click_handler(activate_button);
   font_files_reset();
