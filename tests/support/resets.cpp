@@ -35,7 +35,7 @@ void reset_reader() {
   devices = {};
   screens = {};
   set_click_handler(activate_button);
-  font_files_reset();
+  font_files = {};
   text_state = {};
   text_box_reset();
   reader_stamp = unbound_stamp;
