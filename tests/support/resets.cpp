@@ -40,8 +40,5 @@ void reset_reader() {
   text_box_reset();
   reader_stamp = unbound_stamp;
   shell_reset();
-  gif_decoder_reset();
-  gif_loader_reset();
-  palette_reset();
-  row_writer_reset();
+  pictures = {};
 }
