@@ -206,8 +206,6 @@ TEST_F(ManifestTest, WarningsForWhatTheReaderWouldShowWrong) {
        "1: fonts: no font file the reader can register: section labels, page letters and texts are invisible"},
       {font + "[[fonts]]\nfile = \"empty.fon\"\n" + section + page + inside,
        "5: fonts[1].file: 'empty.fon' is empty: the slot has no font file, only its options"},
-      {font + "[[fonts]]\nfile = \"t.qtext\"\n" + section + page + inside,
-       "4: fonts[1].file: 't.qtext' is not a font library the reader can read; the reader stops at start-up"},
       {font + section + page + items("{ kind = \"image\", file = \"p.png\", x = 10, y = 10, width = 202, height = 51 }"),
        "7: sections[0].pages[0].items[0].file: p.png: the picture (64 x 48) is shown 200 % wider than it is, to "
        "fill its item"},

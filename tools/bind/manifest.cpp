@@ -58,8 +58,13 @@ int hex_digit(char c) {
 // turned into one byte per character; false when a character lies beyond.
 class Reader {
  public:
-  Reader(std::string path, std::vector<std::string>* warnings, std::vector<FileIdentity>* files_read)
-      : path_(std::move(path)), dir_(folder_of(path_)), warnings_(warnings), files_read_(files_read) {}
+  Reader(std::string path, std::vector<std::string>* warnings, std::vector<FileIdentity>* files_read,
+         bool allow_broken_fonts)
+      : path_(std::move(path)),
+        dir_(folder_of(path_)),
+        warnings_(warnings),
+        files_read_(files_read),
+        allow_broken_fonts_(allow_broken_fonts) {}
 
   void read(const toml::table& root, IssueOutline* outline) {
     unknown_fields(root, "", {"reader", "stamp", "startup_pictures", "farewell_pictures", "fonts", "sections"});
@@ -353,9 +358,11 @@ class Reader {
     const FontCatalogue catalogue(slots);
     for (size_t n = 0; n < slots.size() && n < lines.size(); ++n) {
       const std::string at = indexed("", "fonts", n);
-      if (!catalogue.registration_problem(n).empty())
-        warn(lines[n], field_name(at, "file"),
-             "'" + slots[n].file->path + "' " + catalogue.registration_problem(n));
+      if (!catalogue.registration_problem(n).empty()) {
+        const std::string problem = "'" + slots[n].file->path + "' " + catalogue.registration_problem(n);
+        if (allow_broken_fonts_) warn(lines[n], field_name(at, "file"), problem);
+        else report(lines[n], field_name(at, "file"), problem + " (--allow-broken-fonts builds it all the same)");
+      }
       const std::string problem = catalogue.options_problem(slots[n].options);
       if (!problem.empty()) warn(lines[n], field_name(at, "options"), problem);
     }
@@ -511,6 +518,7 @@ class Reader {
   std::string dir_;
   std::vector<std::string>* warnings_;
   std::vector<FileIdentity>* files_read_;
+  bool allow_broken_fonts_;
   std::vector<std::string> errors_;
   int font_count_ = 0;
 };
@@ -569,7 +577,7 @@ std::string quoted_text(const std::string& text) {
 }
 
 bool parse_manifest(const std::string& text, const std::string& path, IssueOutline* outline,
-                    std::string* error, std::vector<std::string>* warnings) {
+                    std::string* error, std::vector<std::string>* warnings, bool allow_broken_fonts) {
   *outline = IssueOutline{};
   toml::table root;
   try {
@@ -578,7 +586,7 @@ bool parse_manifest(const std::string& text, const std::string& path, IssueOutli
     *error = path + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
     return false;
   }
-  Reader reader(path, warnings, &outline->files_read);
+  Reader reader(path, warnings, &outline->files_read, allow_broken_fonts);
   reader.read(root, outline);
   error->clear();
   for (const std::string& e : reader.errors()) *error += (error->empty() ? "" : "\n") + e;
@@ -586,11 +594,12 @@ bool parse_manifest(const std::string& text, const std::string& path, IssueOutli
 }
 
 bool read_manifest(const std::string& path, IssueOutline* outline, std::string* error,
-                   std::vector<std::string>* warnings) {
+                   std::vector<std::string>* warnings, bool allow_broken_fonts) {
   std::vector<uint8_t> bytes;
   FileIdentity identity;
   if (!read_whole_file(path, &bytes, error, &identity)) return false;
-  const bool read = parse_manifest(std::string(bytes.begin(), bytes.end()), path, outline, error, warnings);
+  const bool read =
+      parse_manifest(std::string(bytes.begin(), bytes.end()), path, outline, error, warnings, allow_broken_fonts);
   outline->files_read.push_back(identity);
   return read;
 }
