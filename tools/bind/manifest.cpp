@@ -53,15 +53,23 @@ int hex_digit(char c) {
 // read is recorded and left at its default while the rest goes on. (The
 // outline of a manifest with errors is not used.)
 //
+// A manifest is read twice: first every count, name, number and file is
+// checked without a file being read or converted, so that a mistake is
+// found in a moment however many pictures the issue has; only a manifest
+// without one is read again with its objects, converted.
+//
 // The reader's strings are bytes in the fonts' one-byte character set, whose
 // first 256 characters are those of Unicode. A manifest string (UTF-8) is
 // turned into one byte per character; false when a character lies beyond.
 class Reader {
  public:
-  Reader(std::string path, std::vector<std::string>* warnings, std::vector<FileIdentity>* files_read,
+  enum Pass { kChecking, kConverting };
+
+  Reader(std::string path, Pass pass, std::vector<std::string>* warnings, std::vector<FileIdentity>* files_read,
          bool allow_broken_fonts)
       : path_(std::move(path)),
         dir_(folder_of(path_)),
+        converting_(pass == kConverting),
         warnings_(warnings),
         files_read_(files_read),
         allow_broken_fonts_(allow_broken_fonts) {}
@@ -80,7 +88,7 @@ class Reader {
       slot_lines.push_back(line_of(t));
     });
     font_count_ = static_cast<int>(outline->fonts.size());
-    check_fonts(root, outline->fonts, slot_lines);
+    if (converting_) check_fonts(root, outline->fonts, slot_lines);
     for_each_table(root, "", "sections", kMaxSections, [&](const toml::table& t, const std::string& at) {
       outline->sections.push_back(section(t, at));
     });
@@ -189,8 +197,12 @@ class Reader {
                     bool check_signature = true) {
     const auto* path = node.as_string();
     if (!path || path->get().empty()) fail(line_of(node), field, "expected a file name");
-    ObjectFile file;
+    ObjectFile file{path->get(), {}};
     std::string why;
+    if (!converting_) {
+      if (!check_input_file(object_path(dir_, path->get()), &why)) fail(line_of(node), field, why);
+      return file;
+    }
     FileIdentity identity;
     if (!load_object(kind, dir_, path->get(), &file, &why, &identity)) fail(line_of(node), field, why);
     if (files_read_) files_read_->push_back(identity);
@@ -205,6 +217,7 @@ class Reader {
   ObjectFile picture(const toml::node& node, const std::string& field, PictureUse use,
                      const PictureSettings& settings, const PictureArea& area) {
     ObjectFile file = object(node, field, ObjectKind::kPicture, /*check_signature=*/false);
+    if (!converting_) return file;
     std::vector<std::string> found;
     std::string why;
     if (!prepare_picture(&file, use, settings, area, &found, &why)) fail(line_of(node), field, why);
@@ -335,6 +348,10 @@ class Reader {
       attempt([&] {
         const std::string field = field_name(at, "file");
         ObjectFile file = object(*node, field, ObjectKind::kFont, /*check_signature=*/false);
+        if (!converting_) {
+          slot.file = std::move(file);
+          return;
+        }
         if (file.bytes.empty()) {
           warn(line_of(*node), field, "'" + file.path + "' is empty: the slot has no font file, only its options");
         } else {
@@ -480,7 +497,8 @@ class Reader {
     sound &= attempt([&] { options.start.ink = colour_field(t, at, "ink", 0, false); });
     sound &= attempt([&] { options.start.paper = colour_field(t, at, "paper", convert::kNoPaper, true); });
     std::string why;
-    if (sound && !prepare_text(&object_file, options, &why)) fail(line_of(file), field_name(at, "file"), why);
+    if (sound && converting_ && !prepare_text(&object_file, options, &why))
+      fail(line_of(file), field_name(at, "file"), why);
     return object_file;
   }
 
@@ -516,6 +534,7 @@ class Reader {
 
   std::string path_;
   std::string dir_;
+  bool converting_;
   std::vector<std::string>* warnings_;
   std::vector<FileIdentity>* files_read_;
   bool allow_broken_fonts_;
@@ -586,11 +605,17 @@ bool parse_manifest(const std::string& text, const std::string& path, IssueOutli
     *error = path + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
     return false;
   }
-  Reader reader(path, warnings, &outline->files_read, allow_broken_fonts);
-  reader.read(root, outline);
+  std::vector<std::string> first_warnings;
+  IssueOutline checked;
+  Reader check(path, Reader::kChecking, &first_warnings, &checked.files_read, allow_broken_fonts);
+  check.read(root, &checked);
+  Reader convert(path, Reader::kConverting, warnings, &outline->files_read, allow_broken_fonts);
+  if (check.errors().empty()) convert.read(root, outline);
+  else if (warnings) warnings->insert(warnings->end(), first_warnings.begin(), first_warnings.end());
+  const std::vector<std::string>& errors = check.errors().empty() ? convert.errors() : check.errors();
   error->clear();
-  for (const std::string& e : reader.errors()) *error += (error->empty() ? "" : "\n") + e;
-  return reader.errors().empty();
+  for (const std::string& e : errors) *error += (error->empty() ? "" : "\n") + e;
+  return errors.empty();
 }
 
 bool read_manifest(const std::string& path, IssueOutline* outline, std::string* error,
