@@ -9,6 +9,8 @@ set -u
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 fail() { echo "FAILED: $*"; exit 1; }
+# chroot and debootstrap live in /usr/sbin, off a plain user's PATH.
+PATH=$PATH:/usr/sbin:/sbin
 for tool in cpack lintian dpkg-deb unshare chroot; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done

@@ -174,6 +174,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Environmen
 }
 
 std::string quire_path() { return QUIRE_BIN; }
+std::string stripped_quire_path() { return QUIRE_STRIPPED_BIN; }
 std::string quire_bind_path() { return QUIRE_BIND_BIN; }
 std::vector<uint8_t> file_bytes(const std::string& path) {
   std::vector<uint8_t> bytes;

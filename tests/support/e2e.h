@@ -59,6 +59,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Environmen
 std::string sanitizer_line(const std::string& err);
 
 std::string quire_path();       // the unbound reader of this build
+std::string stripped_quire_path();  // the same stripped: what issues are bound onto by default
 std::string quire_bind_path();  // quire-bind of this build
 // The bytes of a file; an empty vector and a test failure when it cannot be
 // read.

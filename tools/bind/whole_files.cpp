@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "leftovers.h"
+
 namespace {
 
 // Nothing quire-bind reads can be larger: a bound file must stay below 2^31
@@ -100,7 +102,13 @@ bool write_file_atomically(const std::string& path, const std::vector<uint8_t>& 
     }
   }
   std::string temp = path + ".XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  Leftover temp_record;
+  int fd = -1;
+  {
+    HeldTerminationSignals held;
+    fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd >= 0) temp_record.record(temp, Leftover::kFile);
+  }
   if (fd < 0) {
     *error = "cannot create a file beside " + quoted(path) + ": " + std::strerror(errno);
     return false;
