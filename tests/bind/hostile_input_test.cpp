@@ -124,18 +124,33 @@ TEST_F(HostileInputTest, AFolderOrAFifoWhereAFileBelongs) {
 }
 
 // A PNG whose data chunk claims 3.9 GB: the decoder gives up without a
-// reason, which once made quire-bind crash. (In a process of its own, since
-// the decoder's reason is left over from any earlier failure.)
+// reason, which once made quire-bind crash; one cut after its header made
+// the decoder name a chunk of no letters ("cannot read the picture ()").
+// (In a process of its own, since the decoder's reason is left over from
+// any earlier failure.)
 TEST_F(HostileInputTest, APictureTheDecoderGivesNoReasonFor) {
   convert::save_png(convert::RgbImage(20, 10), folder_.path("p.png"));
-  std::vector<uint8_t> png = bytes_of(folder_.path("p.png"));
-  png.at(33) = 0xEC;  // the high byte of the length of the chunk after IHDR
-  folder_.write("p.png", std::string(png.begin(), png.end()));
+  const std::vector<uint8_t> whole = bytes_of(folder_.path("p.png"));
+  std::vector<uint8_t> huge = whole;
+  huge.at(33) = 0xEC;  // the high byte of the length of the chunk after IHDR
+  const struct {
+    std::vector<uint8_t> png;
+    const char* why;
+  } cases[] = {
+      {huge, "damaged picture"},
+      {std::vector<uint8_t>(whole.begin(), whole.begin() + 33), "the PNG is cut short"},
+      {std::vector<uint8_t>(whole.begin(), whole.begin() + 40), "the PNG is cut short"},
+  };
   folder_.write("issue.toml", "[[sections]]\nlabel = \"0\"\n[[sections.pages]]\n"
                               "items = [{ kind = \"image\", file = \"p.png\", x = 0, y = 0, width = 22, height = 11 }]\n");
-  const ProcessResult r = build_to(folder_.path("out"));
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("items[0].file: p.png: cannot read the picture (damaged picture)"), std::string::npos) << r.err;
+  for (const auto& c : cases) {
+    folder_.write("p.png", std::string(c.png.begin(), c.png.end()));
+    const ProcessResult r = build_to(folder_.path("out"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(std::string("items[0].file: p.png: cannot read the picture (") + c.why + ")"),
+              std::string::npos)
+        << r.err;
+  }
 }
 
 // unbind and render fill only a new or an empty folder, and never through a
