@@ -12,6 +12,7 @@
 #include "bound_report.h"
 #include "command_line.h"
 #include "leftovers.h"
+#include "new_issue.h"
 #include "objects.h"
 #include "preview.h"
 #include "rebind.h"
@@ -180,8 +181,17 @@ int web(const CommandLine& line) {
   return web_command(request, &error) ? kOk : failed(error);
 }
 
+int new_issue(const CommandLine& line) {
+  const std::string& dir = line.arguments[0];
+  std::string error;
+  if (!new_issue_command(dir, &error)) return failed(error);
+  std::printf("a new issue in %s; see it with: quire-bind preview --watch %s/issue.toml\n", dir.c_str(), dir.c_str());
+  return kOk;
+}
+
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
+      {{"new", "DIR", 1, 1, {}}, new_issue},
       {{"build", "MANIFEST -o OUT [--target linux|windows] [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
         {kOut, kTarget, kReader, kStrict, kAllowBrokenFonts}},
        build},

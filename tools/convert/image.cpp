@@ -134,4 +134,15 @@ void save_png(const RgbImage& image, const std::string& path) {
     throw ConvertError(path + ": cannot write the PNG");
 }
 
+std::vector<uint8_t> png_bytes(const RgbImage& image) {
+  std::vector<uint8_t> bytes;
+  const auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  };
+  if (!stbi_write_png_to_func(append, &bytes, image.width, image.height, 3, image.pixels.data(), image.width * 3))
+    throw ConvertError("cannot make the PNG");
+  return bytes;
+}
+
 }  // namespace convert
