@@ -40,6 +40,13 @@ TempFile temp_files[kMaxTempFiles];
 // else is wrong.
 constexpr int kNameAttempts = 100;
 
+std::string temp_failure;  // temp_failure_note()
+
+void note_temp_failure(const std::wstring& folder, DWORD error) {
+  temp_failure = "cannot make a temporary file in '" + utf8_from_utf16(folder) + "' (TEMP): error " +
+                 std::to_string(error);
+}
+
 // Deletes the file and lets go of the run's handle: the slot is free again.
 void delete_temp_file(TempFile& file) {
   HANDLE keeper = InterlockedExchangePointer(&file.keeper, nullptr);
@@ -127,7 +134,10 @@ void delete_temp_files() {
   for (TempFile& file : temp_files) delete_temp_file(file);
 }
 
+std::string temp_failure_note() { return temp_failure; }
+
 TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
+  temp_failure.clear();
   TempFile* slot = nullptr;
   for (TempFile& candidate : temp_files)
     if (!candidate.keeper) {
@@ -137,7 +147,10 @@ TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
   if (!slot) return TempFileMade::kNoName;
   const std::wstring folder = temp_folder();
   PSECURITY_DESCRIPTOR descriptor = user_only_descriptor();
-  if (folder.empty() || !descriptor) return TempFileMade::kNotCreated;
+  if (folder.empty() || !descriptor) {
+    note_temp_failure(folder, GetLastError());
+    return TempFileMade::kNotCreated;
+  }
   SECURITY_ATTRIBUTES security = {sizeof security, descriptor, FALSE};
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     unsigned int high = 0, low = 0;
@@ -153,7 +166,9 @@ TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
                                 CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
                                 nullptr);
     if (keeper == INVALID_HANDLE_VALUE) {
-      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS) continue;
+      note_temp_failure(folder, error);
       return TempFileMade::kNotCreated;
     }
     std::memcpy(slot->name, utf8.c_str(), utf8.size() + 1);
