@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "host/common/key_table.h"
+#include "host/common/page_keys.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
@@ -179,8 +180,9 @@ void ScriptPlayer::deliver(const ScriptStep& step) {
   switch (step.kind) {
     case ScriptStep::kKey: {
       const uint64_t waiting = keys_waiting();
-      keyboard_interrupt(step.key);
-      keyboard_interrupt(key_release(step.key));
+      const KeyEvent press = as_page_turn(step.key);
+      keyboard_interrupt(press);
+      keyboard_interrupt(key_release(press));
       // A key the keyboard guard swallowed, or that a full buffer dropped,
       // never reaches the reader.
       if (keys_waiting() == waiting) awaiting_ = false;

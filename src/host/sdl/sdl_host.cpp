@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/common/key_table.h"
+#include "host/common/page_keys.h"
 #include "host/common/snapshot.h"
 #include "host/sdl/double_click_guard.h"
 #include "host/sdl/failure_box.h"
