@@ -10,6 +10,7 @@
 #include "host/sdl/sdl_host.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
+#include "platform/text_layer.h"
 #include "shell/reader.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
   }
   set_host(host.get());
   mouse_driver_install(true);
+  // The text layer costs a little of every text drawn; =0 measures how much.
+  if (environment_text("QUIRE_TEXT_LAYER") == "0") text_layer_enable(false);
   install_termination_cleanup();
   remove_abandoned_temp_folders();
   exit_program(reader_main(argc, argv));

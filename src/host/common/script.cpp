@@ -104,9 +104,9 @@ bool parse_script(const std::string& text, std::vector<ScriptStep>* steps, std::
       step.kind = ScriptStep::kWait;
       step.ms = a;
       steps->push_back(step);
-    } else if (command == "snap") {
-      if (w.size() != 2) return fail("snap takes one file name");
-      step.kind = ScriptStep::kSnap;
+    } else if (command == "snap" || command == "text") {
+      if (w.size() != 2) return fail(std::string(command) + " takes one file name");
+      step.kind = command == "snap" ? ScriptStep::kSnap : ScriptStep::kText;
       step.path = std::string(w[1]);
       steps->push_back(step);
     } else if (command == "quit") {
@@ -164,6 +164,7 @@ void ScriptPlayer::input_empty() {
     switch (step.kind) {
       case ScriptStep::kWait: actions_->wait(step.ms); continue;
       case ScriptStep::kSnap: actions_->snap(step.path); continue;
+      case ScriptStep::kText: actions_->text(step.path); continue;
       case ScriptStep::kQuit: actions_->quit(); return;
       default: deliver(step); return;
     }

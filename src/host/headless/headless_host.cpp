@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/common/screen_text.h"
 #include "host/common/snapshot.h"
 #include "platform/runtime.h"
 
@@ -12,6 +13,11 @@ void HeadlessHost::input_empty() { player_.input_empty(); }
 void HeadlessHost::snap(const std::string& path) {
   std::string error;
   if (!write_snapshot(path.c_str(), &error)) std::fprintf(stderr, "quire: snap: %s\n", error.c_str());
+}
+
+void HeadlessHost::text(const std::string& path) {
+  std::string error;
+  if (!write_screen_text(path.c_str(), &error)) std::fprintf(stderr, "quire: text: %s\n", error.c_str());
 }
 
 void HeadlessHost::quit() { exit_program(kExitDone); }

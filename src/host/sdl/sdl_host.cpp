@@ -10,6 +10,7 @@
 
 #include "host/common/key_table.h"
 #include "host/common/page_keys.h"
+#include "host/common/screen_text.h"
 #include "host/common/snapshot.h"
 #include "host/sdl/double_click_guard.h"
 #include "host/sdl/failure_box.h"
@@ -100,6 +101,7 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   // Script actions.
   void wait(int64_t ms) override;
   void snap(const std::string& path) override;
+  void text(const std::string& path) override;
   void quit() override { exit_program(kExitDone); }
   void finished() override { script_done_ = true; }
 
@@ -257,6 +259,11 @@ void SdlHost::snap(const std::string& path) {
   std::string error;
   if (!write_snapshot(path.c_str(), &error))
     std::fprintf(stderr, "quire: snap: %s\n", error.c_str());
+}
+
+void SdlHost::text(const std::string& path) {
+  std::string error;
+  if (!write_screen_text(path.c_str(), &error)) std::fprintf(stderr, "quire: text: %s\n", error.c_str());
 }
 
 void SdlHost::open_window() {
