@@ -214,6 +214,23 @@ struct TextLayer {
   uint64_t video_after_text = ~0ull;
 };
 
+// The reader's place (place.h): where it stands, as it last published it.
+constexpr int kPlaceSections = 16;
+constexpr int kPlaceLabelCapacity = 146;  // a section label with its NUL
+enum class PlaceViewer : int16_t { kPages = 0, kTextReader = 1, kPhoto = 2 };
+struct ReaderPlace {
+  bool shown = false;  // published: the first screen is on display
+  uint32_t issue_stamp = 0;  // the issue's stamp checksum
+  int16_t section = 0, page = 0;
+  PlaceViewer viewer = PlaceViewer::kPages;
+  int16_t item_button = 0;  // of the page's item buttons, the one whose viewer is open
+  int32_t text_page = 0, text_page_count = 0;  // the text reader's, from 0
+  int16_t section_count = 0;
+  int16_t page_count[kPlaceSections] = {};
+  char label[kPlaceSections][kPlaceLabelCapacity] = {};  // the tabs' texts
+  uint64_t generation = 0;  // bumped by every publication
+};
+
 // The run-time library (runtime.h): the exit routines, and the tail of what
 // the run printed, for a window's failure box.
 struct RuntimeState {
@@ -236,6 +253,7 @@ struct Machine {
   VectorFont vector_font;
   RuntimeState runtime;
   TextLayer text_layer;
+  ReaderPlace place;
 };
 
 extern Machine machine;
@@ -245,3 +263,4 @@ inline constexpr VideoState& video = machine.video;
 inline constexpr GraphicsState& graphics = machine.graphics;
 inline constexpr MouseDriverState& mouse_driver = machine.mouse;
 inline constexpr TextLayer& text_layer = machine.text_layer;
+inline constexpr ReaderPlace& reader_place = machine.place;

@@ -10,6 +10,7 @@
 
 #include "host/common/key_table.h"
 #include "host/common/page_keys.h"
+#include "host/common/place_walker.h"
 #include "host/common/screen_text.h"
 #include "host/common/snapshot.h"
 #include "host/sdl/double_click_guard.h"
@@ -208,7 +209,9 @@ void SdlHost::pump_input() {
 }
 
 void SdlHost::input_empty() {
-  if (!script_done_) player_.input_empty();
+  // A walk to a place goes first; a script plays from where it ends.
+  const bool walking = place_walker().input_empty();
+  if (!script_done_ && !walking) player_.input_empty();
   picture_hold_.reader_waited(video.mode);
   if (clicks_.holding() && mouse_driver.events_seen == mouse_driver.events_posted)
     clicks_.reader_caught_up(video.mode);
