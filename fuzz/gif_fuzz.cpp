@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The GIF at offset 1 (offset 0 means no picture).
   ftruncate(program_file, 0);
   pwrite(program_file, data, size, 0);
-  gif_decoder_reset();
+  gif_decoder = {};
   machine.keyboard = {};
   set_video_mode(kMode640x480);
   const uint8_t choice = data[0];

@@ -19,7 +19,9 @@ mkdir -p "$logs"
 
 run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/quire-test-run-XXXXXX") || exit 1
 trap 'rm -rf "$run_tmp"' EXIT
-"$here/tmp-leftovers.sh" begin "$logs/tmp"
+# (QUIRE_SYSTEM_TMP names other folders to check in their place.)
+# shellcheck disable=SC2086
+"$here/tmp-leftovers.sh" begin "$logs/tmp" ${QUIRE_SYSTEM_TMP:-}
 export TMPDIR=$run_tmp
 
 # name make-target: one stage.

@@ -32,16 +32,12 @@ void reset_machine() {
 
 void reset_reader() {
   container = {};
-  mouse_interface_reset();
+  devices = {};
   screens = {};
   set_click_handler(activate_button);
-  font_files_reset();
+  font_files = {};
   text_state = {};
-  text_box_reset();
   reader_stamp = unbound_stamp;
   shell_reset();
-  gif_decoder_reset();
-  gif_loader_reset();
-  palette_reset();
-  row_writer_reset();
+  pictures = {};
 }

@@ -60,11 +60,6 @@ bool env_is_one(const char* name) {
   return value && std::strcmp(value, "1") == 0;
 }
 
-std::string env_or_empty(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 std::string executable_name() {
   const std::string name = running_executable_name();
   return name.empty() ? "quire" : name;
@@ -275,7 +270,9 @@ void SdlHost::open_window() {
   options.title = window_title();
   options.requested_scale = settings_.scale;
   options.full_screen_setting = settings_.full_screen.c_str();
-  options.remembered = load_window_memory();
+  std::string refused;
+  options.remembered = load_window_memory(&refused);
+  if (!refused.empty()) std::fprintf(stderr, "quire: the window's place is not read from %s\n", refused.c_str());
   options.scaling = settings_.scaling;
   switch (window_.open(options, &error)) {
     case Window::Opened::kYes: break;
@@ -542,7 +539,9 @@ std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, std::string*)
   settings.hold_ms = whole_number_setting("QUIRE_HOLD_MS", std::getenv("QUIRE_HOLD_MS"), 0,
                                           kMaxHoldMs, kDefaultHoldMs, &warning);
   warn(warning);
-  settings.full_screen = env_or_empty("QUIRE_FULLSCREEN");
+  warning.clear();
+  settings.full_screen = full_screen_setting(std::getenv("QUIRE_FULLSCREEN"), &warning);
+  warn(warning);
   warning.clear();
   settings.scaling = scaling_setting(std::getenv("QUIRE_SCALING"), &warning);
   warn(warning);
