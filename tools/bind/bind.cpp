@@ -19,6 +19,24 @@ bool is_unbound(const StampedBlock& b) {
          std::equal(std::begin(b.block.stamp), std::end(b.block.stamp), kNoStamp);
 }
 
+// The paths of every object file of the outline.
+void add_object_paths(const IssueOutline& outline, const std::string& manifest, std::vector<std::string>* paths) {
+  const std::string dir = std::filesystem::path(manifest).parent_path().string();
+  auto add = [&](const ObjectFile& file) { paths->push_back(object_path(dir, file.path)); };
+  auto add_items = [&](const std::vector<ItemOutline>& items) {
+    for (const ItemOutline& item : items)
+      if (item.object) add(*item.object);
+  };
+  for (const FontSlotOutline& slot : outline.fonts)
+    if (slot.file) add(*slot.file);
+  for (const auto* pictures : {&outline.startup_pictures, &outline.farewell_pictures})
+    for (const ObjectFile& picture : *pictures) add(picture);
+  for (const SectionOutline& section : outline.sections) {
+    add_items(section.items);
+    for (const PageOutline& page : section.pages) add_items(page.items);
+  }
+}
+
 }  // namespace
 
 bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
@@ -47,9 +65,11 @@ bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
 }
 
 bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::vector<FileIdentity>* inputs,
-                 std::string* error, std::vector<std::string>* warnings) {
+                 std::string* error, std::vector<std::string>* warnings, std::vector<std::string>* input_paths) {
   IssueOutline outline;
+  if (input_paths) input_paths->assign({request.manifest});
   if (!read_manifest(request.manifest, &outline, error, warnings, request.allow_broken_fonts)) return false;
+  if (input_paths) add_object_paths(outline, request.manifest, input_paths);
   std::string reader_path = request.reader_override;
   if (reader_path.empty() && !outline.reader.empty()) {
     const std::filesystem::path named(outline.reader);
@@ -61,6 +81,7 @@ bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::
     return false;
   std::vector<uint8_t> reader;
   FileIdentity reader_identity;
+  if (input_paths) input_paths->push_back(reader_path);
   if (!read_whole_file(reader_path, &reader, error, &reader_identity)) return false;
   if (request.target && !reader_fits_target(reader, *request.target, reader_path, error)) return false;
   *inputs = outline.files_read;

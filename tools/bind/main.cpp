@@ -15,6 +15,7 @@
 #include "new_issue.h"
 #include "objects.h"
 #include "preview.h"
+#include "preview_watch.h"
 #include "rebind.h"
 #include "render.h"
 #include "unbind.h"
@@ -109,7 +110,8 @@ int preview(const CommandLine& line) {
   std::vector<std::string> warnings;
   std::string error;
   int status = 0;
-  const bool ok = preview_command(build_request(line), &status, &error, &warnings);
+  const bool ok = line.has("--watch") ? preview_watch_command(build_request(line), &status, &error)
+                                      : preview_command(build_request(line), &status, &error, &warnings);
   print_warnings(warnings);
   if (!ok) return failed(error);
   if (status != kReaderNormalEnd) return failed("the reader ended with status " + std::to_string(status));
@@ -195,8 +197,8 @@ const std::vector<Command>& commands() {
       {{"build", "MANIFEST -o OUT [--target linux|windows] [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
         {kOut, kTarget, kReader, kStrict, kAllowBrokenFonts}},
        build},
-      {{"preview", "MANIFEST [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
-        {kReader, kStrict, kAllowBrokenFonts}},
+      {{"preview", "MANIFEST [--watch] [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
+        {{"--watch"}, kReader, kStrict, kAllowBrokenFonts}},
        preview},
       {{"inspect", "FILE [--json]", 1, 1, {kJson}}, inspect},
       {{"unbind", "FILE -o DIR", 1, 1, {kOut}}, unbind},

@@ -11,6 +11,7 @@
 #include "host/common/key_table.h"
 #include "host/common/page_keys.h"
 #include "host/common/place_walker.h"
+#include "host/common/preview_link.h"
 #include "host/common/screen_text.h"
 #include "host/common/snapshot.h"
 #include "host/sdl/double_click_guard.h"
@@ -116,8 +117,11 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   void button_change(const DoubleClickGuard::Change& change);
   void wheel(const SDL_MouseWheelEvent& event);
   bool real_input() const { return script_done_; }
-  // The window's title names the issue: the file the reader was bound into.
-  std::string window_title() const { return "quire - " + name_; }
+  // The window's title names the issue: the file the reader was bound into,
+  // and what a preview has to say of it.
+  std::string window_title() const {
+    return "quire - " + name_ + (preview_notice_.empty() ? "" : ": " + preview_notice_);
+  }
 
   Settings settings_;
   bool script_done_;
@@ -135,6 +139,7 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
 
   // The title says for a moment that a screenshot was saved.
   uint64_t title_notice_until_ms_ = 0;
+  std::string preview_notice_;  // preview_link.h
 
   // Presenting.
   uint32_t frame_[kVideoMaxWidth * kVideoMaxHeight] = {};  // video memory as shown
@@ -207,6 +212,7 @@ void SdlHost::input_empty() {
   // A walk to a place goes first; a script plays from where it ends.
   const bool walking = place_walker().input_empty();
   if (!script_done_ && !walking) player_.input_empty();
+  if (!walking) preview_link().tell_place(reader_place);
   picture_hold_.reader_waited(video.mode);
   if (clicks_.holding() && mouse_driver.events_seen == mouse_driver.events_posted)
     clicks_.reader_caught_up(video.mode);
@@ -321,6 +327,7 @@ void SdlHost::handle_events() {
     handle(event);
   }
   keys_.tick(now);
+  if (preview_link().take_notice(&preview_notice_) && title_notice_until_ms_ == 0) window_.set_title(window_title());
   if (title_notice_until_ms_ != 0 && now >= title_notice_until_ms_) {
     title_notice_until_ms_ = 0;
     window_.set_title(window_title());
