@@ -6,46 +6,25 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
-#include "file_watch.h"
 #include "leftovers.h"
+#include "rebuilds.h"
 #include "reader_process.h"
 #include "temporary_folder.h"
 #include "whole_files.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// A save is over once no file has changed for this long: an editor's save
-// (a temporary file, a rename, a backup) is one change, not three.
-constexpr auto kSettle = std::chrono::milliseconds(100);
-
-int milliseconds_since(Clock::time_point start) {
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
-
-void say(const std::string& message) {
-  size_t start = 0;
-  while (start <= message.size()) {
-    size_t end = message.find('\n', start);
-    if (end == std::string::npos) end = message.size();
-    std::fprintf(stderr, "quire-bind: %s\n", message.substr(start, end - start).c_str());
-    start = end + 1;
-  }
-}
+// What the child gives when exec fails (the shells' "cannot execute").
+constexpr int kCannotExecute = 126;
 
 class Watch {
  public:
-  explicit Watch(const BuildRequest& request) : request_(request) {}
+  explicit Watch(const BuildRequest& request) : rebuilds_(request), manifest_(request.manifest) {}
   ~Watch() {
     for (int fd : {link_[0], link_[1], signals_})
       if (fd >= 0) close(fd);
@@ -59,15 +38,14 @@ class Watch {
   void stop_reader();
   void read_link();
   void tell_reader(const std::string& line);
-  // Waits for the next event; a signal ends quire-bind, after the reader.
-  // True when the reader has ended by itself.
-  bool wait(int timeout_ms, int* reader_status);
+  // Waits for the next event; a termination signal ends quire-bind, after
+  // the reader. True when the reader has ended by itself.
+  bool wait(int* reader_status);
 
-  const BuildRequest& request_;
+  Rebuilds rebuilds_;
+  std::string manifest_;
   TemporaryFolder folder_;
   std::string program_;
-  FileWatch files_;
-  std::vector<std::string> watched_;  // the files of the last good build
   std::vector<uint8_t> bound_;  // the last good build, not yet running
   int link_[2] = {-1, -1};      // ours, the reader's
   std::string received_;
@@ -76,34 +54,17 @@ class Watch {
   pid_t reader_ = -1;
   int runs_ = 0;
   std::string place_;  // where the reader last said it stood
-  // A save being shown: when its first change came, and the place to come back to.
+  // A save on its way to the screen: when its first change came.
   bool timing_ = false;
-  Clock::time_point saved_at_;
-  int build_ms_ = 0;
+  Rebuilds::Clock::time_point saved_at_;
 };
 
 bool Watch::build(std::string* error) {
-  std::vector<std::string> warnings, paths;
-  std::vector<FileIdentity> inputs;
   std::string why;
-  std::vector<uint8_t> bound;
-  const bool built = build_issue(request_, &bound, &inputs, &why, &warnings, &paths);
-  for (const std::string& w : warnings) say("warning: " + w);
-  // What the manifest named is watched; for a manifest that could not be
-  // read, everything beside it and beside what it named before.
-  if (!built) paths.insert(paths.end(), watched_.begin(), watched_.end());
-  else watched_ = paths;
-  if (!files_.watch(paths, !built, error)) return false;
-  if (built) {
-    bound_ = std::move(bound);
-    return true;
-  }
-  say(why);
-  const std::string first_line = why.substr(0, why.find('\n'));
-  const size_t more = static_cast<size_t>(std::count(why.begin(), why.end(), '\n'));
-  say(reader_ >= 0 ? "the last good issue stays open; watching for the next change"
-                   : "watching for the next change");
-  tell_reader("notice not rebuilt: " + first_line + (more ? " (and " + std::to_string(more) + " more)" : ""));
+  if (!rebuilds_.build(&bound_, &why, error)) return false;
+  if (!bound_.empty()) return true;
+  say(reader_ >= 0 ? "the last good issue stays open; watching for the next change" : "watching for the next change");
+  tell_reader("notice not rebuilt: " + why);
   return true;
 }
 
@@ -126,7 +87,7 @@ void Watch::read_link() {
       if (!timing_) continue;
       timing_ = false;
       say("shown again at " + place_ + ", " + std::to_string(milliseconds_since(saved_at_)) +
-          " ms after the save (the build took " + std::to_string(build_ms_) + " ms)");
+          " ms after the save (the build took " + std::to_string(rebuilds_.build_ms()) + " ms)");
     }
     if (received_.size() > 4096) received_.clear();
   }
@@ -156,8 +117,7 @@ bool Watch::start_reader(std::string* error) {
     if (!place_.empty()) run.environment.emplace_back("QUIRE_AT", place_);
   }
   reader_ = start_reader_process(program_, run, unheld_, error);
-  if (reader_ < 0) return false;
-  return true;
+  return reader_ >= 0;
 }
 
 void Watch::stop_reader() {
@@ -167,9 +127,9 @@ void Watch::stop_reader() {
   read_link();  // the last place it said
 }
 
-bool Watch::wait(int timeout_ms, int* reader_status) {
-  pollfd fds[] = {{signals_, POLLIN, 0}, {files_.descriptor(), POLLIN, 0}, {link_[0], POLLIN, 0}};
-  if (poll(fds, 3, timeout_ms) < 0 && errno != EINTR) return false;
+bool Watch::wait(int* reader_status) {
+  pollfd fds[] = {{signals_, POLLIN, 0}, {rebuilds_.descriptor(), POLLIN, 0}, {link_[0], POLLIN, 0}};
+  poll(fds, 3, -1);
   if (fds[2].revents & POLLIN) read_link();
   signalfd_siginfo info;
   while (read(signals_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
@@ -178,16 +138,13 @@ bool Watch::wait(int timeout_ms, int* reader_status) {
     stop_reader();
     end_by_signal(static_cast<int>(info.ssi_signo));
   }
-  if (reader_ >= 0) {
-    const int status = reader_process_status(reader_);
-    if (status >= 0) {
-      reader_ = -1;
-      if (status == 126) say("cannot run '" + program_ + "'");
-      *reader_status = status;
-      return true;
-    }
-  }
-  return false;
+  if (reader_ < 0) return false;
+  const int status = reader_process_status(reader_);
+  if (status < 0) return false;
+  reader_ = -1;
+  if (status == kCannotExecute) say("cannot run '" + program_ + "'");
+  *reader_status = status;
+  return true;
 }
 
 bool Watch::run(int* reader_status, std::string* error) {
@@ -199,26 +156,19 @@ bool Watch::run(int* reader_status, std::string* error) {
     return false;
   }
   if (!folder_.make("quire-preview-", error)) return false;
-  std::string name = std::filesystem::path(request_.manifest).stem().string();
+  // Named after the manifest, so the window's title says which issue it is.
+  std::string name = std::filesystem::path(manifest_).stem().string();
   if (name.empty() || name[0] == '.') name = "issue";
   program_ = folder_.path(name);
 
   if (!build(error)) return false;
   if (!bound_.empty() && !start_reader(error)) return false;
   for (;;) {
-    if (wait(-1, reader_status)) return true;
-    if (!files_.read_changes()) continue;
-    const Clock::time_point changed_at = Clock::now();
-    // One save: the changes until none has come for a moment.
-    for (Clock::time_point last = changed_at; Clock::now() - last < kSettle;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kSettle - (Clock::now() - last));
-      if (wait(static_cast<int>(left.count()) + 1, reader_status)) return true;
-      if (files_.read_changes()) last = Clock::now();
-    }
-    const Clock::time_point build_start = Clock::now();
+    if (wait(reader_status)) return true;
+    Rebuilds::Clock::time_point changed_at;
+    if (!rebuilds_.changed(&changed_at)) continue;
     if (!build(error)) return false;
     if (bound_.empty()) continue;
-    build_ms_ = milliseconds_since(build_start);
     stop_reader();
     if (!start_reader(error)) return false;
     saved_at_ = changed_at;
