@@ -95,6 +95,7 @@
       return;
     }
     const hold = new URLSearchParams(location.search).get('hold');
+    const at = new URLSearchParams(location.search).get('at');
     createQuire({
       canvas,
       thisProgram: path,
@@ -118,6 +119,7 @@
         module.ENV.QUIRE_NO_DIALOG = '1';
         module.ENV.QUIRE_SHOTDIR = SCREENSHOT_FOLDER;
         if (hold !== null) module.ENV.QUIRE_HOLD_MS = hold;
+        if (at) module.ENV.QUIRE_AT = at;
         module.FS.mkdirTree(ISSUE_FOLDER);
         module.FS.writeFile(path, issue.bytes);
         // As on Linux, /proc/self/exe names the program: the issue file.
@@ -127,6 +129,7 @@
       onAbort: (what) => stopped(issue.name, `The reader stopped: ${what}`),
     }).then((module) => {
       reader = module;
+      window.quireReader = module;  // for quire-bind serve's script
       const error = QuireStamp.placeStampBlock(module.HEAPU8, issue.bytes);
       if (error) {
         stopped('The reader could not be prepared', error);

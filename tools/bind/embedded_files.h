@@ -1,5 +1,6 @@
 // Files built into quire-bind (cmake/EmbedFiles.cmake makes the sources
-// that hold them): the template of a new issue and the manifest's schema.
+// that hold them): the template of a new issue, the manifest's schema and
+// the page's script of serve.
 #pragma once
 
 #include <string_view>
@@ -15,3 +16,5 @@ struct EmbeddedFile {
 const std::vector<EmbeddedFile>& issue_template_files();
 // docs/issue.schema.json, as "issue.schema.json".
 const std::vector<EmbeddedFile>& issue_schema_files();
+// web/quire-live.js, as "quire-live.js".
+const std::vector<EmbeddedFile>& serve_page_files();

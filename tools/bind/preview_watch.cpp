@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "leftovers.h"
+#include "messages.h"
 #include "rebuilds.h"
 #include "reader_process.h"
 #include "temporary_folder.h"

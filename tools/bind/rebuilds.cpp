@@ -3,7 +3,8 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cstdio>
+
+#include "messages.h"
 
 namespace {
 
@@ -18,15 +19,6 @@ int milliseconds_since(Rebuilds::Clock::time_point start) {
       std::chrono::duration_cast<std::chrono::milliseconds>(Rebuilds::Clock::now() - start).count());
 }
 
-void say(const std::string& message) {
-  size_t start = 0;
-  while (start <= message.size()) {
-    size_t end = message.find('\n', start);
-    if (end == std::string::npos) end = message.size();
-    std::fprintf(stderr, "quire-bind: %s\n", message.substr(start, end - start).c_str());
-    start = end + 1;
-  }
-}
 
 bool Rebuilds::build(std::vector<uint8_t>* bound, std::string* why, std::string* error) {
   const Clock::time_point start = Clock::now();

@@ -42,6 +42,3 @@ class Rebuilds {
 
 // Milliseconds from `start` to now.
 int milliseconds_since(Rebuilds::Clock::time_point start);
-
-// Each line of a message on standard error, as quire-bind's own.
-void say(const std::string& message);

@@ -1,0 +1,187 @@
+// quire-bind serve in a real browser: Debian's chromium, headless, driven by
+// puppeteer-core. A new issue (quire-bind new) is served; the page shows its
+// cover as the native reader shows it; the reader goes to page B of section
+// 1; a text of that page is changed, and the page, without a reload of our
+// own, shows the rebuilt issue at that page; a broken manifest is said over
+// the page. Ctrl-C (SIGINT) ends the server and leaves nothing. Prints the
+// time from each save to the new screen in the page.
+//
+// usage: node serve_test.js QUIRE_BIND WEB_READER_DIR
+'use strict';
+
+const assert = require('assert');
+const { execFileSync, spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { PNG } = require('pngjs');
+
+const [quireBind, webReader] = process.argv.slice(2);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quire-serve-test-'));
+const SCREEN_WAIT_MS = 20000;
+const running = { server: null, browser: null };
+
+function chromiumPath() {
+  if (process.env.QUIRE_CHROMIUM) return process.env.QUIRE_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    const candidate = path.join(dir, 'chromium');
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('no chromium on PATH (QUIRE_CHROMIUM names another)');
+}
+
+// The native reader's snapshot of the issue as it is now, after `keys`.
+function nativeSnapshot(keys) {
+  const dir = fs.mkdtempSync(path.join(work, 'native-'));
+  execFileSync(quireBind, ['build', path.join(work, 'issue', 'issue.toml'), '-o', path.join(dir, 'issue')], { stdio: 'pipe' });
+  fs.writeFileSync(path.join(dir, 'script.txt'), [...keys.map((k) => `key ${k}`), 'snap screen.png'].join('\n'));
+  try {
+    execFileSync(path.join(dir, 'issue'), [], {
+      cwd: dir, stdio: 'pipe', env: { ...process.env, QUIRE_VIDEO: 'headless', QUIRE_SCRIPT: 'script.txt' },
+    });
+  } catch (error) {
+    assert.strictEqual(error.status, 1, `the native reader: ${error.stderr}`);
+  }
+  return PNG.sync.read(fs.readFileSync(path.join(dir, 'screen.png')));
+}
+
+// Whether the canvas shows the snapshot: each screen pixel's cell's centre
+// in the pixel's own colour (the mouse cursor may cover a 16x16 square).
+function shows(screenshot, want) {
+  const shot = PNG.sync.read(screenshot);
+  const cellWidth = shot.width / want.width, cellHeight = shot.height / want.height;
+  let left = Infinity, top = Infinity, right = -1, bottom = -1;
+  for (let y = 0; y < want.height; ++y) {
+    for (let x = 0; x < want.width; ++x) {
+      const s = (Math.floor((y + 0.5) * cellHeight) * shot.width + Math.floor((x + 0.5) * cellWidth)) * 4;
+      const w = (y * want.width + x) * 4;
+      if (shot.data[s] === want.data[w] && shot.data[s + 1] === want.data[w + 1] && shot.data[s + 2] === want.data[w + 2]) continue;
+      left = Math.min(left, x); right = Math.max(right, x);
+      top = Math.min(top, y); bottom = Math.max(bottom, y);
+    }
+  }
+  return right < 0 || (right - left < 16 && bottom - top < 16);
+}
+
+// Waits until the canvas shows the snapshot; the milliseconds since `since`.
+async function waitForScreen(page, want, what, since = Date.now()) {
+  while (Date.now() - since < SCREEN_WAIT_MS) {
+    try {
+      const canvas = await page.$('#canvas');
+      if (canvas && shows(await canvas.screenshot({ optimizeForSpeed: true }), want)) return Date.now() - since;
+    } catch {
+      // the page is being loaded again
+    }
+    await new Promise((resolve) => setTimeout(resolve, 30));
+  }
+  throw new Error(`the page never showed ${what}`);
+}
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn(quireBind, ['serve', path.join(work, 'issue', 'issue.toml'), '--port', '0', '--reader', webReader],
+      { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, TMPDIR: path.join(work, 'tmp') } });
+    running.server = server;
+    server.log = '';
+    server.stderr.on('data', (text) => { server.log += text; });
+    server.on('error', reject);
+    server.on('exit', () => reject(new Error(`quire-bind serve ended: ${server.log}`)));
+    server.stdout.on('data', (text) => {
+      const url = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(String(text));
+      if (url) resolve(url[1]);
+    });
+  });
+}
+
+function endAll() {
+  const browser = running.browser?.process();
+  if (browser?.pid) {
+    try {
+      process.kill(-browser.pid, 'SIGKILL');
+    } catch {
+      browser.kill('SIGKILL');
+    }
+  }
+  running.server?.kill('SIGKILL');
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.on(signal, () => {
+    endAll();
+    console.error(`serve test: ended by ${signal}`);
+    process.exit(1);
+  });
+}
+
+async function main() {
+  fs.mkdirSync(path.join(work, 'tmp'));
+  execFileSync(quireBind, ['new', path.join(work, 'issue')], { stdio: 'pipe' });
+  const base = await startServer();
+
+  // Only this server's own names are answered.
+  const refused = await new Promise((resolve, reject) => {
+    require('http').get(base, { headers: { Host: 'elsewhere.example' } }, (response) => {
+      response.resume();
+      resolve(response.statusCode);
+    }).on('error', reject);
+  });
+  assert.strictEqual(refused, 403, 'a request for another host name is refused');
+
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(), headless: true, args, defaultViewport: { width: 1280, height: 960 },
+    userDataDir: fs.mkdtempSync(path.join(work, 'profile-')), env: { ...process.env, TMPDIR: work },
+  });
+  running.browser = browser;
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+
+  await page.goto(`${base}?hold=0`);
+  await waitForScreen(page, nativeSnapshot([]), 'the cover');
+  await page.keyboard.press('1');
+  await page.keyboard.press('b');
+  await waitForScreen(page, nativeSnapshot(['1', 'b']), 'page 1B');
+
+  const text = path.join(work, 'issue', 'texts', 'next.md');
+  for (const [n, words] of [[1, 'A first change.'], [2, 'A second, *emphasised* change.']]) {
+    const reloaded = page.waitForNavigation({ timeout: SCREEN_WAIT_MS });
+    const saved = Date.now();
+    fs.appendFileSync(text, `\n${words}\n`);
+    await reloaded;
+    const ms = await waitForScreen(page, nativeSnapshot(['1', 'b']), `the change ${n} at page 1B`, saved);
+    console.log(`serve: save ${n} shown in the page at 1B ${ms} ms after the save`);
+  }
+  assert.match(new URL(page.url()).search, /at=1B/);
+
+  const manifest = path.join(work, 'issue', 'issue.toml');
+  fs.appendFileSync(manifest, 'wat = 1\n');
+  await page.waitForSelector('#quire-live-notice:not([hidden])', { timeout: SCREEN_WAIT_MS });
+  const notice = await page.$eval('#quire-live-notice', (n) => n.textContent);
+  assert.match(notice, /^Not rebuilt: .*issue\.toml:\d+:1: sections\[1\]\.pages\[1\]\.wat: unknown field/);
+  assert.deepStrictEqual(problems, []);
+
+  // Ctrl-C: the server ends, and its folder with it.
+  const server = running.server;
+  server.removeAllListeners('exit');
+  const ended = new Promise((resolve) => server.once('exit', (code, signal) => resolve(signal)));
+  server.kill('SIGINT');
+  assert.strictEqual(await ended, 'SIGINT');
+  running.server = null;
+  assert.deepStrictEqual(fs.readdirSync(path.join(work, 'tmp')), [], 'nothing left in TMPDIR');
+  console.log(server.log.trim());
+}
+
+main().then(() => {
+  endAll();
+  console.log('serve test: 1 passed, 0 failed');
+}, (error) => {
+  console.error(error.stack || String(error));
+  if (running.server) console.error(running.server.log);
+  endAll();
+  process.exit(1);
+});
