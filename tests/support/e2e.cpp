@@ -92,6 +92,29 @@ std::string sanitizer_line(const std::string& err) {
   return "";
 }
 
+pid_t start_job(const std::vector<std::string>& argv, const Environment& env) {
+  std::vector<std::string> args = argv, vars = environment_for(env);
+  std::vector<char*> arg_ptrs = pointers(args), env_ptrs = pointers(vars);
+  std::unique_lock<std::mutex> no_writes(writing_or_forking());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    setpgid(0, 0);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    execve(arg_ptrs[0], arg_ptrs.data(), env_ptrs.data());
+    _exit(127);
+  }
+  // Its own group before any signal is sent to it.
+  if (pid > 0) setpgid(pid, pid);
+  else ADD_FAILURE() << "fork: " << std::strerror(errno);
+  return pid;
+}
+
 ProcessResult run_process(const std::vector<std::string>& argv, const Environment& env,
                           const std::string& cwd) {
   RunOptions options;
