@@ -70,6 +70,15 @@ std::mutex& writing_or_forking() {
   return lock;
 }
 
+// In a child: every signal at its default and none held, whatever the test
+// runner ignores or holds.
+void signals_as_at_start() {
+  for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> out;
   for (std::string& s : strings) out.push_back(s.data());
@@ -98,10 +107,7 @@ pid_t start_job(const std::vector<std::string>& argv, const Environment& env) {
   std::unique_lock<std::mutex> no_writes(writing_or_forking());
   const pid_t pid = fork();
   if (pid == 0) {
-    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signals_as_at_start();
     setpgid(0, 0);
     const int quiet = open("/dev/null", O_WRONLY);
     dup2(quiet, 1);
@@ -139,12 +145,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Environmen
   std::unique_lock<std::mutex> no_writes(writing_or_forking());
   const pid_t pid = fork();
   if (pid == 0) {
-    // The child starts with every signal at its default, whatever the test
-    // runner ignores.
-    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signals_as_at_start();
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
