@@ -9,6 +9,9 @@
 #include <cstring>
 
 #include "host/common/key_table.h"
+#include "host/common/page_keys.h"
+#include "host/common/place_walker.h"
+#include "host/common/screen_text.h"
 #include "host/common/snapshot.h"
 #include "host/sdl/double_click_guard.h"
 #include "host/sdl/failure_box.h"
@@ -94,6 +97,7 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   // Script actions.
   void wait(int64_t ms) override;
   void snap(const std::string& path) override;
+  void text(const std::string& path) override;
   void quit() override { exit_program(kExitDone); }
   void finished() override { script_done_ = true; }
 
@@ -200,7 +204,9 @@ void SdlHost::pump_input() {
 }
 
 void SdlHost::input_empty() {
-  if (!script_done_) player_.input_empty();
+  // A walk to a place goes first; a script plays from where it ends.
+  const bool walking = place_walker().input_empty();
+  if (!script_done_ && !walking) player_.input_empty();
   picture_hold_.reader_waited(video.mode);
   if (clicks_.holding() && mouse_driver.events_seen == mouse_driver.events_posted)
     clicks_.reader_caught_up(video.mode);
@@ -251,6 +257,11 @@ void SdlHost::snap(const std::string& path) {
   std::string error;
   if (!write_snapshot(path.c_str(), &error))
     std::fprintf(stderr, "quire: snap: %s\n", error.c_str());
+}
+
+void SdlHost::text(const std::string& path) {
+  std::string error;
+  if (!write_screen_text(path.c_str(), &error)) std::fprintf(stderr, "quire: text: %s\n", error.c_str());
 }
 
 void SdlHost::open_window() {
