@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -238,6 +239,46 @@ TEST_F(ReaderWindowTest, KeysAndWheelTurnTheTextReadersPages) {
   }
   xdotool({"key", "Escape"});
   EXPECT_EQ(await_shown(w, kPageOne), kPageOne);
+  xdotool({"key", "Escape"});
+  EXPECT_EQ(program.wait_exit(), 1);
+}
+
+// The words of a text, in order.
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// Ctrl+C puts the screen's text on the clipboard, in reading order, and
+// says so in the title; the reader never sees the key. The clipboard holds
+// the words the text layer holds for the same screen headless.
+TEST_F(ReaderWindowTest, CtrlCCopiesTheScreensText) {
+  ASSERT_EQ(folder_.run_reader(reader_, "text page.txt\n").status, 1);
+  std::string listed;
+  const std::vector<uint8_t> listing = file_bytes(folder_.path("page.txt"));
+  std::istringstream lines(std::string(listing.begin(), listing.end()));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    int x, y, w, h;
+    fields >> x >> y >> w >> h;
+    std::string text;
+    std::getline(fields >> std::ws, text);
+    listed += text + "\n";
+  }
+  ASSERT_FALSE(listed.empty());
+
+  RunningProgram program({reader_}, env_);
+  const XWindow w = start_on_first_page(program);
+  ASSERT_NE(w, 0u);
+  xdotool({"key", "ctrl+c"});
+  EXPECT_EQ(x_.await_title(w, "copied the screen's text"), "copied the screen's text");
+  const ProcessResult clip = run_process({"/usr/bin/xclip", "-o", "-selection", "clipboard"});
+  ASSERT_EQ(clip.status, 0) << clip.err << " (xclip is in scripts/install-deps.sh)";
+  EXPECT_EQ(words_of(clip.out), words_of(listed)) << clip.out;
+  EXPECT_EQ(x_.await_title(w, "quire - issue"), "quire - issue");
+  EXPECT_EQ(shown(w), kPageOne);
   xdotool({"key", "Escape"});
   EXPECT_EQ(program.wait_exit(), 1);
 }

@@ -112,6 +112,9 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   void hold_picture();
   void sleep_until(uint64_t until_ms);
   void take_screenshot();
+  void copy_text();
+  // Says something in the title for a while, in place of the name.
+  void title_notice(const std::string& text, uint64_t ms);
   void move_pointer(int wx, int wy);
   void button_change(const DoubleClickGuard::Change& change);
   void wheel(const SDL_MouseWheelEvent& event);
@@ -357,6 +360,9 @@ void SdlHost::handle(const SDL_Event& event) {
         case WindowKey::kScreenshot:
           if (!event.key.repeat) take_screenshot();
           break;
+        case WindowKey::kCopyText:
+          if (!event.key.repeat) copy_text();
+          break;
         case WindowKey::kNone:
           if (!real_input()) break;
           keys_.key_down(key.sym, key.scancode, key.mod, ticks_ms());
@@ -514,8 +520,25 @@ void SdlHost::take_screenshot() {
   }
   std::fprintf(stderr, "quire: screenshot %s\n", path.c_str());
   // Said where the user looks, without a mark on the picture itself.
-  window_.set_title("saved " + path.substr(path.find_last_of('/') + 1));
-  title_notice_until_ms_ = ticks_ms() + kTitleNoticeMs;
+  title_notice("saved " + path.substr(path.find_last_of('/') + 1), kTitleNoticeMs);
+}
+
+// The text on the screen in reading order, as the text layer holds it.
+void SdlHost::copy_text() {
+  const std::string text = screen_text();
+  if (text.empty()) {
+    title_notice("no text on this screen", kTitleNoticeMs);
+  } else if (SDL_SetClipboardText(text.c_str()) != 0) {
+    std::fprintf(stderr, "quire: copy: %s\n", SDL_GetError());
+    title_notice("the text could not be copied", kTitleNoticeMs);
+  } else {
+    title_notice("copied the screen's text", kTitleNoticeMs);
+  }
+}
+
+void SdlHost::title_notice(const std::string& text, uint64_t ms) {
+  window_.set_title(text);
+  title_notice_until_ms_ = ticks_ms() + ms;
 }
 
 void warn(const std::string& warning) {
