@@ -18,6 +18,9 @@ logs="$build/test-logs"
 mkdir -p "$logs"
 
 run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/quire-test-run-XXXXXX") || exit 1
+# Others may pass through it, not list it: tests that run a program as
+# another user (nobody) open their own folder inside to it.
+chmod 711 "$run_tmp"
 trap 'rm -rf "$run_tmp"' EXIT
 # (QUIRE_SYSTEM_TMP names other folders to check in their place.)
 # shellcheck disable=SC2086

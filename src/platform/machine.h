@@ -241,6 +241,8 @@ struct RuntimeState {
   static constexpr size_t kRecentCapacity = 4096;
   char recent[kRecentCapacity] = {};
   size_t recent_length = 0;
+  // Why the last temporary file could not be made (temp_failure_note).
+  char temp_failure[512] = {};
 };
 
 struct Machine {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/machine.h"
 #include "platform/runtime_system.h"
 
 namespace {
@@ -49,7 +50,10 @@ int temp_folder_lock = -1;  // the folder, held with a shared lock while it exis
 
 constexpr const char kTempFolderPrefix[] = "quire-run-";
 
-std::string temp_failure;  // temp_failure_note()
+// Keeps why a temporary file could not be made, cut to its record's room.
+void keep_temp_failure(const std::string& note) {
+  std::snprintf(machine.runtime.temp_failure, sizeof machine.runtime.temp_failure, "%s", note.c_str());
+}
 
 const char* system_temp_folder() {
   const char* dir = std::getenv("TMPDIR");
@@ -57,9 +61,10 @@ const char* system_temp_folder() {
 }
 
 void note_temp_failure() {
+  const int error = errno;
   const char* dir = std::getenv("TMPDIR");
-  temp_failure = std::string("cannot make a temporary file in '") + system_temp_folder() + "' (" +
-                 (dir && *dir ? "TMPDIR" : "TMPDIR names another folder to use") + "): " + std::strerror(errno);
+  keep_temp_failure(std::string("cannot make a temporary file in '") + system_temp_folder() + "' (" +
+                    (dir && *dir ? "TMPDIR" : "TMPDIR names another folder to use") + "): " + std::strerror(error));
 }
 
 // Signals whose default action ends the process, other than the faults
@@ -175,7 +180,7 @@ void catch_unless_ignored(int sig) {
 
 }  // namespace
 
-std::string temp_failure_note() { return temp_failure; }
+std::string temp_failure_note() { return machine.runtime.temp_failure; }
 
 void delete_temp_files() {
   for (int i = 0; i < kMaxTempFiles; ++i) {
@@ -188,7 +193,7 @@ void delete_temp_files() {
 }
 
 TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
-  temp_failure.clear();
+  machine.runtime.temp_failure[0] = '\0';
   int slot = 0;
   while (slot < kMaxTempFiles && temp_in_use[slot]) ++slot;
   if (slot == kMaxTempFiles) return TempFileMade::kNoName;

@@ -20,6 +20,7 @@
 #include <cwchar>
 
 #include "platform/runtime.h"
+#include "platform/machine.h"
 #include "platform/runtime_system.h"
 #include "platform/utf16.h"
 
@@ -40,11 +41,14 @@ TempFile temp_files[kMaxTempFiles];
 // else is wrong.
 constexpr int kNameAttempts = 100;
 
-std::string temp_failure;  // temp_failure_note()
+// Keeps why a temporary file could not be made, cut to its record's room.
+void keep_temp_failure(const std::string& note) {
+  std::snprintf(machine.runtime.temp_failure, sizeof machine.runtime.temp_failure, "%s", note.c_str());
+}
 
 void note_temp_failure(const std::wstring& folder, DWORD error) {
-  temp_failure = "cannot make a temporary file in '" + utf8_from_utf16(folder) + "' (TEMP): error " +
-                 std::to_string(error);
+  keep_temp_failure("cannot make a temporary file in '" + utf8_from_utf16(folder) + "' (TEMP): error " +
+                    std::to_string(error));
 }
 
 // Deletes the file and lets go of the run's handle: the slot is free again.
@@ -134,10 +138,10 @@ void delete_temp_files() {
   for (TempFile& file : temp_files) delete_temp_file(file);
 }
 
-std::string temp_failure_note() { return temp_failure; }
+std::string temp_failure_note() { return machine.runtime.temp_failure; }
 
 TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
-  temp_failure.clear();
+  machine.runtime.temp_failure[0] = '\0';
   TempFile* slot = nullptr;
   for (TempFile& candidate : temp_files)
     if (!candidate.keeper) {
