@@ -52,6 +52,8 @@ class Window {
   void renderer_reset(bool device);
 
   void toggle_full_screen();
+  // From the next frame on (a web page's setting).
+  void set_scaling(Scaling scaling) { scaling_ = scaling; }
   void set_title(const std::string& title);
 
   // The window moved or changed size (a window event): outside full screen
