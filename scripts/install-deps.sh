@@ -11,12 +11,12 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev python3
   libsdl2-dev libpng-dev libgif-dev libjpeg-dev libstb-dev libtomlplusplus-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libbrotli-dev
   xvfb xauth xdotool libxtst-dev openbox fonts-wine hershey-fonts-data
   dpkg-dev debian-archive-keyring debootstrap lintian pandoc
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   g++-mingw-w64-x86-64-posix wine wine64 icoutils
-  emscripten nodejs chromium
+  emscripten nodejs chromium firefox-esr
 )
 # npm may come with a Node.js from elsewhere (NodeSource's bundles it), which
 # Debian's npm package would clash with.

@@ -20,9 +20,9 @@ const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 const { PNG } = require('pngjs');
 
-const [quireBind, demo, webReader] = process.argv.slice(2);
+const [quireBind, demo, webReader, quireServe] = process.argv.slice(2);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quire-browser-'));
-const VIEWPORT = { width: 1280, height: 960, deviceScaleFactor: 1 };
+const VIEWPORT = { width: 1280, height: 1000, deviceScaleFactor: 1 };
 const SCREEN_WAIT_MS = 15000;
 const CURSOR_SIZE = 16;
 
@@ -151,12 +151,11 @@ async function drop(page, name, bytes) {
 
 function serve(dir) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-      '--directory', dir], { stdio: ['ignore', 'pipe', 'ignore'] });
+    const server = spawn(quireServe, [dir, '--port', '0', '--quiet'], { stdio: ['ignore', 'pipe', 'ignore'] });
     server.on('error', reject);
     server.stdout.on('data', (text) => {
-      const port = /port (\d+)/.exec(String(text));
-      if (port) resolve({ server, base: `http://127.0.0.1:${port[1]}` });
+      const address = /(http:\/\/127\.0\.0\.1:\d+)\//.exec(String(text));
+      if (address) resolve({ server, base: address[1] });
     });
   });
 }
@@ -242,7 +241,7 @@ async function main() {
       'F12 downloads the screen as the native reader writes it');
 
     // F11: full screen through the browser's own API, and back.
-    for (const wanted of ['canvas', null]) {
+    for (const wanted of ['stage', null]) {
       await holdKey(page, 'F11');
       await page.waitForFunction((id) => (document.fullscreenElement?.id ?? null) === id,
         { timeout: SCREEN_WAIT_MS }, wanted);
