@@ -34,7 +34,7 @@
       background: #000; color: #d8d8d8; font: 15px/1.4 system-ui, sans-serif; contain: content; }
     :host(:fullscreen) { width: 100%; height: 100%; aspect-ratio: auto; }
     .room { position: absolute; inset: 0; }
-    canvas { position: absolute; display: block; background: #000; outline: none; }
+    canvas { position: absolute; display: block; background: #000; outline: none; image-rendering: pixelated; }
     :host(:focus-within) { outline: 3px solid #60a0ff; outline-offset: 2px; }
     :host(:fullscreen) { outline: none; }
     .panel { position: absolute; inset: 0; display: flex; flex-direction: column; align-items: center;

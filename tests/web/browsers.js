@@ -99,9 +99,10 @@ function processTree(root) {
   return tree;
 }
 
-function commandLine(pid) {
+// Its words (Chromium writes its own over its arguments, as one string).
+function commandWords(pid) {
   try {
-    return fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0');
+    return fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
   } catch (error) {
     return [];
   }
@@ -111,8 +112,9 @@ function commandLine(pid) {
 // processes for tabs.
 function pageProcesses(browser) {
   return processTree(browser.process().pid).filter((pid) => {
-    const words = commandLine(pid);
-    return words.includes('--type=renderer') || (words.includes('-contentproc') && words.includes('-isForBrowser'));
+    const words = commandWords(pid);
+    return (words.includes('--type=renderer') && !words.includes('--top-chrome-webui')) ||
+      (words.includes('-contentproc') && words.includes('-isForBrowser'));
   });
 }
 

@@ -16,11 +16,15 @@
 // (SDL's own wait would wake every millisecond there to look).
 void wait_for_window_event(int timeout_ms);
 
+// Whether the window is a canvas in a web page. Its size is then counted in
+// the canvas's own pixels, which are the screen's: SDL's count of CSS
+// pixels times the device pixel ratio is cut to a whole number of CSS
+// pixels first, and 1280 device pixels at a ratio of 1.5 became 1279.
+bool in_page();
+
 // Makes the canvas's drawing buffer as many device pixels as its box in the
-// page covers, rounded (SDL cuts the fraction off, which leaves a box that is
-// a whole multiple one pixel short of it). True when that changed the
-// buffer's size. Always false outside a page.
-bool fit_canvas_to_page();
+// page covers, rounded, and gives that size. False outside a page.
+bool fit_canvas_to_page(int* width, int* height);
 
 // What the page asked for since the last call.
 struct PageRequests {
@@ -35,8 +39,3 @@ PageRequests take_page_requests();
 // (the document's title, or beside an issue embedded in another page).
 // False where no page takes it: SDL sets it on the window then.
 bool show_title_in_page(const std::string& title);
-
-// SDL's software renderer may stand in for an OpenGL that draws on the CPU
-// only outside a page: a canvas that holds a WebGL context can give the
-// software renderer no 2D one, and nothing at all would be drawn.
-bool software_renderer_allowed();

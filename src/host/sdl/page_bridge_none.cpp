@@ -5,10 +5,10 @@
 
 void wait_for_window_event(int timeout_ms) { SDL_WaitEventTimeout(nullptr, timeout_ms); }
 
-bool fit_canvas_to_page() { return false; }
+bool in_page() { return false; }
+
+bool fit_canvas_to_page(int*, int*) { return false; }
 
 PageRequests take_page_requests() { return {}; }
 
 bool show_title_in_page(const std::string&) { return false; }
-
-bool software_renderer_allowed() { return true; }

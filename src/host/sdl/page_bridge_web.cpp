@@ -39,17 +39,18 @@ EM_JS(void, wake_page_wait, (void), {
 
 // The canvas box in device pixels, rounded: 1279.98 CSS pixels at a ratio
 // of 1 are the 1280 the page meant.
-EM_JS(int, fit_canvas, (void), {
+EM_JS(void, fit_canvas, (int* size), {
   var canvas = Module.canvas;
-  if (!canvas || !canvas.getBoundingClientRect) return 0;
-  var box = canvas.getBoundingClientRect();
-  var ratio = window.devicePixelRatio || 1;
-  var width = Math.max(1, Math.round(box.width * ratio));
-  var height = Math.max(1, Math.round(box.height * ratio));
-  if (canvas.width === width && canvas.height === height) return 0;
-  canvas.width = width;
-  canvas.height = height;
-  return 1;
+  if (canvas && canvas.getBoundingClientRect) {
+    var box = canvas.getBoundingClientRect();
+    var ratio = window.devicePixelRatio || 1;
+    var width = Math.max(1, Math.round(box.width * ratio));
+    var height = Math.max(1, Math.round(box.height * ratio));
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+  }
+  HEAP32[size >> 2] = canvas ? canvas.width : 0;
+  HEAP32[(size >> 2) + 1] = canvas ? canvas.height : 0;
 });
 
 EM_JS(int, page_title, (const char* title), {
@@ -98,7 +99,15 @@ void wait_for_window_event(int timeout_ms) {
   page_wait(timeout_ms);
 }
 
-bool fit_canvas_to_page() { return fit_canvas() != 0; }
+bool in_page() { return true; }
+
+bool fit_canvas_to_page(int* width, int* height) {
+  int size[2] = {0, 0};
+  fit_canvas(size);
+  *width = size[0];
+  *height = size[1];
+  return size[0] > 0 && size[1] > 0;
+}
 
 PageRequests take_page_requests() {
   const PageRequests taken = pending;
@@ -107,5 +116,3 @@ PageRequests take_page_requests() {
 }
 
 bool show_title_in_page(const std::string& title) { return page_title(title.c_str()) != 0; }
-
-bool software_renderer_allowed() { return false; }

@@ -53,11 +53,12 @@ bool renders_gl_on_the_cpu(SDL_Renderer* renderer) {
 
 // The window's renderer: the first SDL offers, or its software renderer in
 // place of an OpenGL that draws on the CPU, unless SDL_RENDER_DRIVER asked
-// for one or the window is a page's canvas.
+// for one or the window is a page's canvas (which already holds the WebGL
+// context: the software renderer gets no 2D one there, and draws nothing).
 SDL_Renderer* create_renderer(SDL_Window* window) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (!renderer || (asked && *asked) || !software_renderer_allowed() ||
+  if (!renderer || (asked && *asked) || in_page() ||
       !renders_gl_on_the_cpu(renderer))
     return renderer;
   SDL_DestroyRenderer(renderer);
@@ -99,7 +100,7 @@ Window::Opened Window::open(const Options& options, std::string* error) {
   windowed_ = first_window_placement(options.requested_scale, options.full_screen_setting,
                                      options.remembered, usable, displays);
   scaling_ = options.scaling;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (in_page() ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
   if (windowed_.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int x = windowed_.has_position ? windowed_.x : SDL_WINDOWPOS_CENTERED;
   const int y = windowed_.has_position ? windowed_.y : SDL_WINDOWPOS_CENTERED;
@@ -199,8 +200,7 @@ SDL_Texture* Window::enlarge(const TextureShelf::Slot& screen, Rows changed, Pre
 
 void Window::present(const uint32_t* pixels, int width, int height) {
   if (!renderer_ || width <= 0 || height <= 0) return;
-  // A canvas given its own size again: SDL's viewport still has the old one.
-  if (fit_canvas_to_page()) SDL_RenderSetViewport(renderer_, nullptr);
+  fit_to_page();
   TextureShelf::Slot* screen = screens_.take(renderer_, width, height);
   if (!screen) return;
   const Rows changed = update_screen(screen, pixels);
@@ -243,6 +243,15 @@ void Window::present(const uint32_t* pixels, int width, int height) {
   const SDL_Rect target{box.x, box.y, box.w, box.h};
   SDL_RenderCopy(renderer_, shown, nullptr, &target);
   SDL_RenderPresent(renderer_);
+}
+
+void Window::fit_to_page() {
+  int width = 0, height = 0;
+  if (!fit_canvas_to_page(&width, &height)) return;
+  int now_w = 0, now_h = 0;
+  SDL_GetWindowSize(window_, &now_w, &now_h);
+  // The renderer takes its size and viewport from SDL's window.
+  if (now_w != width || now_h != height) SDL_SetWindowSize(window_, width, height);
 }
 
 void Window::set_title(const std::string& title) {

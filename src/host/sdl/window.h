@@ -82,6 +82,9 @@ class Window {
   // `changed` rows when from what it held before this frame, else all of
   // it. Null when there can be none.
   SDL_Texture* enlarge(const TextureShelf::Slot& screen, Rows changed, Prescale factor);
+  // In a web page: the canvas's drawing buffer as many device pixels as its
+  // box covers, and SDL's window (in those pixels) as large.
+  void fit_to_page();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
