@@ -200,6 +200,26 @@ class Walk {
   }
 }
 
+// F11 into full screen and back. A browser whose window has no focus (a
+// headless Firefox: document.hasFocus() is false there) grants no page full
+// screen at all; the page then says so in its bar, and nothing is left to
+// reject unheard.
+async function fullScreenByKey(walk) {
+  const { page } = walk;
+  if (!(await page.evaluate(() => document.hasFocus()))) {
+    await walk.press('F11');
+    await page.waitForFunction(() => /Full screen was refused/.test(document.getElementById('notice').textContent),
+      { timeout: SCREEN_WAIT_MS });
+    console.log(`${walk.kind}: the window has no focus, so no full screen is granted; F11 after F12 says ` +
+      `"${await page.$eval('#notice', (n) => n.textContent)}" in the page`);
+    return;
+  }
+  for (const wanted of ['stage', null]) {
+    await walk.press('F11');
+    await walk.fullScreenIs(wanted);
+  }
+}
+
 const WALK = [['4', '', 'gallery'], ['KeyA', 'Alt', 'photo'], [' ', '', 'gallery-again'],
   ['5', '', 'essay'], ['KeyA', 'Alt', 'reader-0'], ['PageDown', '', 'reader-1']];
 
@@ -290,9 +310,14 @@ async function embedding(walk, base) {
   await page.hover('quire-issue#a');
   const button = await page.evaluateHandle(() => document.querySelector('#a').shadowRoot.querySelector('.full-screen'));
   await button.click();
-  await walk.fullScreenIs('a');
-  await page.evaluate(() => document.exitFullscreen());
-  await walk.fullScreenIs(null);
+  if (await page.evaluate(() => document.hasFocus())) {
+    await walk.fullScreenIs('a');
+    await page.evaluate(() => document.exitFullscreen());
+    await walk.fullScreenIs(null);
+  } else {
+    await page.waitForFunction(() => /Full screen was refused/.test(
+      document.querySelector('#a').shadowRoot.querySelector('.notice').textContent), { timeout: SCREEN_WAIT_MS });
+  }
   console.log(`${walk.kind}: two embedded issues on a page of another folder: each its cover, keys to the focused one`);
 }
 
@@ -363,10 +388,7 @@ async function suite(kind, shots, display) {
     const shot = await downloaded(downloads, `${DEMO}-00001.png`);
     assert.ok(shot.equals(shots['reader-1']), `${kind}: F12 downloads the screen as the native reader writes it`);
     assert.match(await page.$eval('#notice', (n) => n.textContent), /Saved the screen as/);
-    for (const wanted of ['stage', null]) {
-      await walk.press('F11');
-      await walk.fullScreenIs(wanted);
-    }
+    await fullScreenByKey(walk);
     await sevenScreens(walk, base, { width: 640, height: 480 + BAR, deviceScaleFactor: 2 });
     await sevenScreens(walk, base, { width: 854, height: 640 + BAR, deviceScaleFactor: 1.5 });
 
