@@ -47,7 +47,10 @@ async function fromNetwork(event) {
   } catch (error) {
     const kept = await caches.match(key);
     if (kept) return kept;
-    throw error;
+    // Said as an answer, which the page shows, rather than as a failure of
+    // the worker itself.
+    return new Response(`No network, and no copy kept here: ${error.message || error}`,
+      { status: 503, statusText: 'Not reachable' });
   }
 }
 
