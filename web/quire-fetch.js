@@ -36,20 +36,43 @@
     return Number.isSafeInteger(length) && length > 0 ? length : 0;
   }
 
-  // Resolves to the file's bytes. onProgress(received, total) after every
-  // piece; total is 0 while the size is not known.
-  async function fetchFile(url, { size = 0, onProgress = () => {} } = {}) {
-    const response = await fetch(url, { credentials: 'same-origin' });
-    if (!response.ok) throw new Error(`${response.status} ${response.statusText}`.trim());
-    const total = size || declaredSize(response);
-    if (!response.body) return new Uint8Array(await response.arrayBuffer());
+  // What arrived: the buffer itself when it is full, else a view of it, or
+  // a copy where more than a quarter of it would lie unused.
+  function filled(buffer, received) {
+    if (received === buffer.length) return buffer;
+    return received * 4 >= buffer.length * 3 ? buffer.subarray(0, received) : buffer.slice(0, received);
+  }
+
+  // The body into one buffer. Where its size is known and the browser's
+  // stream fills a buffer it is handed (a "bring your own buffer" reader),
+  // the bytes go straight into it: the pieces are never buffers of their own
+  // waiting to be collected, which held a 300 MB issue a second time. Past
+  // that size, or where the stream cannot, it is read in pieces into a
+  // buffer that grows by halves.
+  async function readBody(body, total, onProgress) {
     let buffer = new Uint8Array(total || 1 << 20);
     let received = 0;
-    const reader = response.body.getReader();
+    let direct = null;
+    try {
+      if (total > 0) direct = body.getReader({ mode: 'byob' });
+    } catch (error) {
+      direct = null;
+    }
     onProgress(0, total);
+    if (direct) {
+      while (received < buffer.length) {
+        const { done, value } = await direct.read(new Uint8Array(buffer.buffer, received, buffer.length - received));
+        if (value) buffer = new Uint8Array(value.buffer);
+        if (done) return filled(buffer, received);
+        received += value.byteLength;
+        onProgress(received, total);
+      }
+      direct.releaseLock();
+    }
+    const reader = body.getReader();
     for (;;) {
       const { done, value } = await reader.read();
-      if (done) break;
+      if (done) return filled(buffer, received);
       if (received + value.length > buffer.length) {
         const larger = new Uint8Array(Math.max(buffer.length * 2, received + value.length));
         larger.set(buffer.subarray(0, received));
@@ -59,10 +82,16 @@
       received += value.length;
       onProgress(received, total);
     }
-    if (received === buffer.length) return buffer;
-    // A file of unknown size ends in a buffer grown by halves: the view of
-    // what arrived, or a copy when more than a quarter would lie unused.
-    return received * 4 >= buffer.length * 3 ? buffer.subarray(0, received) : buffer.slice(0, received);
+  }
+
+  // Resolves to the file's bytes. onProgress(received, total) after every
+  // piece; total is 0 while the size is not known.
+  async function fetchFile(url, { size = 0, onProgress = () => {} } = {}) {
+    const response = await fetch(url, { credentials: 'same-origin' });
+    if (!response.ok) throw new Error(`${response.status} ${response.statusText}`.trim());
+    const total = size || declaredSize(response);
+    if (!response.body) return new Uint8Array(await response.arrayBuffer());
+    return readBody(response.body, total, onProgress);
   }
 
   // "1.4 MB of 3.2 MB", "512 KB"

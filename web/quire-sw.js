@@ -32,6 +32,17 @@ function cacheKey(request) {
   return url.href;
 }
 
+// A copy is kept of what is no larger than this on the wire: keeping one
+// streams it through this worker beside the page, and a browser holds what
+// the cache has not yet taken in memory meanwhile, up to all of it (an
+// issue of 300 MB took 2.15 times its size in Chromium's page process).
+const KEEP_AT_MOST = 64 * 1024 * 1024;
+
+function worthKeeping(response) {
+  const length = Number(response.headers.get('Content-Length'));
+  return Number.isFinite(length) && length > 0 ? length <= KEEP_AT_MOST : true;
+}
+
 // The response goes to the page as it arrives, and into the cache at the
 // same pace: the page shows its progress, and nothing waits in memory.
 async function fromNetwork(event) {
@@ -39,7 +50,7 @@ async function fromNetwork(event) {
   const cacheName = shellUrls.has(key) ? SHELL_CACHE : ISSUES_CACHE;
   try {
     const response = await fetch(event.request);
-    if (response.status === 200) {
+    if (response.status === 200 && worthKeeping(response)) {
       const copy = response.clone();
       event.waitUntil(caches.open(cacheName).then((cache) => cache.put(key, copy)).catch(() => {}));
     }

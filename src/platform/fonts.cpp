@@ -9,28 +9,18 @@
 #include "platform/font_raster.h"
 #include "platform/font_selection.h"
 #include "platform/font_vector.h"
+#include "platform/machine.h"
 #include "platform/runtime.h"
+#include "platform/text_layer.h"
 
 static_assert(kFonMalformed == kFontErrorFormat && kFonNoFonts == kFontErrorNoFonts);
 
 namespace {
 
-struct FontList {
-  int count = 0;
-  FntFont fonts[kFontListCapacity];  // in list order
-  int file_of[kFontListCapacity] = {};
-  // The registered files, in the order they came; fonts refer to them by
-  // index. Every file adds at least one font, so they cannot outnumber them.
-  int file_count = 0;
-  char files[kFontListCapacity][kFontPathCapacity] = {};
-  int current_file = -1;  // file of the current font
-  bool current_is_vector = false;
-};
-
-FontList list;
+constexpr FontList& list = machine.fonts;
 
 // Scratch for a whole file at registration and for one FONT resource when
-// set_font rereads it.
+// set_font rereads it: filled before every use, so outside the machine.
 uint8_t scratch[kFontFileMaxBytes];
 
 // Reads `length` bytes at `offset` of the file into scratch; the whole file
@@ -143,10 +133,16 @@ void get_font_info(FontInfo* info) {
 }
 
 void out_text(const char* text) {
-  if (list.current_is_vector)
+  if (list.current_is_vector) {
+    if (const FntFont* font = vector_font_header())
+      text_layer_note(text, vector_font_metrics()->pixel_height, font->charset, vector_glyph_extent);
     vector_font_draw(text);
-  else
+  } else {
+    if (const FntFont* font = raster_font_header())
+      text_layer_note(text, font->pixel_height, font->charset, raster_glyph_extent);
     raster_font_draw(text);
+  }
+  text_layer_drawn();
 }
 
 int text_width(const char* text) {
@@ -158,5 +154,3 @@ bool text_byte_widths(uint32_t* widths) {
   raster_font_byte_widths(widths);
   return true;
 }
-
-void fonts_reset() { unregister_fonts(); }

@@ -20,6 +20,7 @@
 #include <cwchar>
 
 #include "platform/runtime.h"
+#include "platform/machine.h"
 #include "platform/runtime_system.h"
 #include "platform/utf16.h"
 
@@ -39,6 +40,16 @@ TempFile temp_files[kMaxTempFiles];
 // Names that exist already are skipped; this many in a row means something
 // else is wrong.
 constexpr int kNameAttempts = 100;
+
+// Keeps why a temporary file could not be made, cut to its record's room.
+void keep_temp_failure(const std::string& note) {
+  std::snprintf(machine.runtime.temp_failure, sizeof machine.runtime.temp_failure, "%s", note.c_str());
+}
+
+void note_temp_failure(const std::wstring& folder, DWORD error) {
+  keep_temp_failure("cannot make a temporary file in '" + utf8_from_utf16(folder) + "' (TEMP): error " +
+                    std::to_string(error));
+}
 
 // Deletes the file and lets go of the run's handle: the slot is free again.
 void delete_temp_file(TempFile& file) {
@@ -127,7 +138,10 @@ void delete_temp_files() {
   for (TempFile& file : temp_files) delete_temp_file(file);
 }
 
+std::string temp_failure_note() { return machine.runtime.temp_failure; }
+
 TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
+  machine.runtime.temp_failure[0] = '\0';
   TempFile* slot = nullptr;
   for (TempFile& candidate : temp_files)
     if (!candidate.keeper) {
@@ -137,7 +151,10 @@ TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
   if (!slot) return TempFileMade::kNoName;
   const std::wstring folder = temp_folder();
   PSECURITY_DESCRIPTOR descriptor = user_only_descriptor();
-  if (folder.empty() || !descriptor) return TempFileMade::kNotCreated;
+  if (folder.empty() || !descriptor) {
+    note_temp_failure(folder, GetLastError());
+    return TempFileMade::kNotCreated;
+  }
   SECURITY_ATTRIBUTES security = {sizeof security, descriptor, FALSE};
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     unsigned int high = 0, low = 0;
@@ -153,7 +170,9 @@ TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
                                 CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
                                 nullptr);
     if (keeper == INVALID_HANDLE_VALUE) {
-      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS) continue;
+      note_temp_failure(folder, error);
       return TempFileMade::kNotCreated;
     }
     std::memcpy(slot->name, utf8.c_str(), utf8.size() + 1);
@@ -199,6 +218,47 @@ std::FILE* open_file(const char* path, const char* mode) {
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             parsed.creation, FILE_ATTRIBUTE_NORMAL, nullptr);
   return file == INVALID_HANDLE_VALUE ? nullptr : stream_of_handle(file, parsed.flags, mode);
+}
+
+bool read_small_file(const char* path, size_t limit, std::string* text, std::string* why, bool* missing) {
+  text->clear();
+  if (missing) *missing = false;
+  const std::wstring wide = path ? system_path(path) : std::wstring();
+  HANDLE file = wide.empty() ? INVALID_HANDLE_VALUE
+                             : CreateFileW(wide.c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (missing) *missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    const DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
+    *why = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+               ? "a folder, not a file"
+               : "cannot be opened (error " + std::to_string(error) + ")";
+    return false;
+  }
+  auto refuse = [&](const std::string& reason) {
+    *why = reason;
+    text->clear();
+    CloseHandle(file);
+    return false;
+  };
+  if (GetFileType(file) != FILE_TYPE_DISK) return refuse("not a regular file");
+  const std::string too_large = "larger than " + std::to_string(limit) + " bytes";
+  LARGE_INTEGER size = {};
+  if (!GetFileSizeEx(file, &size)) return refuse("cannot be read (error " + std::to_string(GetLastError()) + ")");
+  if (static_cast<uint64_t>(size.QuadPart) > limit) return refuse(too_large);
+  char block[4096];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, block, sizeof block, &got, nullptr))
+      return refuse("cannot be read (error " + std::to_string(GetLastError()) + ")");
+    if (got == 0) break;
+    if (text->size() + got > limit) return refuse(too_large);  // it grew
+    text->append(block, got);
+  }
+  CloseHandle(file);
+  return true;
 }
 
 int open_read_descriptor(const char* path) {

@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "platform/host.h"
-
-VideoState video;
+#include "platform/text_layer.h"
 
 namespace {
 
@@ -61,6 +60,7 @@ bool load_video_mode(int mode) {
   video.height = height;
   std::memset(video.pixels, 0, sizeof video.pixels);
   std::memcpy(video.registers, kDefaultRegisters.rgb, sizeof video.registers);
+  text_layer_clear();
   ++video.generation;
   host().video_changed();
   return true;
@@ -79,12 +79,4 @@ int video_colour_count() {
     case kMode320x200: return 256;
     default: return 0;
   }
-}
-
-void video_reset() {
-  video.mode = kModeStartup;
-  video.width = video.height = 0;
-  std::memset(video.pixels, 0, sizeof video.pixels);
-  std::memcpy(video.registers, kDefaultRegisters.rgb, sizeof video.registers);
-  ++video.generation;
 }

@@ -21,6 +21,11 @@
 //   what the service worker and the page kept; Chromium calls the page
 //   installable.
 //
+// Everything it makes lies in one folder under TMPDIR, removed at the end;
+// the server, the X server and the browser are ended on every way out, a
+// failure, a browser gone or a signal. A screen that never showed is kept,
+// with the native snapshot, in QUIRE_BROWSER_FAILURES (when it is set).
+//
 // usage: node browser_test.js QUIRE_BIND DEMO_ISSUE WEB_READER_DIR QUIRE_SERVE
 'use strict';
 
@@ -99,9 +104,45 @@ function foreignBound(name, filler) {
   return bound;
 }
 
+// What is running: ended by endAll on every way out.
+const running = { server: null, browser: null, xvfb: null };
+
+// Ends one browser's run: the browser and the file server.
+function endRun() {
+  // The browser leads a process group of its own: all of it ends.
+  const browser = running.browser?.process();
+  if (browser?.pid) {
+    try {
+      process.kill(-browser.pid, 'SIGKILL');
+    } catch {
+      browser.kill('SIGKILL');
+    }
+  }
+  running.server?.kill('SIGKILL');
+  running.browser = running.server = null;
+}
+
+// Ends everything and removes the work folder. Synchronous, so that a
+// signal's handler can call it.
+function endAll() {
+  endRun();
+  running.xvfb?.stop();
+  running.xvfb = null;
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.on(signal, () => {
+    endAll();
+    console.error(`browser test: ended by ${signal}`);
+    process.exit(1);
+  });
+}
+
 function serve(dir) {
   return new Promise((resolve, reject) => {
     const server = spawn(quireServe, [dir, '--port', '0', '--quiet'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    running.server = server;
     server.on('error', reject);
     server.on('exit', (code) => reject(new Error(`quire-serve ended (status ${code})`)));
     server.stdout.on('data', (text) => {
@@ -160,10 +201,13 @@ class Walk {
       if (last === '') return Date.now() - since;
       await sleep(50);
     }
-    const prefix = path.join(work, `${this.kind}-${name}`);
-    if (shot) fs.writeFileSync(`${prefix}-browser.png`, encode(shot));
-    fs.writeFileSync(`${prefix}-native.png`, this.shots[name]);
-    throw new Error(`${this.kind}: the canvas never showed ${name} (${last}); see ${prefix}-*.png`);
+    const kept = process.env.QUIRE_BROWSER_FAILURES;
+    if (kept) {
+      fs.mkdirSync(kept, { recursive: true });
+      if (shot) fs.writeFileSync(path.join(kept, `${this.kind}-${name}-browser.png`), encode(shot));
+      fs.writeFileSync(path.join(kept, `${this.kind}-${name}-native.png`), this.shots[name]);
+    }
+    throw new Error(`${this.kind}: the canvas never showed ${name} (${last})${kept ? `; see ${kept}` : ''}`);
   }
 
   async firstPicture(since) {
@@ -354,7 +398,9 @@ async function suite(kind, shots, display) {
   const downloads = fs.mkdtempSync(path.join(work, `${kind}-downloads-`));
   const site = await serve(www);
   const { base } = site;
-  const { browser, page } = await browsers.launch(kind, { profile, downloads, display });
+  const { browser, page } = await browsers.launch(kind, { profile, downloads, display, tmp: work });
+  running.browser = browser;
+  console.log(`browser test: server ${site.server.pid}, browser ${browser.process().pid}`);
   try {
     const walk = new Walk(kind, page, shots);
     const problems = [];
@@ -471,9 +517,9 @@ async function suite(kind, shots, display) {
     const rejections = await page.evaluate(() => window.__quire.rejections);
     assert.deepStrictEqual(rejections, [], `${kind}: no promise rejected unheard`);
     assert.deepStrictEqual(problems, [], `${kind}: the page threw no error`);
+    await Promise.race([browser.close(), sleep(5000)]);
   } finally {
-    await browser.close();
-    site.server.kill();
+    endRun();
   }
 }
 
@@ -509,14 +555,15 @@ async function main() {
     `<quire-issue id="a" src="/issues/${DEMO}" hold="0"></quire-issue>`,
     '<quire-issue id="b" src="../issues/other-issue" hold="0"></quire-issue>', ''].join('\n'));
 
-  const xvfb = await browsers.startXvfb();
+  running.xvfb = await browsers.startXvfb();
   try {
     const only = process.env.QUIRE_TEST_BROWSERS;
-    for (const kind of only ? only.split(',') : ['chromium', 'firefox']) await suite(kind, shots, xvfb.display);
+    for (const kind of only ? only.split(',') : ['chromium', 'firefox']) {
+      await suite(kind, shots, running.xvfb.display);
+    }
   } finally {
-    xvfb.stop();
+    endAll();
   }
-  fs.rmSync(work, { recursive: true, force: true });
   console.log('browser test passed');
 }
 
@@ -534,7 +581,9 @@ function centred(snapshot, width, height) {
   return encode({ width, height, data });
 }
 
-main().catch((error) => {
+// (The waits' timers would keep node running to their end.)
+main().then(() => process.exit(0), (error) => {
   console.error(error.stack || String(error));
+  endAll();
   process.exit(1);
 });

@@ -46,14 +46,17 @@ function startXvfb() {
   });
 }
 
-// The browser, with downloads going into `downloads`.
-async function launch(kind, { profile, downloads, display }) {
+// The browser, with downloads going into `downloads` and its own
+// temporary files into `tmp` (a browser killed leaves them behind; kept
+// short, since a socket inside has a short limit on its path).
+async function launch(kind, { profile, downloads, display, tmp }) {
+  const env = { ...process.env, TMPDIR: tmp };
   if (kind === 'chromium') {
     const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     const browser = await puppeteer.launch({
-      executablePath: executable(kind), headless: true, args, defaultViewport: null, userDataDir: profile,
+      executablePath: executable(kind), headless: true, args, defaultViewport: null, userDataDir: profile, env,
     });
     const page = (await browser.pages())[0] || await browser.newPage();
     const cdp = await page.createCDPSession();
@@ -62,7 +65,7 @@ async function launch(kind, { profile, downloads, display }) {
   }
   const browser = await puppeteer.launch({
     browser: 'firefox', executablePath: executable(kind), headless: true, defaultViewport: null,
-    userDataDir: profile, env: { ...process.env, DISPLAY: display },
+    userDataDir: profile, env: { ...env, DISPLAY: display },
     extraPrefsFirefox: {
       'browser.download.folderList': 2,
       'browser.download.dir': downloads,

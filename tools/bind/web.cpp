@@ -179,6 +179,5 @@ bool web_command(const WebRequest& request, std::string* error) {
     if (!write_with_copies(&folder, kExamplePage, {example.begin(), example.end()}, error)) return false;
   }
   if (!issue_name.empty() && !write_with_copies(&folder, issue_name, issue_bytes, error)) return false;
-  folder.keep();
-  return true;
+  return folder.commit(error);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bind.h"
-#include "run_from_memory.h"
+#include "memory_program.h"
 #include "trusted_copy.h"
 
 namespace {

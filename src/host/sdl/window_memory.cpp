@@ -76,6 +76,13 @@ WindowPlacement first_window_placement(int requested_scale, const char* full_scr
   return placement;
 }
 
+std::string full_screen_setting(const char* setting, std::string* warning) {
+  if (!setting || !*setting) return "";
+  if (std::strcmp(setting, "1") == 0 || std::strcmp(setting, "0") == 0) return setting;
+  *warning = std::string("QUIRE_FULLSCREEN must be 1 or 0, not '") + setting + "'; the window opens as it was left";
+  return "";
+}
+
 WindowPlacement parse_window_memory(const std::string& text) {
   WindowPlacement placement;
   bool in_section = false;
@@ -127,10 +134,16 @@ std::string window_memory_path() {
   return settings.empty() ? "" : settings + "/quire/window.ini";
 }
 
-WindowPlacement load_window_memory() {
+WindowPlacement load_window_memory(std::string* refused) {
   const std::string path = window_memory_path();
   if (path.empty()) return {};
-  return parse_window_memory(read_text_file(path));
+  std::string text, why;
+  bool missing = false;
+  if (!read_small_file(path.c_str(), kLargestWindowMemory, &text, &why, &missing)) {
+    if (refused && !missing) *refused = path + ": " + why;
+    return {};
+  }
+  return parse_window_memory(text);
 }
 
 bool save_window_memory(const WindowPlacement& placement, std::string* error) {
@@ -143,6 +156,12 @@ bool save_window_memory(const WindowPlacement& placement, std::string* error) {
   // The configuration folder is private, as the XDG rules ask.
   if (!make_folders(folder, 0700)) {
     *error = "cannot make the folder " + folder + ": " + last_failure_text();
+    return false;
+  }
+  std::string kept, why;
+  bool missing = false;
+  if (!read_small_file(path.c_str(), kLargestWindowMemory, &kept, &why, &missing) && !missing) {
+    *error = "will not replace " + path + ": " + why;
     return false;
   }
   const std::string fresh = path + ".new-" + std::to_string(getpid());

@@ -15,6 +15,7 @@
 // (QUIRE_SCALE, QUIRE_FULLSCREEN) win over what is remembered.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,17 @@ struct WindowPlacement {
 // default scale for the desktop (initial_scale). The remembered position is
 // kept when a good part of the window would lie on one of `displays`;
 // otherwise has_position is false and the window is centred.
-// `full_screen_setting` is QUIRE_FULLSCREEN: "1" on, any other value off,
-// null or empty for what is remembered.
+// `full_screen_setting` is QUIRE_FULLSCREEN as full_screen_setting() below
+// gives it: "1" on, "0" off, null or empty for what is remembered.
 WindowPlacement first_window_placement(int requested_scale, const char* full_screen_setting,
                                        const WindowPlacement& remembered,
                                        const ScreenRect& usable_desktop,
                                        const std::vector<ScreenRect>& displays);
+
+// QUIRE_FULLSCREEN as first_window_placement takes it: "1" or "0", or ""
+// for what is remembered when it is unset, empty or anything else (which
+// gets a warning, as the other settings' bad values do).
+std::string full_screen_setting(const char* setting, std::string* warning);
 
 WindowPlacement parse_window_memory(const std::string& text);
 std::string format_window_memory(const WindowPlacement& placement);
@@ -47,10 +53,16 @@ std::string format_window_memory(const WindowPlacement& placement);
 // Where the file is; empty when neither XDG_CONFIG_HOME nor HOME is set.
 std::string window_memory_path();
 
-// What the file remembers; nothing when it is missing or unreadable.
-WindowPlacement load_window_memory();
+// The file is a regular file of at most this many bytes, or not read.
+constexpr size_t kLargestWindowMemory = 64 * 1024;
+
+// What the file remembers; nothing when it is missing or cannot be read.
+// `refused` receives why a file that is there was not read (a FIFO, a link
+// to a device, a folder, a file too large), with its path.
+WindowPlacement load_window_memory(std::string* refused = nullptr);
 
 // Writes the file whole (a new file renamed over the old one, so a run
-// that ends half way leaves the old one), making the folders it needs.
-// False with a reason when it cannot.
+// that ends half way leaves the old one), making the folders it needs;
+// never in the place of something that is no regular file. False with a
+// reason when it cannot.
 bool save_window_memory(const WindowPlacement& placement, std::string* error);
