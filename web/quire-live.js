@@ -1,8 +1,7 @@
 // The page's half of quire-bind serve: the server sends an event whenever
 // it has built the issue again, and the page then opens it again where the
-// reader stands (?at= names the place; the reader says where it is through
-// quire_place). A build that failed is said over the page until the next
-// good one.
+// reader stands (?at= names the place; quire-page.js says where the reader
+// is). A build that failed is said over the page until the next good one.
 (function () {
   'use strict';
 
@@ -13,19 +12,10 @@
     'font:14px/1.4 monospace;white-space:pre-wrap;z-index:10';
   document.body.append(notice);
 
-  // Where the running reader stands, as places are named ("4B"), or "".
-  function place() {
-    const reader = window.quireReader;
-    if (!reader || typeof reader._quire_place !== 'function') return '';
-    let text = '';
-    for (let at = reader._quire_place(); at && reader.HEAPU8[at]; ++at) text += String.fromCharCode(reader.HEAPU8[at]);
-    return text;
-  }
-
   const events = new EventSource('quire-events');
   events.addEventListener('rebuilt', () => {
     const url = new URL(location.href);
-    const at = place();
+    const at = window.quireReaderPlace ? window.quireReaderPlace() : '';
     if (at) url.searchParams.set('at', at);
     location.replace(url.href);
   });

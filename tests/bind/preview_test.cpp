@@ -2,14 +2,10 @@
 // once as the build would make it, and however the reader ends, the
 // temporary file and its folder are gone afterwards; with --watch, every
 // save shows in the window at the place it was on.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,8 +13,6 @@
 #include <thread>
 
 #include "object_folder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -66,25 +60,10 @@ TEST_F(PreviewTest, ShowsTheIssueAsBuiltAndLeavesNothing) {
 // reader ignores): the reader is ended with SIGTERM and cleans up, and
 // quire-bind removes its own folder and then ends by the same signal.
 TEST_F(PreviewTest, EndingQuireBindEndsTheReaderAndLeavesNothing) {
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "QUIRE_", 6) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0) env_text.push_back(*e);
-  for (const auto& [name, value] : window_environment()) env_text.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> args = {quire_bind_path(), "preview", folder_.path("issue.toml"), "--reader", quire_path()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  // A process group of its own, as a shell gives a job.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), envp.data()), 0);
+    const pid_t pid = start_job({quire_bind_path(), "preview", folder_.path("issue.toml"), "--reader", quire_path()},
+                                window_environment());
+    ASSERT_GT(pid, 0);
 
     // Running: the preview's folder and the reader's own fonts are there.
     const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -104,17 +83,6 @@ TEST_F(PreviewTest, EndingQuireBindEndsTheReaderAndLeavesNothing) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "quire-bind ends by signal " << sig;
     EXPECT_TRUE(left_in_tmp().empty()) << sig << ": " << testing::PrintToString(left_in_tmp());
   }
-  posix_spawnattr_destroy(&attributes);
-}
-
-// Environment text for a child: this process's without QUIRE_* and TMPDIR,
-// plus `env`.
-std::vector<std::string> child_environment(const Environment& env) {
-  std::vector<std::string> text;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "QUIRE_", 6) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0) text.push_back(*e);
-  for (const auto& [name, value] : env) text.push_back(name + "=" + value);
-  return text;
 }
 
 constexpr const char* kXdotool = "/usr/bin/xdotool";
@@ -157,20 +125,12 @@ TEST_F(PreviewTest, WatchShowsEverySaveWhereTheReaderWas) {
   folder_.write("to-1b.txt", "key 1\nkey b\n");
   Environment env = window_environment();
   env.insert(env.end(), {{"QUIRE_SCRIPT", folder_.path("to-1b.txt")}, {"QUIRE_SHOTDIR", folder_.path("shots")}});
-  std::vector<std::string> env_text = child_environment(env), args = {quire_bind_path(), "preview", "--watch",
-                                                                       folder_.path("issue.toml")};
-  std::vector<char*> envp, argv;
-  for (std::string& e : env_text) envp.push_back(e.data());
-  for (std::string& a : args) argv.push_back(a.data());
-  envp.push_back(nullptr);
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, folder_.path("watch.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
+  // (Its standard error, where each rebuild is said, into watch.log.)
   const std::string log = folder_.path("watch.log");
+  const pid_t pid = start_job({"/bin/sh", "-c", "exec \"$0\" preview --watch \"$1\" 2>\"$2\"", quire_bind_path(),
+                               folder_.path("issue.toml"), log},
+                              env);
+  ASSERT_GT(pid, 0);
 
   // The window's F12 screenshot, once it has been saved ("" if none came).
   int shots = 0;

@@ -52,6 +52,9 @@ const char* content_type(const std::string& name) {
   if (extension == ".css") return "text/css; charset=utf-8";
   if (extension == ".wasm") return "application/wasm";
   if (extension == ".json") return "application/json";
+  if (extension == ".webmanifest") return "application/manifest+json";
+  if (extension == ".svg") return "image/svg+xml";
+  if (extension == ".png") return "image/png";
   return "application/octet-stream";
 }
 

@@ -6,7 +6,7 @@
 // the page. Ctrl-C (SIGINT) ends the server and leaves nothing. Prints the
 // time from each save to the new screen in the page.
 //
-// usage: node serve_test.js QUIRE_BIND WEB_READER_DIR
+// usage: node bind_serve_test.js QUIRE_BIND WEB_READER_DIR
 'use strict';
 
 const assert = require('assert');
@@ -14,22 +14,13 @@ const { execFileSync, spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
-const { PNG } = require('pngjs');
+const browsers = require('./browsers');
+const { canvasPixels, differences } = require('./screens');
 
 const [quireBind, webReader] = process.argv.slice(2);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quire-serve-test-'));
 const SCREEN_WAIT_MS = 20000;
 const running = { server: null, browser: null };
-
-function chromiumPath() {
-  if (process.env.QUIRE_CHROMIUM) return process.env.QUIRE_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    const candidate = path.join(dir, 'chromium');
-    if (fs.existsSync(candidate)) return candidate;
-  }
-  throw new Error('no chromium on PATH (QUIRE_CHROMIUM names another)');
-}
 
 // The native reader's snapshot of the issue as it is now, after `keys`.
 function nativeSnapshot(keys) {
@@ -43,33 +34,14 @@ function nativeSnapshot(keys) {
   } catch (error) {
     assert.strictEqual(error.status, 1, `the native reader: ${error.stderr}`);
   }
-  return PNG.sync.read(fs.readFileSync(path.join(dir, 'screen.png')));
-}
-
-// Whether the canvas shows the snapshot: each screen pixel's cell's centre
-// in the pixel's own colour (the mouse cursor may cover a 16x16 square).
-function shows(screenshot, want) {
-  const shot = PNG.sync.read(screenshot);
-  const cellWidth = shot.width / want.width, cellHeight = shot.height / want.height;
-  let left = Infinity, top = Infinity, right = -1, bottom = -1;
-  for (let y = 0; y < want.height; ++y) {
-    for (let x = 0; x < want.width; ++x) {
-      const s = (Math.floor((y + 0.5) * cellHeight) * shot.width + Math.floor((x + 0.5) * cellWidth)) * 4;
-      const w = (y * want.width + x) * 4;
-      if (shot.data[s] === want.data[w] && shot.data[s + 1] === want.data[w + 1] && shot.data[s + 2] === want.data[w + 2]) continue;
-      left = Math.min(left, x); right = Math.max(right, x);
-      top = Math.min(top, y); bottom = Math.max(bottom, y);
-    }
-  }
-  return right < 0 || (right - left < 16 && bottom - top < 16);
+  return fs.readFileSync(path.join(dir, 'screen.png'));
 }
 
 // Waits until the canvas shows the snapshot; the milliseconds since `since`.
 async function waitForScreen(page, want, what, since = Date.now()) {
   while (Date.now() - since < SCREEN_WAIT_MS) {
     try {
-      const canvas = await page.$('#canvas');
-      if (canvas && shows(await canvas.screenshot({ optimizeForSpeed: true }), want)) return Date.now() - since;
+      if (differences(await canvasPixels(page), want) === '') return Date.now() - since;
     } catch {
       // the page is being loaded again
     }
@@ -129,15 +101,12 @@ async function main() {
   });
   assert.strictEqual(refused, 403, 'a request for another host name is refused');
 
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: chromiumPath(), headless: true, args, defaultViewport: { width: 1280, height: 960 },
-    userDataDir: fs.mkdtempSync(path.join(work, 'profile-')), env: { ...process.env, TMPDIR: work },
+  const { browser, page } = await browsers.launch('chromium', {
+    profile: fs.mkdtempSync(path.join(work, 'profile-')), downloads: work, tmp: work,
   });
   running.browser = browser;
-  const page = await browser.newPage();
+  // Twice the screen, with room for the page's bar (40 CSS pixels) under it.
+  await page.setViewport({ width: 1280, height: 960 + 40, deviceScaleFactor: 1 });
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
 
