@@ -1,7 +1,8 @@
 // The page's half of quire-bind serve: the server sends an event whenever
-// it has built the issue again, and the page then opens it again where the
-// reader stands (?at= names the place; quire-page.js says where the reader
-// is). A build that failed is said over the page until the next good one.
+// it has built the issue again, and the page then opens it again in place
+// of the one being read, where the reader stands (quire-page.js's
+// quireLive). A build that failed is said over the page until the next
+// good one.
 (function () {
   'use strict';
 
@@ -13,11 +14,10 @@
   document.body.append(notice);
 
   const events = new EventSource('quire-events');
+  const issue = document.querySelector('meta[name="quire-issue"]').content;
   events.addEventListener('rebuilt', () => {
-    const url = new URL(location.href);
-    const at = window.quireReaderPlace ? window.quireReaderPlace() : '';
-    if (at) url.searchParams.set('at', at);
-    location.replace(url.href);
+    notice.hidden = true;
+    window.quireLive.reopen(issue, window.quireLive.place());
   });
   events.addEventListener('failed', (event) => {
     notice.textContent = `Not rebuilt: ${event.data}`;

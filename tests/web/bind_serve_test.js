@@ -2,8 +2,8 @@
 // puppeteer-core. A new issue (quire-bind new) is served; the page shows its
 // cover as the native reader shows it; the reader goes to page B of section
 // 1; a text of that page is changed, and the page, without a reload of our
-// own, shows the rebuilt issue at that page; a broken manifest is said over
-// the page. Ctrl-C (SIGINT) ends the server and leaves nothing. Prints the
+// own (nor of its own: it opens the issue again in place), shows the
+// rebuilt issue at that page; a broken manifest is said over the page. Ctrl-C (SIGINT) ends the server and leaves nothing. Prints the
 // time from each save to the new screen in the page.
 //
 // usage: node bind_serve_test.js QUIRE_BIND WEB_READER_DIR
@@ -118,14 +118,11 @@ async function main() {
 
   const text = path.join(work, 'issue', 'texts', 'next.md');
   for (const [n, words] of [[1, 'A first change.'], [2, 'A second, *emphasised* change.']]) {
-    const reloaded = page.waitForNavigation({ timeout: SCREEN_WAIT_MS });
     const saved = Date.now();
     fs.appendFileSync(text, `\n${words}\n`);
-    await reloaded;
     const ms = await waitForScreen(page, nativeSnapshot(['1', 'b']), `the change ${n} at page 1B`, saved);
     console.log(`serve: save ${n} shown in the page at 1B ${ms} ms after the save`);
   }
-  assert.match(new URL(page.url()).search, /at=1B/);
 
   const manifest = path.join(work, 'issue', 'issue.toml');
   fs.appendFileSync(manifest, 'wat = 1\n');

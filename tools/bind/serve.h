@@ -4,8 +4,8 @@
 // 127.0.0.1 only. Every save of the manifest or a file it names builds the
 // issue again (rebuilds.h); a good build replaces the issue file and the
 // server says so over an event stream (/quire-events, text/event-stream),
-// on which the page's own script (quire-live.js) opens the issue again at
-// the place the reader stood; a build that fails is said on the terminal
+// on which the page's own script (quire-live.js) opens the issue again in
+// place of the one being read, at the place the reader stood; a build that fails is said on the terminal
 // and over the page, and the last good issue stays. Ctrl-C, SIGTERM, SIGHUP
 // and SIGQUIT end it and remove the folder.
 #pragma once
