@@ -240,6 +240,10 @@ void Server::answer(Client& client, const std::string& method, const std::string
         client.reply = reply("200 OK", content_type(name), std::string(file.bytes), head);
     return;
   }
+  if (site_.empty()) {
+    client.reply = reply("503 Service Unavailable", "text/plain", "the issue does not build yet\n", head);
+    return;
+  }
   std::vector<uint8_t> bytes;
   std::string error;
   struct stat st;
