@@ -223,6 +223,22 @@ class Walk {
     return this.page.$eval(`#${id}`, (panel) => panel.innerText);
   }
 
+  // Waits until the reader runs: the issue has arrived, every panel is
+  // gone. (A reload before that ends the issue's fetch halfway, which
+  // Firefox reports as an error of the service worker's.)
+  async reading() {
+    await this.page.waitForFunction(() => [...document.querySelectorAll('.panel')].every((panel) => panel.hidden),
+      { timeout: SCREEN_WAIT_MS });
+  }
+
+  // Waits until the message panel says `pattern`.
+  async message(pattern) {
+    await this.page.waitForFunction((source) => {
+      const panel = document.getElementById('message');
+      return !panel.hidden && new RegExp(source).test(panel.innerText);
+    }, { timeout: SCREEN_WAIT_MS }, pattern.source);
+  }
+
   async press(key, modifier) {
     if (modifier) await this.page.keyboard.down(modifier);
     await this.page.keyboard.press(key);
@@ -442,6 +458,7 @@ async function suite(kind, shots, display) {
     // at 1x in the middle, kept for the next visit.
     await page.setViewport({ width: 1000, height: 750 + BAR, deviceScaleFactor: 1 });
     await page.goto(`${base}/site/?hold=0`);
+    await walk.reading();
     await page.select('#scaling', 'integer');
     await page.reload();
     assert.strictEqual(await page.$eval('#scaling', (s) => s.value), 'integer');
@@ -474,6 +491,10 @@ async function suite(kind, shots, display) {
     // Files that hold no issue: dropped, named by ?issue=, from elsewhere.
     await walk.drop('notes.txt', Buffer.from('no issue in here\n'));
     assert.match(await walk.panel('message'), /notes\.txt holds no quire issue/);
+    // A portable file of a format to come: said by the page, before any reader.
+    await walk.drop('future.quire', Buffer.concat([Buffer.from('quire issue file, format 2. To come.\r\n\x1a'),
+      fs.readFileSync(path.join(work, 'other-issue'))]));
+    await walk.message(/future\.quire is a portable issue file of another format/);
     await page.goto(`${base}/site/?issue=notes.txt`);
     assert.match(await walk.panel('message'), /notes\.txt holds no quire issue/);
     await page.goto(`${base}/site/?issue=${encodeURIComponent('http://example.invalid/x')}`);
