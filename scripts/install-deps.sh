@@ -91,6 +91,8 @@ test=(
   xdotool
   libxtst-dev
   openbox
+  # The window's clipboard, read back by its test.
+  xclip
   # The Windows reader under wine.
   wine
   wine64
