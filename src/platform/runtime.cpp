@@ -1,6 +1,8 @@
 // The run-time services every system shares: exit routines and the end of
 // the run, the time of day and the console. What differs between systems
-// lives in runtime_posix.cpp and runtime_windows.cpp.
+// (temporary files, deleting and opening files, the environment, the
+// program's own path and the termination handling) lives in
+// runtime_posix.cpp or runtime_windows.cpp, chosen by the build.
 #include "platform/runtime.h"
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 
 #include "platform/host.h"
 #include "platform/machine.h"
-#include "platform/runtime_system.h"
 
 namespace {
 
@@ -117,7 +118,3 @@ void console_print(const char* format, ...) {
 
 std::string console_recent_output() { return std::string(runtime.recent, runtime.recent_length); }
 
-void runtime_reset() {
-  delete_temp_files();
-  runtime = {};
-}

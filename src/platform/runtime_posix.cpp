@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/runtime.h"
-#include "platform/runtime_system.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 #include <cwchar>
 
 #include "platform/runtime.h"
-#include "platform/runtime_system.h"
 #include "platform/utf16.h"
 
 namespace {

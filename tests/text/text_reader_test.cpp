@@ -173,7 +173,7 @@ TEST_F(TextReaderTest, Escapes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    runtime_reset();
+    start_next_case();
     text_state.text_font = 0;
     EXPECT_EQ(open(c.text), 0);
     expect_page(c.font, 10, {c.drawn});

@@ -1,9 +1,0 @@
-// What the shared run-time services (runtime.cpp) take from the file of the
-// system the reader is built for: runtime_posix.cpp or runtime_windows.cpp,
-// chosen by the build. Those files also implement the system's part of
-// runtime.h: temporary files, deleting and opening files, the environment,
-// the program's own path and the termination handling.
-#pragma once
-
-// Deletes every temporary file of this run that is still on disk.
-void delete_temp_files();
