@@ -147,6 +147,16 @@ struct ColourMap {
 // writer. Never used as a video mode.
 constexpr int16_t kOutputPlanar = 64;
 
+// Where the loader has the decoder send a picture's rows.
+enum class PictureRows : uint8_t {
+  // The reader's own way: rows in screen colours, which the decoder makes as
+  // it goes (gif_decoder_translate), to write_screen_row.
+  kToScreen,
+  // The picture's colour indexes, as decoded, to the target's index_sink: a
+  // test's or a benchmark's.
+  kIndexesToSink,
+};
+
 // Where and how the next picture is drawn; filled by show_picture.
 struct PictureTarget {
   int16_t right_limit = 0;   // 319 for a photo, 640 in a page
@@ -159,6 +169,8 @@ struct PictureTarget {
   // The picture's logical screen height, which the row rule scales from;
   // the loader sets it from the GIF header.
   int16_t logical_height = 0;
+  PictureRows rows = PictureRows::kToScreen;
+  GifRowSink index_sink = nullptr;  // with kIndexesToSink
 };
 
 constexpr int kColumnMapSize = 1024;
@@ -200,13 +212,11 @@ struct PictureState {
   GifDecoder decoder;
 
   // The loader (gif_loader.h): the header, the image descriptor, the colour
-  // table buffer, a sub-block that did not lie in the block read in, and
-  // where it has the decoder send rows (none: write_picture_row).
+  // table buffer, and a sub-block that did not lie in the block read in.
   GifHeader gif_header = {};
   ImageDescriptor image_descriptor = {};
   uint8_t colour_table[3 * 256] = {};
   uint8_t sub_block[kGifMaxSubBlock] = {};
-  GifRowSink picture_row_sink = nullptr;
 
   // The palette (palette.h) and the register table, the palette in the
   // registers' own form.
