@@ -13,7 +13,6 @@
 namespace {
 
 constexpr const char* kKeyFont = "b t'Helv' h11";
-constexpr int kPageHeight = 450;
 constexpr int kLabelY = 6;
 
 void set_page_viewport() { set_viewport(10, 22, 630, 473); }
