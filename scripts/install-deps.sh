@@ -25,8 +25,9 @@ sources=(
 )
 
 # The self-contained reader and its tools. SDL2 is built from source with
-# the desktop's headers (its X11, Wayland, D-Bus and IBus code loads their
-# libraries at run time); libpng and zlib are linked in statically.
+# the desktop's headers (its X11, Wayland, OpenGL, EGL, D-Bus and IBus code
+# loads their libraries at run time); libpng and zlib are linked in
+# statically.
 reader=(
   +sources
   build-essential
@@ -35,6 +36,7 @@ reader=(
   libgif-dev
   libstb-dev
   libtomlplusplus-dev
+  libcmark-dev
   libx11-dev
   libxext-dev
   libxcursor-dev
@@ -44,6 +46,8 @@ reader=(
   libxss-dev
   libwayland-dev
   libxkbcommon-dev
+  libgl-dev
+  libegl-dev
   libdecor-0-dev
   libdbus-1-dev
   libibus-1.0-dev

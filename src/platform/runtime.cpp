@@ -1,8 +1,6 @@
 // The run-time services every system shares: exit routines and the end of
 // the run, the time of day and the console. What differs between systems
-// (temporary files, deleting and opening files, the environment, the
-// program's own path and the termination handling) lives in
-// runtime_posix.cpp or runtime_windows.cpp, chosen by the build.
+// lives in runtime_posix.cpp and runtime_windows.cpp (runtime_system.h).
 #include "platform/runtime.h"
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/runtime_system.h"
 
 namespace {
 
@@ -99,7 +98,11 @@ void make_temp_file_or_fail(char* name, size_t capacity, OwnedFile* file) {
   switch (make_temp_file(name, capacity, file)) {
     case TempFileMade::kMade: return;
     case TempFileMade::kNoName: fail_run("ERROR!  Can't make temporary file.\n");
-    case TempFileMade::kNotCreated: fail_run("Error opening temporary file!\n");
+    case TempFileMade::kNotCreated:
+      // The reader's own line, and the host's with what to do about it.
+      console_print("Error opening temporary file!\n");
+      if (const std::string note = temp_failure_note(); !note.empty()) std::fprintf(stderr, "quire: %s\n", note.c_str());
+      exit_program(kExitFailure);
   }
 }
 

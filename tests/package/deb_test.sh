@@ -24,7 +24,8 @@ deb=$(find "$work/package" -maxdepth 1 -name 'quire_*.deb' | head -n 1)
 [ -n "$deb" ] || fail "cpack made no package: $(cat "$work/cpack.log")"
 echo "made $(basename "$deb")"
 
-lintian "$deb" > "$work/lintian.log" 2>&1
+# lintian leaves a file of its own in its temporary folder: this test's.
+TMPDIR="$work" lintian "$deb" > "$work/lintian.log" 2>&1
 sed 's/^/lintian: /' "$work/lintian.log"
 ! grep -q '^E:' "$work/lintian.log" || fail "lintian reports errors"
 

@@ -49,7 +49,7 @@ class TempFilesTest : public ::testing::Test {
     folder_.write("story.qtext", story);
   }
 
-  std::string bind(const std::string& slot0_file) {
+  std::string bind(const std::string& slot0_file, const std::vector<std::string>& options = {}) {
     folder_.copy(slot0_file, "slot0.fon");
     folder_.copy(QUIRE_WINE_FONTS_DIR "/sserife.fon", "slot1.fon");
     return folder_.bind_or_fail(R"(
@@ -76,7 +76,8 @@ x = 20
 y = 20
 width = 200
 height = 100
-)");
+)",
+                                "issue", options);
   }
 
   ProcessResult run(const std::string& script) {
@@ -112,11 +113,22 @@ TEST_F(TempFilesTest, EscAndTheWindowsClose) {
 
 TEST_F(TempFilesTest, FailureExitAfterFontsWereExtracted) {
   // Slot 1 is extracted first; slot 0's file is no font library.
-  const std::string reader = bind(folder_.path("story.qtext"));
+  const std::string reader = bind(folder_.path("story.qtext"), {"--allow-broken-fonts"});
   const ProcessResult result = folder_.run_reader(reader, "", {}, {{"TMPDIR", tmp()}});
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.out.find("Unable to register fonts!  Returned -2\n"), std::string::npos) << result.out;
   EXPECT_EQ(files_in(tmp()), std::vector<std::string>{});
+}
+
+// A temporary folder that cannot be used ends the run with the reader's own
+// line, and a line of the host's that names the folder and its setting.
+TEST_F(TempFilesTest, ATemporaryFolderThatCannotBeUsedIsNamed) {
+  const std::string reader = bind(QUIRE_WINE_FONTS_DIR "/coure.fon");
+  const std::string none = folder_.path("none");
+  const ProcessResult r = run_process({reader}, folder_.reader_environment("", {{"TMPDIR", none}}), folder_.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("\nError opening temporary file!\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "quire: cannot make a temporary file in '" + none + "' (TMPDIR): No such file or directory\n");
 }
 
 // Held with the text reader open, the run has its folder with two fonts and
