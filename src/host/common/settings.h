@@ -24,8 +24,10 @@ inline constexpr Setting kSettings[] = {
     {"QUIRE_VIDEO", "`window` or `headless`", "`window`", "an SDL2 window, or no window at all"},
     {"QUIRE_SCRIPT", "the path of an input script", "no script",
      "its events are played to the reader as if typed and clicked, with either video"},
-    {"QUIRE_AT", "a place: `4`, `4B`, `4B-c`, `5A-a7`", "the first page",
-     "the reader is taken to that place once it shows its first screen"},
+    {"QUIRE_AT", "a place: `4`, `4B`, `4B-c`, `5A-a7`", "where the window last left the issue, else the cover",
+     "the reader is taken to that place once it shows its first screen, by the keys that lead there"},
+    {"QUIRE_RESUME", "`0`", "a window goes back to where the issue was last left",
+     "`0` starts at the cover and leaves what is remembered as it is"},
     {"QUIRE_SCALE", "a whole number, 1 to 16", "as the window was left, else 2 or the most that fits",
      "the window's first size: 640x480 times the number"},
     {"QUIRE_FULLSCREEN", "`1` or `0`", "as the window was left", "full screen, or a window"},
@@ -37,7 +39,9 @@ inline constexpr Setting kSettings[] = {
     {"QUIRE_SHOTSIZE", "`exact` or `4:3`", "`exact`",
      "screenshots at the screen's own size, or at the 4:3 shape the window shows"},
     {"QUIRE_NO_DIALOG", "`1`", "a box", "no message box when a window run fails (tests of failure paths)"},
-    {"QUIRE_TEXT_LAYER", "`0`", "kept", "`0` keeps no text layer for the hosts, to measure what it costs"},
+    {"QUIRE_TEXT_LAYER", "`0`", "kept",
+     "`0` keeps no record of the text on the screen, to measure what it costs: nothing to copy, and a "
+     "script's `text` writes nothing"},
 };
 
 // Text with its backticks taken out, for a terminal.
