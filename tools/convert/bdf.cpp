@@ -113,6 +113,8 @@ class BdfReader {
   // The next word of the line as a number within [min, max]; the line's
   // keyword names it in the message otherwise.
   int number_word(Words& words, std::string_view key, int min, int max) const;
+  // A box: width and height, then the offsets of its lower left corner.
+  void read_box(Words& words, std::string_view key, int* w, int* h, int* x, int* y) const;
 
   const std::string file_name_;
   BdfFont font_;
@@ -199,11 +201,7 @@ void BdfReader::font_name(Words& words) { std::getline(words >> std::ws, font_.x
 void BdfReader::size(Words& words) { font_.size = number_word(words, "SIZE", 0, kLargestSize); }
 
 void BdfReader::bounding_box(Words& words) {
-  constexpr std::string_view key = "FONTBOUNDINGBOX";
-  font_.box_w = number_word(words, key, 0, kLargestGlyph);
-  font_.box_h = number_word(words, key, 0, kLargestGlyph);
-  font_.box_x = number_word(words, key, -kFarthestOffset, kFarthestOffset);
-  font_.box_y = number_word(words, key, -kFarthestOffset, kFarthestOffset);
+  read_box(words, "FONTBOUNDINGBOX", &font_.box_w, &font_.box_h, &font_.box_x, &font_.box_y);
 }
 
 void BdfReader::start_properties(Words&) { in_properties_ = true; }
@@ -229,11 +227,7 @@ void BdfReader::device_width(Words& words) {
 }
 
 void BdfReader::glyph_box(Words& words) {
-  constexpr std::string_view key = "BBX";
-  glyph_.w = number_word(words, key, 0, kLargestGlyph);
-  glyph_.h = number_word(words, key, 0, kLargestGlyph);
-  glyph_.x_offset = number_word(words, key, -kFarthestOffset, kFarthestOffset);
-  glyph_.y_offset = number_word(words, key, -kFarthestOffset, kFarthestOffset);
+  read_box(words, "BBX", &glyph_.w, &glyph_.h, &glyph_.x_offset, &glyph_.y_offset);
 }
 
 void BdfReader::bitmap(Words&) {
@@ -250,6 +244,13 @@ void BdfReader::end_char(Words&) {
 }
 
 void BdfReader::end_font(Words&) { ended_ = true; }
+
+void BdfReader::read_box(Words& words, std::string_view key, int* w, int* h, int* x, int* y) const {
+  *w = number_word(words, key, 0, kLargestGlyph);
+  *h = number_word(words, key, 0, kLargestGlyph);
+  *x = number_word(words, key, -kFarthestOffset, kFarthestOffset);
+  *y = number_word(words, key, -kFarthestOffset, kFarthestOffset);
+}
 
 int BdfReader::number_word(Words& words, std::string_view key, int min, int max) const {
   std::string word;
