@@ -36,6 +36,9 @@ reader=(
   libgif-dev
   libstb-dev
   libtomlplusplus-dev
+  libcmark-dev
+  # quire-bind web's brotli copies.
+  libbrotli-dev
   libx11-dev
   libxext-dev
   libxcursor-dev
@@ -88,11 +91,14 @@ test=(
   xdotool
   libxtst-dev
   openbox
+  # The window's clipboard, read back by its test.
+  xclip
   # The Windows reader under wine.
   wine
   wine64
-  # The web page in a browser.
+  # The web page in the browsers.
   chromium
+  firefox-esr
   # The Debian package, its files, and minimal Debian roots (uidmap: made
   # and entered as a plain user too).
   debootstrap

@@ -55,6 +55,13 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Environmen
 ProcessResult run_process(const std::vector<std::string>& argv, const Environment& env,
                           const std::string& cwd);
 
+// Starts argv[0] with the environment run_process gives, every signal at
+// its default, in a process group of its own (as a shell starts a job) and
+// its output thrown away, and returns at once: its pid, for the caller to
+// signal (the whole group as -pid) and to wait for; -1 and a test failure
+// when it cannot be started.
+pid_t start_job(const std::vector<std::string>& argv, const Environment& env = {});
+
 // The first line of `err` that a sanitizer wrote, or "".
 std::string sanitizer_line(const std::string& err);
 
@@ -81,11 +88,14 @@ class E2eFolder {
   // (diagonal stripes), one image with a global table.
   void write_gif(const std::string& name) const;
 
-  // Writes the manifest as issue.toml and runs quire-bind build on it; the
-  // bound reader is `reader` in the folder. The result is quire-bind's.
-  ProcessResult bind(const std::string& manifest, const std::string& reader = "issue") const;
+  // Writes the manifest as issue.toml and runs quire-bind build on it, with
+  // `options` besides; the bound reader is `reader` in the folder. The
+  // result is quire-bind's.
+  ProcessResult bind(const std::string& manifest, const std::string& reader = "issue",
+                     const std::vector<std::string>& options = {}) const;
   // bind(), failing the test unless quire-bind succeeded; returns the path.
-  std::string bind_or_fail(const std::string& manifest, const std::string& reader = "issue") const;
+  std::string bind_or_fail(const std::string& manifest, const std::string& reader = "issue",
+                           const std::vector<std::string>& options = {}) const;
 
   // Runs a reader headless (QUIRE_VIDEO=headless) in the folder, playing
   // `script` (written as script.txt) when it is not empty.

@@ -37,7 +37,6 @@ void reset_reader() {
   set_click_handler(activate_button);
   font_files = {};
   text_state = {};
-  text_box_reset();
   reader_stamp = unbound_stamp;
   shell_reset();
   pictures = {};

@@ -5,7 +5,6 @@
 // start-up.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +21,6 @@
 #include <gtest/gtest.h>
 
 #include "support/e2e.h"
-
-extern char** environ;
 
 namespace {
 
@@ -49,7 +46,7 @@ class TempFilesTest : public ::testing::Test {
     folder_.write("story.qtext", story);
   }
 
-  std::string bind(const std::string& slot0_file) {
+  std::string bind(const std::string& slot0_file, const std::vector<std::string>& options = {}) {
     folder_.copy(slot0_file, "slot0.fon");
     folder_.copy(QUIRE_WINE_FONTS_DIR "/sserife.fon", "slot1.fon");
     return folder_.bind_or_fail(R"(
@@ -76,7 +73,8 @@ x = 20
 y = 20
 width = 200
 height = 100
-)");
+)",
+                                "issue", options);
   }
 
   ProcessResult run(const std::string& script) {
@@ -112,11 +110,22 @@ TEST_F(TempFilesTest, EscAndTheWindowsClose) {
 
 TEST_F(TempFilesTest, FailureExitAfterFontsWereExtracted) {
   // Slot 1 is extracted first; slot 0's file is no font library.
-  const std::string reader = bind(folder_.path("story.qtext"));
+  const std::string reader = bind(folder_.path("story.qtext"), {"--allow-broken-fonts"});
   const ProcessResult result = folder_.run_reader(reader, "", {}, {{"TMPDIR", tmp()}});
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.out.find("Unable to register fonts!  Returned -2\n"), std::string::npos) << result.out;
   EXPECT_EQ(files_in(tmp()), std::vector<std::string>{});
+}
+
+// A temporary folder that cannot be used ends the run with the reader's own
+// line, and a line of the host's that names the folder and its setting.
+TEST_F(TempFilesTest, ATemporaryFolderThatCannotBeUsedIsNamed) {
+  const std::string reader = bind(QUIRE_WINE_FONTS_DIR "/coure.fon");
+  const std::string none = folder_.path("none");
+  const ProcessResult r = run_process({reader}, folder_.reader_environment("", {{"TMPDIR", none}}), folder_.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("\nError opening temporary file!\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "quire: cannot make a temporary file in '" + none + "' (TMPDIR): No such file or directory\n");
 }
 
 // Held with the text reader open, the run has its folder with two fonts and
@@ -143,22 +152,8 @@ TEST_F(TempFilesTest, TerminatingSignals) {
 TEST_F(TempFilesTest, SignalsAnywhereInTheStartUp) {
   const std::string reader = bind(QUIRE_WINE_FONTS_DIR "/coure.fon");
   const Environment env = folder_.reader_environment("quit\n", {{"TMPDIR", tmp()}});
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "QUIRE_", 6) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0) env_text.push_back(*e);
-  for (const auto& [name, value] : env) env_text.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string program = reader;
-  char* const argv[] = {program.data(), nullptr};
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   auto run_for = [&](std::chrono::microseconds delay) {
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &quiet, nullptr, argv, envp.data()), 0);
+    const pid_t pid = start_job({reader}, env);
     if (delay.count() >= 0) {
       std::this_thread::sleep_for(delay);
       kill(pid, SIGTERM);
@@ -179,7 +174,6 @@ TEST_F(TempFilesTest, SignalsAnywhereInTheStartUp) {
     killed += WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
     ASSERT_EQ(files_in(tmp()), std::vector<std::string>{}) << "run " << n;
   }
-  posix_spawn_file_actions_destroy(&quiet);
   std::printf("a run takes %lld us; SIGTERM ended %d runs of 200\n", static_cast<long long>(whole.count()), killed);
 }
 

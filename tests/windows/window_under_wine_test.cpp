@@ -75,7 +75,9 @@ class WindowRun {
  public:
   WindowRun(const E2eFolder& folder, const std::string& reader, const Environment& env = {})
       : shots_(folder.path("shots")) {
+    // Each run starts at the cover, never where an earlier case left it.
     Environment all = {{"QUIRE_VIDEO", "window"}, {"QUIRE_SCALE", "1"}, {"QUIRE_HOLD_MS", "0"},
+                       {"QUIRE_RESUME", "0"},
                        {"QUIRE_SHOTDIR", "shots"}};
     all.insert(all.end(), env.begin(), env.end());
     RunOptions options;

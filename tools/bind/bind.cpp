@@ -49,7 +49,7 @@ bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
 bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::vector<FileIdentity>* inputs,
                  std::string* error, std::vector<std::string>* warnings) {
   IssueOutline outline;
-  if (!read_manifest(request.manifest, &outline, error, warnings)) return false;
+  if (!read_manifest(request.manifest, &outline, error, warnings, request.allow_broken_fonts)) return false;
   std::string reader_path = request.reader_override;
   if (reader_path.empty() && !outline.reader.empty()) {
     const std::filesystem::path named(outline.reader);

@@ -33,6 +33,7 @@ const OptionSpec kReader{"--reader", true};
 const OptionSpec kStrict{"--strict"};
 const OptionSpec kJson{"--json"};
 const OptionSpec kTarget{"--target", true};
+const OptionSpec kAllowBrokenFonts{"--allow-broken-fonts"};
 
 struct Command {
   CommandSpec spec;
@@ -72,7 +73,12 @@ int usage_error(const std::string& why) {
 }
 
 BuildRequest build_request(const CommandLine& line) {
-  return {line.arguments[0], line.value("--reader"), line.has("--strict"), std::nullopt};
+  BuildRequest request;
+  request.manifest = line.arguments[0];
+  request.reader_override = line.value("--reader");
+  request.strict = line.has("--strict");
+  request.allow_broken_fonts = line.has("--allow-broken-fonts");
+  return request;
 }
 
 // --target's system, when it is given; false for a word that names none.
@@ -169,24 +175,27 @@ int render(const CommandLine& line) {
 
 int web(const CommandLine& line) {
   const WebRequest request{line.arguments.empty() ? "" : line.arguments[0], line.value("-o"),
-                           line.value("--reader")};
+                           line.value("--reader"), line.has("--embed")};
   std::string error;
   return web_command(request, &error) ? kOk : failed(error);
 }
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
-      {{"build", "MANIFEST -o OUT [--target linux|windows] [--reader PATH] [--strict]", 1, 1,
-        {kOut, kTarget, kReader, kStrict}},
+      {{"build", "MANIFEST -o OUT [--target linux|windows] [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
+        {kOut, kTarget, kReader, kStrict, kAllowBrokenFonts}},
        build},
-      {{"preview", "MANIFEST [--reader PATH] [--strict]", 1, 1, {kReader, kStrict}}, preview},
+      {{"preview", "MANIFEST [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
+        {kReader, kStrict, kAllowBrokenFonts}},
+       preview},
       {{"inspect", "FILE [--json]", 1, 1, {kJson}}, inspect},
       {{"unbind", "FILE -o DIR", 1, 1, {kOut}}, unbind},
       {{"rebind", "FILE -o OUT [--target linux|windows] [--reader PATH]", 1, 1, {kOut, kTarget, kReader}},
        rebind},
       {{"render", "FILE -o DIR [--reader PATH] [--time-limit SECONDS]", 1, 1, {kOut, kReader, {"--time-limit", true}}},
        render},
-      {{"web", "[FILE] -o DIR [--reader WEB_READER_DIR]", 0, 1, {kOut, kReader}}, web},
+      {{"web", "[FILE] -o DIR [--embed] [--reader WEB_READER_DIR]", 0, 1, {kOut, kReader, {"--embed"}}},
+       web},
   };
   return table;
 }

@@ -1,8 +1,10 @@
-// quire-open [FILE]: shows the issue in FILE on the reader installed here. The
+// quire-open [--at PLACE] [FILE]: shows the issue in FILE on the reader
+// installed here. The
 // program part of FILE (whatever the sender bound the issue onto) is never
 // executed; only its issue data is taken, checked and bound onto the local
 // reader in memory, which then runs in place of this program.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -19,7 +21,7 @@ constexpr int kNoSoundIssue = 2;  // FILE holds no issue that can be shown
 constexpr int kCannotRun = 3;     // the reader here cannot be used
 
 const char kHelp[] =
-    "usage: quire-open [FILE]\n"
+    "usage: quire-open [--at PLACE] [FILE]\n"
     "\n"
     "Shows the quire issue in FILE with the reader installed on this machine\n"
     "(without FILE, the demo issue installed beside quire-open).\n"
@@ -27,8 +29,12 @@ const char kHelp[] =
     "inspect` checks it, bound onto the local reader in memory and shown there.\n"
     "The reader's environment settings (QUIRE_VIDEO, QUIRE_SCALE, ...) apply.\n"
     "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
+    "  --at PLACE  open the issue at PLACE rather than where reading stopped:\n"
+    "              4 (section 4), 4B (its page B), 4B-c (item C of the page\n"
+    "              open), 5A-a7 (item A's text at its page 7); the reader's\n"
+    "              QUIRE_AT\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n"
     "\n"
     "Exit status: the reader's (1 after Esc or closing the window); 2 when FILE\n"
     "holds no issue that can be shown; 3 when the local reader cannot be run.\n";
@@ -53,6 +59,13 @@ std::string file_name_of(const std::string& path) {
 
 int main(int argc, char** argv) {
   std::string path;
+  // --at PLACE goes first, and on to the reader, which judges the place.
+  if (argc >= 3 && std::strcmp(argv[1], "--at") == 0 && argv[2][0] != '\0') {
+    setenv("QUIRE_AT", argv[2], 1);
+    argv[2] = argv[0];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kHelp, stdout);
     return kShown;
@@ -65,7 +78,7 @@ int main(int argc, char** argv) {
   else if (argc == 2 && argv[1][0] != '-') path = argv[1];
   else if (argc == 3 && std::strcmp(argv[1], "--") == 0) path = argv[2];
   if (path.empty()) {
-    std::fputs("usage: quire-open [FILE] (quire-open --help tells more)\n", stderr);
+    std::fputs("usage: quire-open [--at PLACE] [FILE] (quire-open --help tells more)\n", stderr);
     return kNoSoundIssue;
   }
 

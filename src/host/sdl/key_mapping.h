@@ -22,8 +22,10 @@
 
 #include "platform/keyboard.h"
 
-// Keys the window keeps for itself; they never reach the reader.
-enum class WindowKey { kNone, kToggleFullScreen, kScreenshot };
+// Keys the window keeps for itself; they never reach the reader. Ctrl+C
+// (which the reader's keyboard guard would swallow) copies the screen's
+// text.
+enum class WindowKey { kNone, kToggleFullScreen, kScreenshot, kCopyText };
 WindowKey window_key(SDL_Keycode key, uint16_t mod);
 
 // What a press needs before it can be delivered.
@@ -39,16 +41,6 @@ PressKind classify_press(SDL_Keycode key, SDL_Scancode scancode, uint16_t mod);
 // reader nothing (a character outside ASCII, for one).
 bool translate_press(SDL_Keycode key, SDL_Scancode scancode, uint16_t mod, char typed,
                      KeyEvent* event);
-
-// Page turning as in other readers: Down and Space arrive as Page Down, Up
-// and Shift+Space as Page Up (with neither Ctrl nor Alt held), so the text
-// reader turns its pages with them. Where Page Down and Page Up do nothing,
-// neither did these keys; a photo is left by any key alike. Other presses
-// come back as they are.
-KeyEvent as_page_turn(const KeyEvent& press);
-
-// The press of Page Down (`forward`) or Page Up: a step of the mouse wheel.
-KeyEvent page_turn_press(bool forward);
 
 // The BIOS shift-state bits of SDL modifiers.
 uint8_t shift_state_of(uint16_t mod);

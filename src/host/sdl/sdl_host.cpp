@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "host/common/key_table.h"
+#include "host/common/page_keys.h"
+#include "host/common/place_walker.h"
+#include "host/common/screen_text.h"
 #include "host/common/snapshot.h"
 #include "host/sdl/double_click_guard.h"
 #include "host/sdl/failure_box.h"
@@ -16,7 +20,9 @@
 #include "host/sdl/input_wait.h"
 #include "host/sdl/key_assembler.h"
 #include "host/sdl/key_mapping.h"
+#include "host/sdl/page_bridge.h"
 #include "host/sdl/picture_hold.h"
+#include "host/sdl/remembered_places.h"
 #include "host/sdl/screen_geometry.h"
 #include "host/sdl/screenshots.h"
 #include "host/sdl/window.h"
@@ -40,8 +46,10 @@ constexpr int kEagerPollsMax = 32;
 // Longest single sleep while holding a picture or playing a script's wait.
 constexpr int kLongWaitSliceMs = 50;
 
-// How long the title says a screenshot was saved.
+// How long the title says a screenshot was saved, or the text copied.
 constexpr uint64_t kTitleNoticeMs = 2000;
+// How long it says where reading resumed, unless the reader moves on first.
+constexpr uint64_t kResumeNoticeMs = 10000;
 
 struct Settings {
   int scale = 0;  // 0: the default
@@ -50,16 +58,15 @@ struct Settings {
   ScreenshotSize screenshot_size = ScreenshotSize::kExact;
   int hold_ms = kDefaultHoldMs;
   bool dialog = true;
+  // Where reading stopped is remembered and resumed: in runs of a person's
+  // (no script), unless QUIRE_RESUME=0; QUIRE_AT's place wins over it.
+  bool remember_places = true;
+  bool resume = true;
 };
 
 bool env_is_one(const char* name) {
   const char* value = std::getenv(name);
   return value && std::strcmp(value, "1") == 0;
-}
-
-std::string env_or_empty(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
 }
 
 std::string executable_name() {
@@ -99,6 +106,7 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   // Script actions.
   void wait(int64_t ms) override;
   void snap(const std::string& path) override;
+  void text(const std::string& path) override;
   void quit() override { exit_program(kExitDone); }
   void finished() override { script_done_ = true; }
 
@@ -113,6 +121,10 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   void hold_picture();
   void sleep_until(uint64_t until_ms);
   void take_screenshot();
+  void copy_text();
+  void follow_place();
+  // Says something in the title for a while, in place of the issue's name.
+  void title_notice(const std::string& text, uint64_t ms);
   void move_pointer(int wx, int wy);
   void button_change(const DoubleClickGuard::Change& change);
   void wheel(const SDL_MouseWheelEvent& event);
@@ -136,6 +148,18 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
 
   // The title says for a moment that a screenshot was saved.
   uint64_t title_notice_until_ms_ = 0;
+
+  // The issue's place as remembered: which issue it is, once the reader
+  // has shown it, the place kept last, and the settling it was taken at.
+  bool issue_known_ = false;
+  IssueKey issue_;
+  Place remembered_;
+  uint64_t settled_seen_ = 0;
+  // The walk to the remembered place, where it ended, and its notice in
+  // the title, which goes when the reader leaves that place.
+  bool resuming_ = false;
+  Place resumed_at_;
+  uint64_t resume_notice_until_ms_ = 0;
 
   // Presenting.
   uint32_t frame_[kVideoMaxWidth * kVideoMaxHeight] = {};  // video memory as shown
@@ -205,7 +229,10 @@ void SdlHost::pump_input() {
 }
 
 void SdlHost::input_empty() {
-  if (!script_done_) player_.input_empty();
+  // A walk to a place goes first; a script plays from where it ends.
+  const bool walking = place_walker().input_empty();
+  if (!script_done_ && !walking) player_.input_empty();
+  if (settings_.remember_places) follow_place();
   picture_hold_.reader_waited(video.mode);
   if (clicks_.holding() && mouse_driver.events_seen == mouse_driver.events_posted)
     clicks_.reader_caught_up(video.mode);
@@ -256,6 +283,11 @@ void SdlHost::snap(const std::string& path) {
   std::string error;
   if (!write_snapshot(path.c_str(), &error))
     std::fprintf(stderr, "quire: snap: %s\n", error.c_str());
+}
+
+void SdlHost::text(const std::string& path) {
+  std::string error;
+  if (!write_screen_text(path.c_str(), &error)) std::fprintf(stderr, "quire: text: %s\n", error.c_str());
 }
 
 void SdlHost::open_window() {
@@ -314,6 +346,10 @@ void SdlHost::handle_events() {
     input_wait_.activity(now);
     handle(event);
   }
+  const PageRequests asked = take_page_requests();
+  if (asked.has_scaling) window_.set_scaling(asked.scaling);
+  if (asked.has_scaling || asked.relaid) exposed_ = true;
+  if (asked.close) quit();
   keys_.tick(now);
   if (title_notice_until_ms_ != 0 && now >= title_notice_until_ms_) {
     title_notice_until_ms_ = 0;
@@ -323,7 +359,7 @@ void SdlHost::handle_events() {
 }
 
 void SdlHost::wait_for_event(int timeout_ms) {
-  SDL_WaitEventTimeout(nullptr, timeout_ms);
+  wait_for_window_event(timeout_ms);
   last_pump_ms_ = ticks_ms();
 }
 
@@ -350,6 +386,9 @@ void SdlHost::handle(const SDL_Event& event) {
           break;
         case WindowKey::kScreenshot:
           if (!event.key.repeat) take_screenshot();
+          break;
+        case WindowKey::kCopyText:
+          if (!event.key.repeat) copy_text();
           break;
         case WindowKey::kNone:
           if (!real_input()) break;
@@ -508,8 +547,73 @@ void SdlHost::take_screenshot() {
   }
   std::fprintf(stderr, "quire: screenshot %s\n", path.c_str());
   // Said where the user looks, without a mark on the picture itself.
-  window_.set_title("saved " + path.substr(path.find_last_of('/') + 1));
-  title_notice_until_ms_ = ticks_ms() + kTitleNoticeMs;
+  title_notice("saved " + path.substr(path.find_last_of('/') + 1), kTitleNoticeMs);
+}
+
+// The file the reader runs from, as the system names it: its size tells
+// issues apart along with the stamp checksum.
+uint64_t program_file_size() {
+  std::error_code ec;
+  const std::string path = running_executable_path(nullptr);
+  const uint64_t size = std::filesystem::file_size(
+      std::filesystem::path(std::u8string(path.begin(), path.end())), ec);
+  return ec ? 0 : size;
+}
+
+// Once the reader shows its first screen: the issue is known and, when a
+// place was remembered for it, the reader is taken there. Then every place
+// it settles at is remembered, a photo as the page under it.
+void SdlHost::follow_place() {
+  if (!reader_place.shown) return;
+  PlaceWalker& walker = place_walker();
+  if (!issue_known_) {
+    issue_known_ = true;
+    issue_ = {reader_place.issue_stamp, program_file_size()};
+    remembered_ = place_of(reader_place);
+    settled_seen_ = walker.settled();
+    Place place;
+    const Place cover = {0, 0, -1, 0};
+    if (settings_.resume && load_remembered_place(issue_, &place) && !(place == cover)) {
+      walker.go_to(place);
+      resuming_ = true;
+      title_notice("continued at " + format_place(place) + "; 0 for the cover", kResumeNoticeMs);
+      resume_notice_until_ms_ = title_notice_until_ms_;
+    }
+    return;
+  }
+  if (walker.walking() || walker.settled() == settled_seen_) return;
+  settled_seen_ = walker.settled();
+  Place here = place_of(reader_place);
+  if (reader_place.viewer == PlaceViewer::kPhoto) here.item = -1;
+  if (resuming_) {
+    resuming_ = false;
+    resumed_at_ = here;
+  } else if (resume_notice_until_ms_ != 0 && here != resumed_at_) {
+    if (title_notice_until_ms_ == resume_notice_until_ms_) title_notice_until_ms_ = ticks_ms();
+    resume_notice_until_ms_ = 0;
+  }
+  if (here == remembered_) return;
+  remembered_ = here;
+  std::string error;
+  if (!remember_place(issue_, here, &error)) std::fprintf(stderr, "quire: %s\n", error.c_str());
+}
+
+// The text on the screen in reading order, as the text layer holds it.
+void SdlHost::copy_text() {
+  const std::string text = screen_text();
+  if (text.empty()) {
+    title_notice("no text on this screen", kTitleNoticeMs);
+  } else if (SDL_SetClipboardText(text.c_str()) != 0) {
+    std::fprintf(stderr, "quire: copy: %s\n", SDL_GetError());
+    title_notice("the text could not be copied", kTitleNoticeMs);
+  } else {
+    title_notice("copied the screen's text", kTitleNoticeMs);
+  }
+}
+
+void SdlHost::title_notice(const std::string& text, uint64_t ms) {
+  window_.set_title(text);
+  title_notice_until_ms_ = ticks_ms() + ms;
 }
 
 void warn(const std::string& warning) {
@@ -533,7 +637,9 @@ std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, std::string*)
   settings.hold_ms = whole_number_setting("QUIRE_HOLD_MS", std::getenv("QUIRE_HOLD_MS"), 0,
                                           kMaxHoldMs, kDefaultHoldMs, &warning);
   warn(warning);
-  settings.full_screen = env_or_empty("QUIRE_FULLSCREEN");
+  warning.clear();
+  settings.full_screen = full_screen_setting(std::getenv("QUIRE_FULLSCREEN"), &warning);
+  warn(warning);
   warning.clear();
   settings.scaling = scaling_setting(std::getenv("QUIRE_SCALING"), &warning);
   warn(warning);
@@ -542,5 +648,7 @@ std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, std::string*)
   warn(warning);
   // The box waits for a click: never in a run that a script drives.
   settings.dialog = !env_is_one("QUIRE_NO_DIALOG") && steps.empty();
+  settings.remember_places = steps.empty() && environment_text("QUIRE_RESUME") != "0";
+  settings.resume = settings.remember_places && environment_text("QUIRE_AT").empty();
   return std::make_unique<SdlHost>(std::move(steps), settings);
 }

@@ -35,12 +35,17 @@ struct WindowPlacement {
 // default scale for the desktop (initial_scale). The remembered position is
 // kept when a good part of the window would lie on one of `displays`;
 // otherwise has_position is false and the window is centred.
-// `full_screen_setting` is QUIRE_FULLSCREEN: "1" on, any other value off,
-// null or empty for what is remembered.
+// `full_screen_setting` is QUIRE_FULLSCREEN as full_screen_setting() below
+// gives it: "1" on, "0" off, null or empty for what is remembered.
 WindowPlacement first_window_placement(int requested_scale, const char* full_screen_setting,
                                        const WindowPlacement& remembered,
                                        const ScreenRect& usable_desktop,
                                        const std::vector<ScreenRect>& displays);
+
+// QUIRE_FULLSCREEN as first_window_placement takes it: "1" or "0", or ""
+// for what is remembered when it is unset, empty or anything else (which
+// gets a warning, as the other settings' bad values do).
+std::string full_screen_setting(const char* setting, std::string* warning);
 
 WindowPlacement parse_window_memory(const std::string& text);
 std::string format_window_memory(const WindowPlacement& placement);
