@@ -72,11 +72,32 @@ PSECURITY_DESCRIPTOR user_only_descriptor() {
   return descriptor;
 }
 
+// An environment variable's value at any length; empty when it is not set.
+std::wstring environment_value(const wchar_t* name) {
+  std::wstring value(GetEnvironmentVariableW(name, nullptr, 0), L'\0');
+  if (value.empty()) return {};
+  const DWORD length = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+  value.resize(length < value.size() ? length : 0);
+  return value;
+}
+
+// The user's temporary folder, ending in a backslash. GetTempPathW answers
+// with at most the classic 260 characters and gives up on a longer folder;
+// then the folder comes from where it looks (TMP, TEMP, USERPROFILE), at any
+// length, made absolute and marked as a long path.
 std::wstring temp_folder() {
   wchar_t folder[MAX_PATH + 2];  // the longest answer GetTempPathW gives, with its NUL
   const DWORD length = GetTempPathW(MAX_PATH + 2, folder);
-  if (length == 0 || length > MAX_PATH + 1) return {};
-  return std::wstring(folder, length);  // ends in a backslash
+  if (length > 0 && length <= MAX_PATH + 1) return std::wstring(folder, length);
+  for (const wchar_t* name : {L"TMP", L"TEMP", L"USERPROFILE"}) {
+    const std::wstring value = environment_value(name);
+    if (value.empty()) continue;
+    std::wstring path = system_path(utf8_from_utf16(value).c_str());
+    if (path.empty()) return {};
+    if (path.back() != L'\\') path += L'\\';
+    return path;
+  }
+  return {};
 }
 
 BOOL WINAPI on_console_event(DWORD) {

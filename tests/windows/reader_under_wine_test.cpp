@@ -2,6 +2,7 @@
 // whole-issue runs shown exactly as the Linux reader shows them, paths that
 // are not ASCII, no temporary file left behind, and rebind.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -115,6 +116,39 @@ TEST(WindowsReader, TakesPathsThatAreNotAscii) {
   for (const std::string& name : snapshot_names(script))
     EXPECT_TRUE(file_bytes(folder + "/" + name) == file_bytes(linux_folder.path(name))) << name;
   EXPECT_EQ(reader_temp_files(), std::vector<std::string>{});
+}
+
+// A temporary folder longer than the classic 260 characters, which the
+// system's own lookup of it gives up on: the fonts and the text reader's
+// spill file go there all the same, and nothing is left in it. (cmd sets
+// the variables: wine takes no TEMP from the Linux environment.)
+TEST(WindowsReader, TakesATemporaryFolderLongerThanTheClassicLimit) {
+  const WholeIssueRun* text_reader = nullptr;
+  for (const WholeIssueRun& run : whole_issue_runs())
+    if (run.name == "demo: the text reader") text_reader = &run;
+  ASSERT_NE(text_reader, nullptr);
+  E2eFolder linux_folder, windows_folder;
+  const std::string linux_reader = bind_whole_issue(*text_reader, linux_folder, "linux", "issue");
+  ASSERT_FALSE(bind_whole_issue(*text_reader, windows_folder, "windows", "issue.exe").empty());
+
+  const std::string leaf = "long-" + std::to_string(getpid()), part(150, 'a');
+  const std::string long_folder = wine_temp_folder() + "/" + leaf + "/" + part + "/" + part;
+  std::filesystem::create_directories(long_folder);
+  const std::string windows_path = wine_temp_folder_for_windows() + "\\" + leaf + "\\" + part + "\\" + part;
+  ASSERT_GT(windows_path.size(), 300u);
+
+  windows_folder.write("script.txt", text_reader->script);
+  RunOptions in_folder;
+  in_folder.cwd = windows_folder.path();
+  ProcessResult r = run_under_wine(
+      {"cmd", "/c", "set TMP=" + windows_path + "&& set TEMP=" + windows_path + "&& issue.exe"},
+      {{"QUIRE_VIDEO", "headless"}, {"QUIRE_SCRIPT", "script.txt"}}, in_folder);
+  const ProcessResult on_linux = linux_folder.run_reader(linux_reader, text_reader->script);
+  EXPECT_EQ(r.status, on_linux.status) << r.out << r.err;
+  for (const std::string& name : snapshot_names(text_reader->script))
+    EXPECT_TRUE(file_bytes(windows_folder.path(name)) == file_bytes(linux_folder.path(name))) << name;
+  EXPECT_TRUE(std::filesystem::is_empty(long_folder)) << "left in " << long_folder;
+  std::filesystem::remove_all(wine_temp_folder() + "/" + leaf);
 }
 
 // rebind moves the Linux demo onto the Windows reader, byte for byte the

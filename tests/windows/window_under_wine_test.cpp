@@ -215,11 +215,32 @@ TEST_F(WindowUnderWineTest, AScreenshotGoesIntoThePicturesFolder) {
   xdotool({"windowfocus", "--sync", std::to_string(w)});
   xdotool({"key", "F12"});
   EXPECT_TRUE(png_written(folder + "/demo.exe-00001.png"));
+  // The title names the file alone, as on Linux.
+  EXPECT_EQ(x_.await_title(w, "saved demo.exe-00001.png"), "saved demo.exe-00001.png");
   x_.request_close(w);
   const ProcessResult r = run.finish();
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("\\Pictures\\quire Screenshots\\demo.exe-00001.png"), std::string::npos) << r.err;
   std::filesystem::remove_all(folder);
+}
+
+// A screenshot that cannot be saved says so in the title, where someone
+// who pressed F12 looks: a GUI program's standard error goes nowhere.
+TEST_F(WindowUnderWineTest, AScreenshotThatCannotBeSavedSaysSoInTheTitle) {
+  folder_.write("blocker", "a file where the screenshots' folder would be made");
+  WindowRun run(folder_, demo_, {{"QUIRE_SHOTDIR", "blocker\\shots"}});
+  const XWindow w = run.window(x_);
+  ASSERT_NE(w, 0u) << "no window";
+  xdotool({"windowfocus", "--sync", std::to_string(w)});
+  const std::string want = "screenshot not saved: cannot make the folder blocker\\shots: ";
+  std::string title;
+  EXPECT_TRUE(eventually([&] {
+    xdotool({"key", "F12"});
+    title = x_.title(w);
+    return title.rfind(want, 0) == 0;
+  })) << title;
+  x_.request_close(w);
+  EXPECT_EQ(run.finish().status, 1);
 }
 
 // Started from a file manager, a reader that fails has nobody reading its
@@ -233,6 +254,64 @@ TEST_F(WindowUnderWineTest, AFailureShowsItsMessageInABox) {
   const ProcessResult r = run.finish();
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("You have to add data for this to work right."), std::string::npos) << r.out;
+}
+
+// A window that cannot be opened (here: no video driver of the name asked for)
+// says so in a box as well, since nobody reads a GUI program's standard
+// error.
+TEST_F(WindowUnderWineTest, AWindowThatCannotOpenSaysWhyInABox) {
+  WindowRun run(folder_, demo_, {{"SDL_VIDEODRIVER", "none-such"}});
+  const XWindow box = run.window(x_);
+  ASSERT_NE(box, 0u) << "no message box";
+  EXPECT_EQ(x_.title(box), "demo.exe");
+  xdotool({"windowfocus", "--sync", std::to_string(box)});
+  xdotool({"key", "Return"});
+  const ProcessResult r = run.finish();
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("quire: no window: "), std::string::npos) << r.err;
+}
+
+// With a window manager (the windows.managed test): the window opens where
+// the last run left it, run after run. (The place was once taken as a
+// frame's corner, and the window crept up and left by the frame's size with
+// every start, until its title bar was off the screen.)
+class ManagedWindowUnderWineTest : public WindowUnderWineTest {
+ protected:
+  void SetUp() override {
+    WindowUnderWineTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(eventually([this] { return x_.window_manager_running(); }))
+        << "no window manager (run with --window-manager)";
+  }
+};
+
+TEST_F(ManagedWindowUnderWineTest, OpensWhereItWasLeftAtEveryStart) {
+  std::string first_memory;
+  int first_x = 0, first_y = 0;
+  for (int start = 1; start <= 5; ++start) {
+    WindowRun run(folder_, demo_);
+    const XWindow w = run.window(x_);
+    ASSERT_NE(w, 0u) << "no window at start " << start;
+    // Where the window manager has put it once it no longer moves.
+    int x = -1, y = -1, last_x = -2, last_y = -2;
+    while (x != last_x || y != last_y) {
+      last_x = x, last_y = y;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      x_.position(w, &x, &y);
+    }
+    x_.request_close(w);
+    const ProcessResult r = run.finish();
+    ASSERT_EQ(r.status, 1) << r.err;
+    const std::string memory = read_text(remembered_window());
+    if (start == 1) {
+      first_memory = memory, first_x = x, first_y = y;
+      EXPECT_NE(memory.find("x = "), std::string::npos) << memory;
+      continue;
+    }
+    EXPECT_EQ(memory, first_memory) << "start " << start;
+    EXPECT_EQ(x, first_x) << "start " << start;
+    EXPECT_EQ(y, first_y) << "start " << start;
+  }
 }
 
 }  // namespace

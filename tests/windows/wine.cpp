@@ -77,6 +77,7 @@ ProcessResult run_windows_reader(const E2eFolder& folder, const std::string& rea
 }
 
 std::string wine_temp_folder() { return std::string(QUIRE_WINE_PREFIX) + "/drive_c/" + QUIRE_WINE_TEMP; }
+std::string wine_temp_folder_for_windows() { return std::string("C:\\") + QUIRE_WINE_TEMP; }
 
 std::string wine_user_folder() {
   std::error_code ec;

@@ -26,8 +26,10 @@ ProcessResult run_under_wine(const std::vector<std::string>& argv, const Environ
 ProcessResult run_windows_reader(const E2eFolder& folder, const std::string& reader,
                                  const std::string& script, const Environment& env = {});
 
-// The temporary folder of the prefix's Windows programs, as a Linux path.
+// The temporary folder of the prefix's Windows programs, as a Linux path,
+// and as they name it.
 std::string wine_temp_folder();
+std::string wine_temp_folder_for_windows();
 
 // The user's folder in the prefix (C:\users\NAME), as a Linux path; the
 // folders in it are the prefix's own.

@@ -19,6 +19,7 @@
 #include "host/sdl/picture_hold.h"
 #include "host/sdl/screen_geometry.h"
 #include "host/sdl/screenshots.h"
+#include "host/sdl/user_files.h"
 #include "host/sdl/window.h"
 #include "host/sdl/window_memory.h"
 #include "platform/keyboard.h"
@@ -40,8 +41,10 @@ constexpr int kEagerPollsMax = 32;
 // Longest single sleep while holding a picture or playing a script's wait.
 constexpr int kLongWaitSliceMs = 50;
 
-// How long the title says a screenshot was saved.
+// How long the title says a screenshot was saved, and how long it shows a
+// failure that has no box of its own.
 constexpr uint64_t kTitleNoticeMs = 2000;
+constexpr uint64_t kTitleFailureMs = 10000;
 
 struct Settings {
   int scale = 0;  // 0: the default
@@ -113,6 +116,13 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   void hold_picture();
   void sleep_until(uint64_t until_ms);
   void take_screenshot();
+  // What a window run cannot do is shown where its user looks, as well as
+  // on standard error, which a program started from a file manager or a
+  // Windows GUI program has nobody reading: in the title for a while, or in
+  // a box when there is no window to hold it.
+  void say_in_title(const std::string& text, uint64_t for_ms);
+  void failure_box(const std::string& text);
+  void remember_window();
   void move_pointer(int wx, int wy);
   void button_change(const DoubleClickGuard::Change& change);
   void wheel(const SDL_MouseWheelEvent& event);
@@ -136,6 +146,9 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
 
   // The title says for a moment that a screenshot was saved.
   uint64_t title_notice_until_ms_ = 0;
+  // The remembered window could not be written when the window opened, and
+  // the title said so.
+  bool memory_failure_said_ = false;
 
   // Presenting.
   uint32_t frame_[kVideoMaxWidth * kVideoMaxHeight] = {};  // video memory as shown
@@ -240,10 +253,9 @@ void SdlHost::shutdown(int status, const char* messages) {
   close_window();
   // A window run may have been started from a file manager, with nobody
   // watching standard output: say why it ended.
-  if (status == kExitFailure && settings_.dialog) {
+  if (status == kExitFailure) {
     const std::string text = failure_box_text(messages);
-    if (!text.empty())
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, name_.c_str(), text.c_str(), nullptr);
+    if (!text.empty()) failure_box(text);
   }
   SDL_Quit();
 }
@@ -276,20 +288,46 @@ void SdlHost::open_window() {
     case Window::Opened::kFailed:
       std::fprintf(stderr, "quire: no window: %s (QUIRE_VIDEO=headless runs without one)\n",
                    error.c_str());
+      failure_box("quire could not open its window: " + error);
       exit_program(kExitHost);
   }
   frame_interval_ms_ = window_.frame_interval_ms();
   exposed_ = true;
   next_frame_ms_ = 0;
+  // Whether the window can be remembered is found out now, while there is
+  // a title to say it in: what was remembered is written back as it was
+  // (the window as it opens, when nothing was).
+  std::string memory_error;
+  const WindowPlacement kept = options.remembered.has_size ? options.remembered : window_.placement();
+  if (!save_window_memory(kept, &memory_error)) {
+    std::fprintf(stderr, "quire: cannot remember the window: %s\n", memory_error.c_str());
+    say_in_title("the window's size and place cannot be kept: " + memory_error, kTitleFailureMs);
+    memory_failure_said_ = true;
+  }
+}
+
+void SdlHost::say_in_title(const std::string& text, uint64_t for_ms) {
+  window_.set_title(text);
+  title_notice_until_ms_ = ticks_ms() + for_ms;
+}
+
+void SdlHost::failure_box(const std::string& text) {
+  if (settings_.dialog)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, name_.c_str(), text.c_str(), nullptr);
+}
+
+// The window's last size and place, for the next run. A failure that the
+// title has not already told of gets a box, since the window is going.
+void SdlHost::remember_window() {
+  window_.note_geometry();
+  std::string error;
+  if (save_window_memory(window_.placement(), &error)) return;
+  std::fprintf(stderr, "quire: cannot remember the window: %s\n", error.c_str());
+  if (!memory_failure_said_) failure_box("quire could not keep the window's size and place: " + error);
 }
 
 void SdlHost::close_window() {
-  if (window_.is_open()) {
-    window_.note_geometry();
-    std::string error;
-    if (!save_window_memory(window_.placement(), &error))
-      std::fprintf(stderr, "quire: cannot remember the window: %s\n", error.c_str());
-  }
+  if (window_.is_open()) remember_window();
   window_.close();
   pointer_known_ = false;
 }
@@ -494,6 +532,7 @@ void SdlHost::take_screenshot() {
   if (!screenshot_folder(&folder, &error) ||
       !reserve_screenshot_name(folder, name_, &path, &error)) {
     std::fprintf(stderr, "quire: screenshot: %s\n", error.c_str());
+    say_in_title("screenshot not saved: " + error, kTitleFailureMs);
     return;
   }
   const PixelBlock block = settings_.screenshot_size == ScreenshotSize::kFourByThree
@@ -502,12 +541,12 @@ void SdlHost::take_screenshot() {
   if (!write_snapshot_in_blocks(path.c_str(), block.w, block.h, &error)) {
     delete_file(path.c_str());
     std::fprintf(stderr, "quire: screenshot: %s\n", error.c_str());
+    say_in_title("screenshot not saved: " + error, kTitleFailureMs);
     return;
   }
   std::fprintf(stderr, "quire: screenshot %s\n", path.c_str());
   // Said where the user looks, without a mark on the picture itself.
-  window_.set_title("saved " + path.substr(path.find_last_of('/') + 1));
-  title_notice_until_ms_ = ticks_ms() + kTitleNoticeMs;
+  say_in_title("saved " + file_name_of(path), kTitleNoticeMs);
 }
 
 void warn(const std::string& warning) {

@@ -38,6 +38,7 @@ std::string known_folder(const KNOWNFOLDERID& id) {
 }  // namespace
 
 const char kFolderSeparator[] = "\\";
+const char kFolderSeparators[] = "\\/";
 
 bool make_folders(const std::string& path, mode_t) { return make_folders(utf16_from_utf8(path)); }
 
