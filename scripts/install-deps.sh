@@ -15,7 +15,7 @@ packages=(
   xvfb xauth xdotool libxtst-dev openbox fonts-wine hershey-fonts-data
   dpkg-dev debian-archive-keyring debootstrap lintian pandoc
   desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
-  g++-mingw-w64-x86-64-posix wine wine64 icoutils
+  g++-mingw-w64-x86-64-posix wine wine64 icoutils nsis osslsigncode openssl
   emscripten nodejs chromium
 )
 # npm may come with a Node.js from elsewhere (NodeSource's bundles it), which

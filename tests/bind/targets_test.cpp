@@ -6,6 +6,7 @@
 
 #include "object_folder.h"
 #include "objects.h"
+#include "pe_signature.h"
 #include "readers.h"
 
 namespace {
@@ -40,6 +41,60 @@ TEST(Targets, AReadersFileTellsItsSystem) {
   for (const char* word : {"Linux", "win", "", "windows "}) EXPECT_FALSE(parse_target(word, &target)) << word;
   EXPECT_TRUE(parse_target("windows", &target));
   EXPECT_EQ(target, Target::kWindows);
+}
+
+// A PE32+ program of 0x200 bytes whose security entry names `size` bytes
+// at `offset`; `table` bytes of a certificate table follow it.
+std::vector<uint8_t> signed_pe(uint32_t offset, uint32_t size, size_t table) {
+  std::vector<uint8_t> file = pe_file(0x40);
+  file.resize(0x200, 0x11);
+  auto put = [&](size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) file[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  put(0x40 + 4 + 16, 240, 2);  // SizeOfOptionalHeader
+  put(0x58, 0x20B, 2);         // PE32+
+  put(0x58 + 0x40, 0xDEADBEEF, 4);  // a signing tool's CheckSum
+  put(0x58 + 0x6C, 16, 4);     // NumberOfRvaAndSizes
+  put(0x58 + 0x70 + 32, offset, 4);
+  put(0x58 + 0x70 + 36, size, 4);
+  file.resize(file.size() + table, 0x5A);
+  return file;
+}
+
+TEST(Targets, ASignatureComesOffTheEndOfAProgram) {
+  std::vector<uint8_t> file = signed_pe(0x200, 24, 24);
+  bool removed = false;
+  std::string error;
+  ASSERT_TRUE(remove_signature(&file, &removed, &error)) << error;
+  EXPECT_TRUE(removed);
+  EXPECT_EQ(file.size(), 0x200u);
+  EXPECT_FALSE(certificate_table(file).has_value()) << "the security entry is left";
+  // The checksum made again: the words of the file with the field left out,
+  // carries folded, plus the length.
+  uint32_t sum = 0;
+  for (size_t at = 0; at < file.size(); at += 2) {
+    if (at >= 0x98 && at < 0x9C) continue;
+    sum += file[at] | file[at + 1] << 8;
+    sum = (sum & 0xFFFF) + (sum >> 16);
+  }
+  EXPECT_EQ(file[0x98] | file[0x99] << 8 | file[0x9A] << 16 | static_cast<uint32_t>(file[0x9B]) << 24,
+            sum + 0x200u);
+
+  // Nothing to take off an unsigned program, or a file that is no program.
+  for (std::vector<uint8_t> unsigned_file : {signed_pe(0, 0, 0), std::vector<uint8_t>(100, 7)}) {
+    const std::vector<uint8_t> before = unsigned_file;
+    EXPECT_TRUE(remove_signature(&unsigned_file, &removed, &error));
+    EXPECT_FALSE(removed);
+    EXPECT_TRUE(unsigned_file == before);
+  }
+  // A table that is not where signing tools put it is refused, the file
+  // left as it was.
+  for (std::vector<uint8_t> odd : {signed_pe(0x200, 24, 40), signed_pe(0x200, 64, 24), signed_pe(0xFFFFFFF0u, 64, 24)}) {
+    const std::vector<uint8_t> before = odd;
+    EXPECT_FALSE(remove_signature(&odd, &removed, &error));
+    EXPECT_NE(error.find("not at the end of the file"), std::string::npos) << error;
+    EXPECT_TRUE(odd == before);
+  }
 }
 
 class TargetToolTest : public ObjectFolderTest {

@@ -8,6 +8,7 @@
 #include "layout.h"
 #include "manifest.h"
 #include "objects.h"
+#include "pe_signature.h"
 #include "stamp_patch.h"
 
 namespace {
@@ -22,7 +23,8 @@ bool is_unbound(const StampedBlock& b) {
 }  // namespace
 
 bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
-                const StampBytes& stamp, std::vector<uint8_t>* bound, std::string* error) {
+                const StampBytes& stamp, std::vector<uint8_t>* bound, std::string* error,
+                bool* signature_removed) {
   size_t at = 0;
   if (!find_stamp_block(reader, &at, error)) {
     *error = "not a reader quire-bind can bind onto: " + *error;
@@ -38,16 +40,30 @@ bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
              "bind onto a reader as it is built";
     return false;
   }
+  std::vector<uint8_t> program = reader;
+  bool was_signed = false;
+  if (!remove_signature(&program, &was_signed, error)) {
+    *error = "a signed reader quire-bind cannot bind onto: " + *error;
+    return false;
+  }
+  if (signature_removed) *signature_removed = was_signed;
   IssueLayout layout;
-  if (!lay_out_issue(outline, reader.size(), &layout, error)) return false;
-  *bound = reader;
+  if (!lay_out_issue(outline, program.size(), &layout, error)) return false;
+  *bound = std::move(program);
   bound->insert(bound->end(), layout.data.begin(), layout.data.end());
   write_stamp(bound, at, stamp, layout.header_offset);
   return true;
 }
 
+std::string signature_removed_note(const std::string& reader_path) {
+  return reader_path +
+         " is signed: the signature is taken off the bound copy, since binding changes the program "
+         "it covers; sign the bound issue itself (docs/signing.md)";
+}
+
 bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::vector<FileIdentity>* inputs,
-                 std::string* error, std::vector<std::string>* warnings) {
+                 std::string* error, std::vector<std::string>* warnings,
+                 std::vector<std::string>* notes) {
   IssueOutline outline;
   if (!read_manifest(request.manifest, &outline, error, warnings)) return false;
   std::string reader_path = request.reader_override;
@@ -65,10 +81,13 @@ bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::
   if (request.target && !reader_fits_target(reader, *request.target, reader_path, error)) return false;
   *inputs = outline.files_read;
   inputs->push_back(reader_identity);
-  if (!bind_issue(reader, outline, outline.stamp.value_or(build_date_stamp()), bound, error)) {
+  bool signature_removed = false;
+  if (!bind_issue(reader, outline, outline.stamp.value_or(build_date_stamp()), bound, error,
+                  &signature_removed)) {
     *error = reader_path + ": " + *error;
     return false;
   }
+  if (signature_removed && notes) notes->push_back(signature_removed_note(reader_path));
   if (request.strict && !warnings->empty()) {
     *error = std::to_string(warnings->size()) + (warnings->size() == 1 ? " warning" : " warnings") +
              ", and --strict makes them errors";
@@ -78,9 +97,9 @@ bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::
 }
 
 bool build_command(const BuildRequest& request, const std::string& out, std::string* error,
-                   std::vector<std::string>* warnings) {
+                   std::vector<std::string>* warnings, std::vector<std::string>* notes) {
   std::vector<uint8_t> bound;
   std::vector<FileIdentity> inputs;
-  if (!build_issue(request, &bound, &inputs, error, warnings)) return false;
+  if (!build_issue(request, &bound, &inputs, error, warnings, notes)) return false;
   return write_file_atomically(out, bound, true, error, inputs);
 }

@@ -14,9 +14,12 @@
 // and stamp_crc written into the reader's StampBlock. The reader's block
 // must be found exactly once and be in the state a reader is built with
 // (stamp, header_offset and stamp_crc all 0): anything else would give a
-// file that does not work. False with a reason otherwise.
+// file that does not work. False with a reason otherwise. A signed Windows
+// reader's signature is taken off the copy (pe_signature.h);
+// `signature_removed`, when given, tells whether there was one.
 bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
-                const StampBytes& stamp, std::vector<uint8_t>* bound, std::string* error);
+                const StampBytes& stamp, std::vector<uint8_t>* bound, std::string* error,
+                bool* signature_removed = nullptr);
 
 struct BuildRequest {
   std::string manifest;
@@ -31,11 +34,17 @@ struct BuildRequest {
 // (`reader_override`, else the manifest's, else the one found for the
 // target; a named reader must be built for the target given). `inputs`
 // receives every file read. Warnings go to `warnings`; with `strict` any
-// warning fails the build. False with every error found, one line each.
+// warning fails the build. What is worth knowing and harmless (a signature
+// taken off) goes to `notes` when it is given. False with every error
+// found, one line each.
 bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::vector<FileIdentity>* inputs,
-                 std::string* error, std::vector<std::string>* warnings);
+                 std::string* error, std::vector<std::string>* warnings,
+                 std::vector<std::string>* notes = nullptr);
 
 // build: build_issue, then OUT written whole or not at all, never over one
 // of the files read.
 bool build_command(const BuildRequest& request, const std::string& out, std::string* error,
-                   std::vector<std::string>* warnings);
+                   std::vector<std::string>* warnings, std::vector<std::string>* notes = nullptr);
+
+// The note for a reader whose signature binding took off the copy.
+std::string signature_removed_note(const std::string& reader_path);

@@ -54,6 +54,10 @@ void print_warnings(const std::vector<std::string>& warnings) {
   for (const std::string& w : warnings) std::fprintf(stderr, "quire-bind: warning: %s\n", w.c_str());
 }
 
+void print_notes(const std::vector<std::string>& notes) {
+  for (const std::string& n : notes) std::fprintf(stderr, "quire-bind: note: %s\n", n.c_str());
+}
+
 const std::vector<Command>& commands();
 void print_usage(std::FILE* to) {
   const char* lead = "usage: ";
@@ -92,8 +96,10 @@ int build(const CommandLine& line) {
   std::string error;
   BuildRequest request = build_request(line);
   if (!target_option(line, &request.target)) return bad_target(line);
-  const bool ok = build_command(request, line.value("-o"), &error, &warnings);
+  std::vector<std::string> notes;
+  const bool ok = build_command(request, line.value("-o"), &error, &warnings, &notes);
   print_warnings(warnings);
+  print_notes(notes);
   return ok ? kOk : failed(error);
 }
 
@@ -137,7 +143,10 @@ int rebind(const CommandLine& line) {
   RebindRequest request{line.arguments[0], std::nullopt, line.value("--reader")};
   if (!target_option(line, &request.target)) return bad_target(line);
   std::string error;
-  return rebind_command(request, line.value("-o"), &error) ? kOk : failed(error);
+  std::vector<std::string> notes;
+  const bool ok = rebind_command(request, line.value("-o"), &error, &notes);
+  print_notes(notes);
+  return ok ? kOk : failed(error);
 }
 
 int render(const CommandLine& line) {
@@ -152,7 +161,7 @@ int render(const CommandLine& line) {
   RenderReport report;
   std::string error;
   if (!render_command(line.arguments[0], line.value("-o"), &report, &error, seconds)) return failed(error);
-  for (const std::string& n : report.notes) std::fprintf(stderr, "quire-bind: note: %s\n", n.c_str());
+  print_notes(report.notes);
   for (const std::string& m : report.messages) std::fprintf(stderr, "quire-bind: the reader said: %s\n", m.c_str());
   std::printf("%zu screens in %s/index.html\n", report.screens.size(), line.value("-o").c_str());
   return report.messages.empty() ? kOk : kFailed;

@@ -6,7 +6,7 @@
 #include "whole_files.h"
 
 bool rebind_issue(const std::vector<uint8_t>& bound, const std::vector<uint8_t>& reader,
-                  std::vector<uint8_t>* rebound, std::string* error) {
+                  std::vector<uint8_t>* rebound, std::string* error, bool* signature_removed) {
   const Inspection inspection = inspect_bound_reader(bound);
   if (!inspection.problems.empty()) {
     *error = "not a sound issue: " + inspection.problems.front();
@@ -18,10 +18,11 @@ bool rebind_issue(const std::vector<uint8_t>& bound, const std::vector<uint8_t>&
     *error = "not a sound issue: " + *error;
     return false;
   }
-  return bind_issue(reader, outline, *outline.stamp, rebound, error);
+  return bind_issue(reader, outline, *outline.stamp, rebound, error, signature_removed);
 }
 
-bool rebind_command(const RebindRequest& request, const std::string& out, std::string* error) {
+bool rebind_command(const RebindRequest& request, const std::string& out, std::string* error,
+                    std::vector<std::string>* notes) {
   std::vector<uint8_t> bound, reader, rebound;
   std::vector<FileIdentity> inputs(2);
   if (!read_whole_file(request.issue, &bound, error, &inputs[0])) return false;
@@ -39,9 +40,11 @@ bool rebind_command(const RebindRequest& request, const std::string& out, std::s
   if (reader_path.empty() && !find_reader(target, &reader_path, error)) return false;
   if (!read_whole_file(reader_path, &reader, error, &inputs[1])) return false;
   if (request.target && !reader_fits_target(reader, *request.target, reader_path, error)) return false;
-  if (!rebind_issue(bound, reader, &rebound, error)) {
+  bool signature_removed = false;
+  if (!rebind_issue(bound, reader, &rebound, error, &signature_removed)) {
     *error = request.issue + " onto " + reader_path + ": " + *error;
     return false;
   }
+  if (signature_removed && notes) notes->push_back(signature_removed_note(reader_path));
   return write_file_atomically(out, rebound, true, error, inputs);
 }

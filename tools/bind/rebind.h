@@ -16,7 +16,8 @@
 // inspect finds unsound is refused, with the first thing wrong, rather than
 // carried over damaged. False with a reason otherwise.
 bool rebind_issue(const std::vector<uint8_t>& bound, const std::vector<uint8_t>& reader,
-                  std::vector<uint8_t>* rebound, std::string* error);
+                  std::vector<uint8_t>* rebound, std::string* error,
+                  bool* signature_removed = nullptr);
 
 struct RebindRequest {
   std::string issue;
@@ -26,5 +27,7 @@ struct RebindRequest {
 };
 
 // rebind: rebind_issue onto the target's reader, then OUT written whole or
-// not at all, never over the issue or the reader.
-bool rebind_command(const RebindRequest& request, const std::string& out, std::string* error);
+// not at all, never over the issue or the reader. Notes (a signature taken
+// off the reader's copy) go to `notes` when it is given.
+bool rebind_command(const RebindRequest& request, const std::string& out, std::string* error,
+                    std::vector<std::string>* notes = nullptr);
