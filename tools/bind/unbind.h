@@ -6,11 +6,7 @@
 #include <vector>
 
 #include "issue_outline.h"
-
-// The issue of a bound reader as an outline whose objects carry the names they
-// are written under, and the reader's image with its StampBlock cleared.
-bool recover_issue(const std::vector<uint8_t>& file, IssueOutline* outline,
-                   std::vector<uint8_t>* reader, std::string* error);
+#include "recovery.h"
 
 // Writes DIR/issue.toml, DIR/reader and the objects into DIR, a new or empty
 // folder (output_folder.h); on failure nothing is left. `exact` tells whether
