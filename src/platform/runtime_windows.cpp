@@ -11,7 +11,6 @@
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
-#include <sddl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +21,7 @@
 #include "platform/runtime.h"
 #include "platform/runtime_system.h"
 #include "platform/utf16.h"
+#include "platform/windows_user.h"
 
 namespace {
 
@@ -46,58 +46,6 @@ void delete_temp_file(TempFile& file) {
   if (!keeper) return;
   DeleteFileW(file.path.c_str());
   CloseHandle(keeper);
-}
-
-// A security descriptor whose access list grants the user's account alone
-// full access and takes nothing from the folder. Made once a run; null when
-// the account cannot be read.
-PSECURITY_DESCRIPTOR user_only_descriptor() {
-  static PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (descriptor) return descriptor;
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return nullptr;
-  DWORD size = 0;
-  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  std::string buffer(size, '\0');
-  wchar_t* sid = nullptr;
-  if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
-      ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
-    const std::wstring sddl = L"D:P(A;;FA;;;" + std::wstring(sid) + L")";
-    LocalFree(sid);
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
-                                                              &descriptor, nullptr))
-      descriptor = nullptr;
-  }
-  CloseHandle(token);
-  return descriptor;
-}
-
-// An environment variable's value at any length; empty when it is not set.
-std::wstring environment_value(const wchar_t* name) {
-  std::wstring value(GetEnvironmentVariableW(name, nullptr, 0), L'\0');
-  if (value.empty()) return {};
-  const DWORD length = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
-  value.resize(length < value.size() ? length : 0);
-  return value;
-}
-
-// The user's temporary folder, ending in a backslash. GetTempPathW answers
-// with at most the classic 260 characters and gives up on a longer folder;
-// then the folder comes from where it looks (TMP, TEMP, USERPROFILE), at any
-// length, made absolute and marked as a long path.
-std::wstring temp_folder() {
-  wchar_t folder[MAX_PATH + 2];  // the longest answer GetTempPathW gives, with its NUL
-  const DWORD length = GetTempPathW(MAX_PATH + 2, folder);
-  if (length > 0 && length <= MAX_PATH + 1) return std::wstring(folder, length);
-  for (const wchar_t* name : {L"TMP", L"TEMP", L"USERPROFILE"}) {
-    const std::wstring value = environment_value(name);
-    if (value.empty()) continue;
-    std::wstring path = system_path(utf8_from_utf16(value).c_str());
-    if (path.empty()) return {};
-    if (path.back() != L'\\') path += L'\\';
-    return path;
-  }
-  return {};
 }
 
 BOOL WINAPI on_console_event(DWORD) {
@@ -156,7 +104,7 @@ TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
       break;
     }
   if (!slot) return TempFileMade::kNoName;
-  const std::wstring folder = temp_folder();
+  const std::wstring folder = user_temp_folder();
   PSECURITY_DESCRIPTOR descriptor = user_only_descriptor();
   if (folder.empty() || !descriptor) return TempFileMade::kNotCreated;
   SECURITY_ATTRIBUTES security = {sizeof security, descriptor, FALSE};

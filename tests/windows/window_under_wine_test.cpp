@@ -73,7 +73,8 @@ bool png_written(const std::string& path) {
 // the folder's "shots".
 class WindowRun {
  public:
-  WindowRun(const E2eFolder& folder, const std::string& reader, const Environment& env = {})
+  WindowRun(const E2eFolder& folder, const std::string& reader, const Environment& env = {},
+            const std::vector<std::string>& args = {})
       : shots_(folder.path("shots")) {
     Environment all = {{"QUIRE_VIDEO", "window"}, {"QUIRE_SCALE", "1"}, {"QUIRE_HOLD_MS", "0"},
                        {"QUIRE_SHOTDIR", "shots"}};
@@ -81,7 +82,9 @@ class WindowRun {
     RunOptions options;
     options.cwd = folder.path();
     options.started = [this](pid_t pid) { pid_ = pid; };
-    runner_ = std::thread([this, reader, all, options] { result_ = run_under_wine({reader}, all, options); });
+    std::vector<std::string> argv = {reader};
+    argv.insert(argv.end(), args.begin(), args.end());
+    runner_ = std::thread([this, argv, all, options] { result_ = run_under_wine(argv, all, options); });
   }
   ~WindowRun() {
     if (runner_.joinable()) kill();
@@ -254,6 +257,35 @@ TEST_F(WindowUnderWineTest, AFailureShowsItsMessageInABox) {
   const ProcessResult r = run.finish();
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("You have to add data for this to work right."), std::string::npos) << r.out;
+}
+
+// quire-open.exe, a GUI program, tells why a file cannot be shown in a box.
+TEST_F(WindowUnderWineTest, TheOpenerShowsAFileWithoutAnIssueInABox) {
+  folder_.write("letter.txt", "Dear reader, this is not an issue.\n");
+  WindowRun run(folder_, windows_opener_path(), {}, {"letter.txt"});
+  const XWindow box = run.window(x_);
+  ASSERT_NE(box, 0u) << "no message box";
+  EXPECT_EQ(x_.title(box), "quire-open");
+  xdotool({"windowfocus", "--sync", std::to_string(box)});
+  xdotool({"key", "Return"});
+  const ProcessResult r = run.finish();
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("quire-open: letter.txt: not a quire issue: "), std::string::npos) << r.err;
+}
+
+// quire-open.exe ended from outside (here: killed) takes the reader it ran
+// with it; what it could not delete then, the next quire-open.exe does.
+TEST_F(WindowUnderWineTest, TheOpenersReaderEndsWithItAndLeavesNoCopy) {
+  WindowRun run(folder_, windows_opener_path(), {}, {demo_});
+  // The reader's window (the reader is a process of its own).
+  const XWindow w = x_.window_titled("quire - demo.exe");
+  ASSERT_NE(w, 0u) << "no window";
+  ASSERT_TRUE(eventually([] { return !reader_temp_files().empty(); }));
+  run.kill();
+  EXPECT_TRUE(eventually([&] { return x_.title(w).empty(); })) << "the reader outlived quire-open.exe";
+  const ProcessResult next = run_windows_reader(folder_, windows_opener_path(), "quit\n", {}, {demo_});
+  EXPECT_EQ(next.status, 1) << next.err;
+  EXPECT_EQ(reader_temp_files(), std::vector<std::string>{}) << "left in " << wine_temp_folder();
 }
 
 // A window that cannot be opened (here: no video driver of the name asked for)

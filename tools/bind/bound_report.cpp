@@ -5,8 +5,8 @@
 #include <cstring>
 #include <sstream>
 
-#include "manifest.h"
 #include "objects.h"
+#include "quoted_text.h"
 
 namespace {
 

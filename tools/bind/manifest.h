@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "issue_outline.h"
+#include "quoted_text.h"
 
 // Reads the manifest at `path` and every object file it names (relative to
 // the manifest's folder). On failure returns false with every mistake found,
@@ -21,11 +22,6 @@ bool read_manifest(const std::string& path, IssueOutline* outline, std::string* 
 // folder the object paths are relative to.
 bool parse_manifest(const std::string& text, const std::string& path, IssueOutline* outline,
                     std::string* error, std::vector<std::string>* warnings);
-
-// A stored text (one byte a character) as a quoted string that TOML and
-// JSON both read back to the same characters: quotes and backslashes
-// escaped, bytes below 20h and from 7Fh on as \u00XX.
-std::string quoted_text(const std::string& text);
 
 // A manifest that read_manifest turns back into `outline`, naming each object by
 // its path.
