@@ -7,9 +7,14 @@
 # not mix).
 option(QUIRE_SELF_CONTAINED "Link SDL2, libpng, zlib and the C++ runtime into the reader" ON)
 
+# Another build folder's SDL2 serves this one when QUIRE_SDL2_BUILD_DIR names
+# it (the release build takes the main build's: the same library, built once).
+set(QUIRE_SDL2_BUILD_DIR ${PROJECT_BINARY_DIR} CACHE PATH
+    "The build folder whose sdl2/ holds the self-contained reader's SDL2")
+
 if(QUIRE_SELF_CONTAINED)
   execute_process(
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-sdl2.sh native ${PROJECT_BINARY_DIR}
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-sdl2.sh native ${QUIRE_SDL2_BUILD_DIR}
     OUTPUT_VARIABLE quire_sdl2_prefix
     OUTPUT_STRIP_TRAILING_WHITESPACE
     RESULT_VARIABLE quire_sdl2_result)
@@ -17,6 +22,8 @@ if(QUIRE_SELF_CONTAINED)
     message(FATAL_ERROR "SDL2 could not be built from Debian's source package (see above); "
                         "-DQUIRE_SELF_CONTAINED=OFF builds on Debian's shared SDL2 instead")
   endif()
+  include(${PROJECT_SOURCE_DIR}/cmake/LibraryFromSource.cmake)
+  quire_write_reader_sources(quire PREFIXES ${quire_sdl2_prefix} PACKAGES libpng-dev zlib1g-dev)
   # Only this build of SDL2, and Debian's static libpng and zlib, whatever an
   # earlier configuration of this folder found: find_package(SDL2) and FindPNG
   # take the ones named here.

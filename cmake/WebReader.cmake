@@ -21,6 +21,7 @@ endif()
 include(${PROJECT_SOURCE_DIR}/cmake/LibraryFromSource.cmake)
 quire_library_from_source(build-sdl2.sh sdl2_prefix web)
 quire_library_from_source(build-libpng.sh png_prefix web)
+quire_write_reader_sources(quire.wasm PREFIXES ${sdl2_prefix} ${png_prefix})
 
 # emscripten's toolchain looks for packages inside its own system root only.
 list(APPEND CMAKE_FIND_ROOT_PATH ${sdl2_prefix} ${png_prefix})

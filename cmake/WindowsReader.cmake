@@ -11,6 +11,7 @@ include(${PROJECT_SOURCE_DIR}/cmake/LibraryFromSource.cmake)
 
 quire_library_from_source(build-sdl2.sh quire_sdl2_prefix windows)
 quire_library_from_source(build-libpng.sh quire_libpng_prefix windows)
+quire_write_reader_sources(quire.exe PREFIXES ${quire_sdl2_prefix} ${quire_libpng_prefix})
 list(APPEND CMAKE_FIND_ROOT_PATH ${quire_sdl2_prefix} ${quire_libpng_prefix})
 set(SDL2_DIR ${quire_sdl2_prefix}/lib/cmake/SDL2 CACHE PATH "SDL2's CMake package" FORCE)
 find_package(SDL2 REQUIRED)

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -51,12 +52,12 @@ Bytes gif(int width, int height, int colours) {
 }
 
 Bytes png(int width, int height) {
-  char name[] = "/tmp/quire-fuzz-png-XXXXXX";
-  const int fd = mkstemp(name);
+  std::string name = (std::filesystem::temp_directory_path() / "quire-fuzz-png-XXXXXX").string();
+  const int fd = mkstemp(name.data());
   if (fd >= 0) close(fd);
   convert::save_png(gradient(width, height), name);
   Bytes bytes = read_bytes(name);
-  std::remove(name);
+  std::remove(name.c_str());
   return bytes;
 }
 

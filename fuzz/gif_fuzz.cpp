@@ -19,6 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
 
@@ -70,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The GIF at offset 1 (offset 0 means no picture).
   ftruncate(program_file, 0);
   pwrite(program_file, data, size, 0);
-  gif_decoder_reset();
-  keyboard_reset();
+  gif_decoder = {};
+  machine.keyboard = {};
   set_video_mode(kMode640x480);
   const uint8_t choice = data[0];
   for (int round = 0; round < 2; ++round) {

@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   out_folder = argv[1];
-  char pattern[] = "/tmp/quire-fuzz-seeds-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
+  std::string pattern = (std::filesystem::temp_directory_path() / "quire-fuzz-seeds-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return 1;
   const std::string objects = pattern;
   fuzz_objects::write_object_folder(objects);
 

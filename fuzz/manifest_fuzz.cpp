@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@ namespace {
 
 // A folder of small objects, made once per process.
 std::string object_folder() {
-  char pattern[] = "/tmp/quire-manifest-fuzz-XXXXXX";
-  if (!mkdtemp(pattern)) std::abort();
+  std::string pattern = (std::filesystem::temp_directory_path() / "quire-manifest-fuzz-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) std::abort();
   fuzz_objects::write_object_folder(pattern);
   return pattern;
 }

@@ -4,7 +4,9 @@
 # our own making and every past finding), then fuzzes on from it. Prints one
 # line per harness (status, executions, coverage, corpus) and fails when any
 # harness found something: a crash, a sanitizer report, a leak, a timeout or
-# running out of memory. What a run found is kept in BUILD/fuzz-run/<harness>/.
+# running out of memory, or a temporary file left behind, in its TMPDIR or
+# in the system's temporary folders. What a run found is kept in
+# BUILD/fuzz-run/<harness>/.
 #
 #   fuzz/run-fuzzers.sh BUILD SECONDS [HARNESS...]
 set -u
@@ -15,6 +17,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=(reader_fuzz text_fuzz fon_fuzz gif_fuzz script_fuzz
                                           manifest_fuzz markup_fuzz bdf_fuzz picture_fuzz)
+
+# What the harnesses leave outside their TMPDIR, in the system's temporary
+# folders, is found too.
+"$here/../scripts/tmp-leftovers.sh" begin "$build/fuzz-run/tmp-before"
 
 pids=()
 for h in "${harnesses[@]}"; do
@@ -29,6 +35,7 @@ for h in "${harnesses[@]}"; do
   pids+=($!)
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
+outside=$("$here/../scripts/tmp-leftovers.sh" end "$build/fuzz-run/tmp-before")
 
 failed=0
 printf '%-14s %-8s %12s %8s %8s %8s\n' harness status executions cov ft corpus
@@ -46,6 +53,11 @@ for h in "${harnesses[@]}"; do
   if [ -n "$(ls -A "$run/tmp")" ]; then verdict="$verdict+TMP"; failed=1; fi
   printf '%-14s %-8s %12s %8s %8s %8s\n' "$h" "$verdict" "${executions:-?}" "${cov:-?}" "${ft:-?}" "${corpus:-?}"
 done
+if [ -n "$outside" ]; then
+  echo "left in the system's temporary folders:"
+  sed 's/^/  /' <<<"$outside"
+  failed=1
+fi
 if [ "$failed" != 0 ]; then
   for h in "${harnesses[@]}"; do
     run="$build/fuzz-run/$h"

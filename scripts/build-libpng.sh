@@ -4,9 +4,10 @@
 # Builds zlib and libpng from Debian's source packages as static libraries
 # for a reader target that Debian has no development packages for, and
 # installs both under BUILD_DIR/libpng/TARGET/install (the path is printed
-# last). Sources are fetched once into BUILD_DIR/libpng/source (or
-# QUIRE_LIBPNG_SOURCE_CACHE) and shared by every target; a target already
-# built with the same options is not built again. Every reader writes its
+# last; its file .sources names the source packages and versions). Sources
+# are fetched once into BUILD_DIR/sources (or QUIRE_SOURCE_CACHE, which make
+# points at one folder for every build) and shared by every target; a target
+# already built with the same options is not built again. Every reader writes its
 # snapshots with this same libpng and zlib, so all of them give the same
 # bytes.
 #
@@ -21,7 +22,7 @@ build_dir=${2:?$usage}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$build_dir"
 build_dir=$(cd "$build_dir" && pwd)
-source_cache=${QUIRE_LIBPNG_SOURCE_CACHE:-$build_dir/libpng/source}
+source_cache=${QUIRE_SOURCE_CACHE:-$build_dir/sources}
 jobs=${JOBS:-$(nproc)}
 
 configure=(cmake)
@@ -52,7 +53,10 @@ png_options=("${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release
   -DPNG_HARDWARE_OPTIMIZATIONS=OFF -Dld-version-script=OFF
   -DZLIB_INCLUDE_DIR="$install_dir/include" -DZLIB_LIBRARY="$install_dir/lib/libz.a")
 wanted="zlib ${zlib_options[*]}; libpng ${png_options[*]}"
-if [ -f "$built_mark" ] && [ "$(cat "$built_mark")" = "$wanted" ]; then
+mkdir -p "$build_dir/libpng"
+exec 9> "$build_dir/libpng/$target.lock"
+flock 9
+if [ -f "$install_dir/.sources" ] && [ -f "$built_mark" ] && [ "$(cat "$built_mark")" = "$wanted" ]; then
   echo "$install_dir"
   exit 0
 fi
@@ -73,9 +77,8 @@ cmake_build() {
   fi
 }
 
-# One cache folder per package: a cache holds one unpacked tree.
-zlib_tree=$("$here/fetch-debian-source.sh" zlib "$source_cache/zlib")
-png_tree=$("$here/fetch-debian-source.sh" libpng1.6 "$source_cache/libpng1.6")
+zlib_tree=$("$here/fetch-debian-source.sh" zlib "$source_cache")
+png_tree=$("$here/fetch-debian-source.sh" libpng1.6 "$source_cache")
 rm -rf "$target_dir"
 mkdir -p "$install_dir/include" "$install_dir/lib"
 
@@ -106,5 +109,8 @@ esac
 cmake_build libpng "$png_tree" png_static "${png_options[@]}"
 cmake --install "$target_dir/libpng" >> "$log" 2>&1
 
+for package in zlib libpng1.6; do
+  echo "$package $(cat "$source_cache/$package.version")"
+done > "$install_dir/.sources"
 echo "$wanted" > "$built_mark"
 echo "$install_dir"

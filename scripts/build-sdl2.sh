@@ -3,9 +3,11 @@
 #
 # Builds SDL2 from Debian's source package as a static library for one of the
 # readers' targets and installs it under BUILD_DIR/sdl2/TARGET/install (the
-# path is printed last). The source is fetched once into BUILD_DIR/sdl2/source
-# (or QUIRE_SDL2_SOURCE_CACHE) and shared by every target; a target already
-# built with the same options is not built again.
+# path is printed last; its file .sources names the source package and
+# version). The source is fetched once into BUILD_DIR/sources (or
+# QUIRE_SOURCE_CACHE, which make points at one folder for every build) and
+# shared by every target; a target already built with the same options is
+# not built again.
 #
 # Targets:
 #   native   this machine's Linux: the video backends (X11, Wayland) load
@@ -24,7 +26,7 @@ build_dir=${2:?$usage}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$build_dir"
 build_dir=$(cd "$build_dir" && pwd)
-source_cache=${QUIRE_SDL2_SOURCE_CACHE:-$build_dir/sdl2/source}
+source_cache=${QUIRE_SOURCE_CACHE:-$build_dir/sources}
 jobs=${JOBS:-$(nproc)}
 
 # What every target leaves out: a shared library, SDL's own tests, and the
@@ -37,10 +39,14 @@ common_options=(
   -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF
 )
 
+# ccache, where it is installed, for the compilers it knows (not emcc).
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
 configure=()
 case "$target" in
   native)
-    configure=(cmake "${common_options[@]}"
+    configure=(cmake "${common_options[@]}" "${launcher[@]}"
       -DSDL_X11=ON -DSDL_X11_SHARED=ON
       -DSDL_WAYLAND=ON -DSDL_WAYLAND_SHARED=ON
       -DSDL_WAYLAND_LIBDECOR=ON -DSDL_WAYLAND_LIBDECOR_SHARED=ON
@@ -57,7 +63,7 @@ case "$target" in
     # The source's folder stays out of the file names SDL2 keeps for its
     # messages: the reader is sent to people, and is the same from every
     # build folder.
-    configure=(cmake "${common_options[@]}"
+    configure=(cmake "${common_options[@]}" "${launcher[@]}"
       -DCMAKE_TOOLCHAIN_FILE="$here/../cmake/toolchains/x86_64-w64-mingw32.cmake"
       -DCMAKE_C_FLAGS="-ffile-prefix-map=$source_cache=."
       -DSDL_DIRECTX=ON -DSDL_RENDER_D3D=ON -DSDL_OPENGL=ON -DSDL_OPENGLES=OFF
@@ -73,13 +79,18 @@ target_dir="$build_dir/sdl2/$target"
 install_dir="$target_dir/install"
 built_mark="$install_dir/.built-with"
 wanted="${configure[*]}"
-if [ -f "$built_mark" ] && [ "$(cat "$built_mark")" = "$wanted" ]; then
+# One build of a target at a time: two configurations may share it.
+mkdir -p "$build_dir/sdl2"
+exec 9> "$build_dir/sdl2/$target.lock"
+flock 9
+if [ -f "$install_dir/.sources" ] && [ -f "$built_mark" ] && [ "$(cat "$built_mark")" = "$wanted" ]; then
   echo "$install_dir"
   exit 0
 fi
 
 source_tree=$("$here/fetch-debian-source.sh" libsdl2 "$source_cache")
-echo "build-sdl2: building SDL2 ($target) from $(basename "$source_tree")" >&2
+version=$(cat "$source_cache/libsdl2.version")
+echo "build-sdl2: building SDL2 ($target) from libsdl2 $version" >&2
 rm -rf "$target_dir"
 mkdir -p "$target_dir/build"
 log="$target_dir/build.log"
@@ -91,5 +102,6 @@ if ! { "${configure[@]}" -S "$source_tree" -B "$target_dir/build" \
   echo "build-sdl2: building SDL2 failed; the whole log is $log" >&2
   exit 1
 fi
+echo "libsdl2 $version" > "$install_dir/.sources"
 echo "$wanted" > "$built_mark"
 echo "$install_dir"

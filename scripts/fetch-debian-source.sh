@@ -2,12 +2,16 @@
 # fetch-debian-source.sh PACKAGE CACHE_DIR
 #
 # Fetches and unpacks Debian's source package PACKAGE (patches applied) into
-# CACHE_DIR once, and prints the path of the unpacked tree. apt runs with a
+# CACHE_DIR/PACKAGE once, and prints the path of the unpacked tree; the
+# version fetched is kept in CACHE_DIR/PACKAGE.version. One CACHE_DIR serves
+# any number of packages and builds, one fetch at a time. apt runs with a
 # private configuration inside CACHE_DIR (its own deb-src list, package lists
 # and download cache), so the machine's apt setup is never changed.
 #
-# The newest version of a security update is sometimes listed but no longer
-# served; then the next older version is fetched instead.
+# The newest version the archives serve is fetched: a security update is
+# sometimes listed but no longer served, and then the next older version is
+# taken, quietly. Only when no version can be fetched are apt's messages
+# shown.
 set -euo pipefail
 
 package=${1:?usage: fetch-debian-source.sh PACKAGE CACHE_DIR}
@@ -15,6 +19,8 @@ cache=${2:?usage: fetch-debian-source.sh PACKAGE CACHE_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
+exec 9> "$cache/.lock"
+flock 9
 
 # A tree unpacked before is used as it is (no network needed). Its name is
 # kept relative to the cache, so a build folder can move.
@@ -25,14 +31,14 @@ if [ -s "$unpacked" ] && [ -d "$cache/$(cat "$unpacked")" ]; then
 fi
 
 apt_dir="$cache/apt"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$cache/unpacked"
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 # The main suite first: a security archive may list the release's own
 # version too without serving it, and apt fetches from the first list that
 # names a version.
 "$here/debian-sources.sh" lines | sort -k2,2 |
   awk -v key="$keyring" '{ printf "deb-src [signed-by=%s] %s %s %s\n", key, $1, $2, $3 }' \
-    > "$apt_dir/sources.list"
+    > "$apt_dir/sources.list.new"
 apt_options=(
   -o "Dir::Etc::SourceList=$apt_dir/sources.list"
   -o "Dir::Etc::SourceParts=-"
@@ -40,8 +46,17 @@ apt_options=(
   -o "Dir::Cache=$apt_dir/cache"
 )
 
-echo "fetch-debian-source: reading the source lists for $package" >&2
-apt-get "${apt_options[@]}" -qq update >&2
+# The lists are read once an hour at most: the packages of one build share
+# them.
+if ! cmp -s "$apt_dir/sources.list.new" "$apt_dir/sources.list" ||
+   [ -z "$(find "$apt_dir/lists.read" -mmin -60 2>/dev/null)" ]; then
+  mv "$apt_dir/sources.list.new" "$apt_dir/sources.list"
+  echo "fetch-debian-source: reading Debian's source lists" >&2
+  apt-get "${apt_options[@]}" -qq update >&2
+  touch "$apt_dir/lists.read"
+else
+  rm -f "$apt_dir/sources.list.new"
+fi
 mapfile -t versions < <(apt-cache "${apt_options[@]}" showsrc "$package" |
   awk '/^Version:/ { print $2 }' | sort -u -r -V)
 if [ ${#versions[@]} -eq 0 ]; then
@@ -49,7 +64,7 @@ if [ ${#versions[@]} -eq 0 ]; then
   exit 1
 fi
 
-work="$cache/unpacked"
+work="$cache/$package"
 # apt downloads as its own unprivileged user where it can write.
 sandbox_user=$(apt-config shell user APT::Sandbox::User 2>/dev/null | sed -n "s/^user='\(.*\)'$/\1/p")
 # A version that the security archive lists beside the main archive is
@@ -59,21 +74,27 @@ mapfile -t suites < <("$here/debian-sources.sh" lines | awk '{ print $2 }' | sor
 requests=()
 for version in "${versions[@]}"; do requests+=("$package=$version"); done
 for suite in "${suites[@]}"; do requests+=("$package/$suite"); done
+log="$cache/$package.log"
+: > "$log"
 for request in "${requests[@]}"; do
-  echo "fetch-debian-source: fetching $request" >&2
   rm -rf "$work" && mkdir -p "$work"
   if [ "$(id -u)" -eq 0 ] && [ -n "$sandbox_user" ] && id "$sandbox_user" >/dev/null 2>&1; then
     chown "$sandbox_user" "$work"
   fi
-  if (cd "$work" && apt-get "${apt_options[@]}" -qq source "$request" >&2); then
+  echo "--- $request" >> "$log"
+  if (cd "$work" && apt-get "${apt_options[@]}" -qq source "$request") >> "$log" 2>&1; then
     tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-    if [ -n "$tree" ]; then
+    dsc=$(find "$work" -mindepth 1 -maxdepth 1 -name '*.dsc' | head -n 1)
+    if [ -n "$tree" ] && [ -n "$dsc" ]; then
+      version=$(sed -n 's/^Version: *//p' "$dsc" | head -n 1)
+      echo "$version" > "$cache/$package.version"
       echo "${tree#"$cache/"}" > "$unpacked"
+      echo "fetch-debian-source: $package $version" >&2
       echo "$tree"
       exit 0
     fi
   fi
-  echo "fetch-debian-source: $request could not be fetched; trying the next" >&2
 done
-echo "fetch-debian-source: no version of $package could be fetched" >&2
+cat "$log" >&2
+echo "fetch-debian-source: no version of $package could be fetched (the tries above are in $log)" >&2
 exit 1

@@ -1,9 +1,11 @@
 // Indexing speed of the paginator over a 5 MB text in a real font, and the
 // time to draw one page of it in the text reader.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "container/issue_data.h"
@@ -29,8 +31,8 @@ struct Setup {
   Setup() {
     set_host(&host);
     set_video_mode(kMode640x480);
-    const char* dir = std::getenv("TMPDIR");
-    path = std::string(dir && *dir ? dir : "/tmp") + "/quire-paginate-bench.exe";
+    path = (std::filesystem::temp_directory_path() / "quire-paginate-bench-XXXXXX").string();
+    close(mkstemp(path.data()));
     std::string contents(offset, 'x');
     contents += large_text(size, 0);
     std::FILE* file = std::fopen(path.c_str(), "wb");

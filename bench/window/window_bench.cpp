@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -77,8 +78,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   XServer x;
-  char pattern[] = "/tmp/quire-window-bench-XXXXXX";
-  if (!x.ok() || !mkdtemp(pattern)) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "quire-window-bench-XXXXXX").string();
+  if (!x.ok() || !mkdtemp(pattern.data())) {
     std::printf("window benchmarks: no X server or no scratch folder\n");
     return 1;
   }

@@ -1,16 +1,23 @@
 #include "container/issue_data.h"
 
-IssueHeader issue_header;
-SectionTable section_table;
-PageTable page_table;
-ItemTable item_tables[kMaxPages];
-int16_t current_section = 0;
-std::string program_path;
+#include <utility>
 
-void issue_data_reset() {
-  issue_header = IssueHeader{};
-  section_table = SectionTable{};
-  page_table = PageTable{};
-  for (ItemTable& table : item_tables) table = ItemTable{};
-  current_section = 0;
+#include "platform/runtime.h"
+
+ContainerState container;
+
+RunProgramFile::RunProgramFile(RunProgramFile&& other) noexcept
+    : descriptor(std::exchange(other.descriptor, -1)), path(std::move(other.path)) {}
+
+RunProgramFile& RunProgramFile::operator=(RunProgramFile&& other) noexcept {
+  if (this != &other) {
+    if (descriptor >= 0) close_descriptor(descriptor);
+    descriptor = std::exchange(other.descriptor, -1);
+    path = std::move(other.path);
+  }
+  return *this;
+}
+
+RunProgramFile::~RunProgramFile() {
+  if (descriptor >= 0) close_descriptor(descriptor);
 }

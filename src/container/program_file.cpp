@@ -9,16 +9,10 @@
 
 namespace {
 
-// The program file as the run opened it, and the path it was opened by.
-struct RunProgramFile {
-  int descriptor = -1;
-  std::string path;
-};
-RunProgramFile run_file;
-
 int run_descriptor() {
+  RunProgramFile& run_file = container.run_file;
   if (run_file.descriptor >= 0 && run_file.path == program_path) return run_file.descriptor;
-  program_file_reset();
+  run_file = {};
   run_file.descriptor = open_read_descriptor(program_path.c_str());
   if (run_file.descriptor >= 0) run_file.path = program_path;
   return run_file.descriptor;
@@ -80,10 +74,5 @@ bool ProgramFile::fill() {
 }
 
 int ProgramFile::refill_and_take() { return descriptor_ >= 0 && fill() ? buffer_[taken_++] : EOF; }
-
-void program_file_reset() {
-  if (run_file.descriptor >= 0) close_descriptor(run_file.descriptor);
-  run_file = RunProgramFile{};
-}
 
 void print_usage() { console_print("Usage:\n  just run the dang thing. No arguments.\n"); }

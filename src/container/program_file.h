@@ -59,10 +59,6 @@ class ProgramFile {
   uint8_t buffer_[4096];
 };
 
-// Closes the run's descriptor, so the next read opens program_path afresh
-// (tests, between cases that write a new file).
-void program_file_reset();
-
 // "Usage:\n  just run the dang thing. No arguments.\n": for arguments, and
 // when a picture finds no program file to read.
 void print_usage();

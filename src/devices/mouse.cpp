@@ -2,8 +2,7 @@
 
 #include "platform/mouse_driver.h"
 
-int16_t mouse_off = 0;
-int16_t cursor_shown = 0;
+DeviceState devices;
 
 // A left-leaning arrow, black outline and white body, its tip at (1, 1).
 // The driver ANDs the screen mask into the screen, then XORs the cursor mask.
@@ -18,12 +17,8 @@ const uint16_t arrow_cursor[32] = {
 
 namespace {
 
-// One register block serves every call, for the values passed and returned.
-MouseRegisters regs;
-
-// Whether the last reset found a driver. Calls other than the reset are
-// made only then, so nothing reaches a driver that is not there.
-bool driver_found = false;
+constexpr MouseRegisters& regs = devices.regs;
+constexpr bool& driver_found = devices.driver_found;
 
 void call_driver(uint16_t function) {
   regs.ax = function;
@@ -100,10 +95,4 @@ void mouse_init(int16_t enable) {
     hide_cursor();
     mouse_off = 1;
   }
-}
-
-void mouse_interface_reset() {
-  mouse_off = 0, cursor_shown = 0;
-  regs = MouseRegisters{};
-  driver_found = false;
 }

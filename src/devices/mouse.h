@@ -5,10 +5,27 @@
 
 #include <cstdint>
 
-// 1 while no driver is present or the mouse is switched off.
-extern int16_t mouse_off;
-// 1 while the reader has the cursor shown; a plain flag, not a count.
-extern int16_t cursor_shown;
+#include "platform/mouse_driver.h"
+
+// The devices' state, in one record; `devices = {}` is the state at program
+// start, no driver known yet.
+struct DeviceState {
+  // 1 while no driver is present or the mouse is switched off.
+  int16_t mouse_off = 0;
+  // 1 while the reader has the cursor shown; a plain flag, not a count.
+  int16_t cursor_shown = 0;
+  // One register block serves every driver call, for the values passed and
+  // returned.
+  MouseRegisters regs;
+  // Whether the last reset found a driver. Calls other than the reset are
+  // made only then, so nothing reaches a driver that is not there.
+  bool driver_found = false;
+};
+
+extern DeviceState devices;
+
+inline constexpr int16_t& mouse_off = devices.mouse_off;
+inline constexpr int16_t& cursor_shown = devices.cursor_shown;
 
 // 16 words of screen mask, then 16 of cursor mask, one word a row from the
 // top, leftmost pixel in the top bit; hot spot (1, 1).
@@ -36,6 +53,3 @@ void show_cursor();
 // shown. Zero: the cursor is hidden and the mouse stays out of use until the
 // next mouse_init(1). Without a driver, mouse_off is 1 either way.
 void mouse_init(int16_t enable);
-
-// Flags as at program start, no driver known yet (tests).
-void mouse_interface_reset();

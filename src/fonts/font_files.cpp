@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "container/issue_data.h"
 #include "container/program_file.h"
 #include "platform/fonts.h"
 
-char temp_font_names[kMaxFonts][kTempNameCapacity] = {};
+FontFiles font_files;
 
 void extract_font(int16_t n) {
   if (n < 0 || n >= kMaxFonts || issue_header.font_size[n] == 0) return;
@@ -45,5 +44,3 @@ void remove_fonts() {
   unregister_fonts();
   for (int n = 0; n < issue_header.font_count && n < kMaxFonts; ++n) delete_file(temp_font_names[n]);
 }
-
-void font_files_reset() { std::memset(temp_font_names, 0, sizeof temp_font_names); }

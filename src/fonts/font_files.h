@@ -9,8 +9,17 @@
 #include "container/records.h"
 #include "platform/runtime.h"
 
-// Slot n: the temporary file of font slot n, empty for a slot without a file.
-extern char temp_font_names[kMaxFonts][kTempNameCapacity];
+// The fonts' state, in one record; `font_files = {}` is the state at program
+// start, every slot empty.
+struct FontFiles {
+  // Slot n: the temporary file of font slot n, empty for a slot without a
+  // file.
+  char temp_font_names[kMaxFonts][kTempNameCapacity] = {};
+};
+
+extern FontFiles font_files;
+
+inline constexpr auto& temp_font_names = font_files.temp_font_names;
 
 // Copies font slot n's file to a fresh temporary file and registers it; a
 // slot whose size is 0 has only an option string and is skipped. Fonts are
@@ -21,6 +30,3 @@ void extract_font(int16_t n);
 
 // Unregisters every font and deletes the temporary font files.
 void remove_fonts();
-
-// All slots empty (tests).
-void font_files_reset();

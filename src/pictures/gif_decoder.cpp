@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-
-GifDecoder gif_decoder;
 
 namespace {
 
-GifRowSink row_sink = nullptr;
+constexpr GifRowSink& row_sink = gif_decoder.row_sink;
 
 // Where the sliding part of the window starts: after the 256 pixel values.
 constexpr uint32_t kWindowStart = 256;
@@ -160,13 +157,6 @@ void move_window(GifDecoder& d, uint32_t* position, uint32_t* row_start, uint32_
 void set_gif_row_sink(GifRowSink sink) { row_sink = sink; }
 
 void gif_decoder_translate(const uint8_t* values) { std::memcpy(gif_decoder.window, values, 256); }
-
-void gif_decoder_reset() {
-  // In place: the decoder is too large for a temporary on the stack.
-  std::destroy_at(&gif_decoder);
-  std::construct_at(&gif_decoder);
-  row_sink = nullptr;
-}
 
 int16_t gif_decoder_start(int row_width, int min_code_size) {
   GifDecoder& d = gif_decoder;

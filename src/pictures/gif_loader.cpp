@@ -13,19 +13,13 @@
 #include "platform/runtime.h"
 #include "platform/video.h"
 
-GifHeader gif_header;
-ImageDescriptor image_descriptor;
-uint8_t colour_table[3 * 256];
-
 namespace {
 
 constexpr int kImageSeparator = 0x2C;
 constexpr int kExtensionIntroducer = 0x21;
 constexpr int kTrailer = 0x3B;
 
-uint8_t sub_block[255];
-
-GifRowSink picture_row_sink = write_picture_row;
+constexpr auto& sub_block = pictures.sub_block;
 
 int16_t word_at(const uint8_t* bytes) {
   return static_cast<int16_t>(bytes[0] | bytes[1] << 8);
@@ -75,7 +69,8 @@ bool read_image(PictureBytes& file) {
   const auto width = static_cast<uint16_t>(word_at(image_descriptor.width));
   // The reader's own writer takes rows in screen colours, which the decoder
   // makes as it goes; a sink of a test's gets the picture's indexes.
-  const bool screen_colours = picture_row_sink == write_picture_row;
+  const GifRowSink picture_row_sink = pictures.picture_row_sink;
+  const bool screen_colours = picture_row_sink == nullptr || picture_row_sink == write_picture_row;
   set_gif_row_sink(screen_colours ? write_screen_row : picture_row_sink);
   bool feeding = gif_decoder_start(width, code_size) == kGifDecoderReady;
 
@@ -190,12 +185,4 @@ void load_gif_picture(uint32_t offset, uint32_t size) {
   show_cursor();
 }
 
-void set_picture_row_sink(GifRowSink sink) { picture_row_sink = sink ? sink : write_picture_row; }
-
-void gif_loader_reset() {
-  std::memset(&gif_header, 0, sizeof gif_header);
-  std::memset(&image_descriptor, 0, sizeof image_descriptor);
-  std::memset(colour_table, 0, sizeof colour_table);
-  std::memset(sub_block, 0, sizeof sub_block);
-  picture_row_sink = write_picture_row;
-}
+void set_picture_row_sink(GifRowSink sink) { pictures.picture_row_sink = sink; }

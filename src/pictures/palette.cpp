@@ -20,16 +20,12 @@ constexpr PaletteEntry kBasePalette[kFirstPictureSlot] = {
     {84, 84, 252},   {252, 84, 252},  {84, 252, 252},  {252, 252, 252},
 };
 
-constexpr PaletteTable start_palette() {
-  PaletteTable table{};
-  for (int i = 0; i < kFirstPictureSlot; ++i) table.entries[i] = kBasePalette[i];
-  return table;
-}
+PaletteEntry& picture_entry(int k) { return palette_table.picture_entries[k - kFirstPictureSlot]; }
 
 // The colour registers take 6 bits per component.
 void build_register_table() {
   for (int i = 0; i < kPaletteSize; ++i) {
-    const PaletteEntry& e = palette_table.entries[i];
+    const PaletteEntry e = palette_entry(i);
     register_table[3 * i] = static_cast<uint8_t>(e.red >> 2);
     register_table[3 * i + 1] = static_cast<uint8_t>(e.green >> 2);
     register_table[3 * i + 2] = static_cast<uint8_t>(e.blue >> 2);
@@ -63,26 +59,25 @@ class FirstEntryOf {
 
 }  // namespace
 
-PaletteTable palette_table = start_palette();
-int16_t next_free_slot = kFirstPictureSlot;
-ColourMap colour_map;
-uint8_t register_table[3 * kPaletteSize];
+PaletteEntry palette_entry(int k) { return k < kFirstPictureSlot ? kBasePalette[k] : picture_entry(k); }
 
 void reset_palette() {
-  for (int i = kFirstPictureSlot; i < kPaletteSize; ++i) palette_table.entries[i] = PaletteEntry{};
-  next_free_slot = kFirstPictureSlot;
+  palette_table = {};
   build_register_table();
   set_colour_registers(register_table);
 }
 
 // Each colour of the picture goes to the first entry below the next free
 // slot that has exactly that colour; a colour found nowhere takes the next
-// free slot while there is one, else entry 0.
+// free slot while there is one, else entry 0. The next free slot is
+// kFirstPictureSlot at the start of every mapping: the entries a picture
+// took are free again for the next.
 void map_picture_colours(const uint8_t* colour_table, ColourMap* map, RegisterUpdate update) {
   FirstEntryOf searched;
   unsigned slot;
+  int next_free_slot = kFirstPictureSlot;
   for (int k = 0; k < next_free_slot; ++k) {
-    const PaletteEntry& e = palette_table.entries[k];
+    const PaletteEntry e = palette_entry(k);
     const uint32_t colour = FirstEntryOf::key(e.red, e.green, e.blue);
     if (searched.find(colour, &slot) < 0) searched.add(slot, colour, k);
   }
@@ -93,7 +88,7 @@ void map_picture_colours(const uint8_t* colour_table, ColourMap* map, RegisterUp
     if (k < 0) {
       if (next_free_slot < kPaletteSize) {
         k = next_free_slot++;
-        palette_table.entries[k] = PaletteEntry{rgb[0], rgb[1], rgb[2]};
+        picture_entry(k) = PaletteEntry{rgb[0], rgb[1], rgb[2]};
         searched.add(slot, colour, k);
       } else {
         k = 0;  // the palette is full
@@ -103,12 +98,4 @@ void map_picture_colours(const uint8_t* colour_table, ColourMap* map, RegisterUp
   }
   build_register_table();
   if (update == kProgramRegisters) set_colour_registers(register_table);
-  next_free_slot = kFirstPictureSlot;
-}
-
-void palette_reset() {
-  palette_table = start_palette();
-  next_free_slot = kFirstPictureSlot;
-  colour_map = ColourMap{};
-  std::memset(register_table, 0, sizeof register_table);
 }

@@ -12,33 +12,18 @@
 
 #include <cstdint>
 
-constexpr int kPaletteSize = 256;
-constexpr int16_t kFirstPictureSlot = 32;  // entries 0..31: the base palette
+#include "pictures/picture_state.h"
 
-struct PaletteEntry {
-  uint8_t red = 0, green = 0, blue = 0;  // 8 bits each, as in a GIF
-};
+// The palette's state is in picture_state.h: palette_table (the entries
+// pictures bring), colour_map, register_table (the palette in the registers'
+// own form: each value shifted right by 2, 0..63, red, green, blue in
+// register order).
+inline constexpr PaletteTable& palette_table = pictures.palette_table;
+inline constexpr ColourMap& colour_map = pictures.colour_map;
+inline constexpr auto& register_table = pictures.register_table;
 
-struct PaletteTable {
-  PaletteEntry entries[kPaletteSize];
-};
-
-extern PaletteTable palette_table;
-
-// The first entry the next mapping may fill; kFirstPictureSlot at start and
-// after every mapping.
-extern int16_t next_free_slot;
-
-// Colour index of the picture -> colour index on the screen.
-struct ColourMap {
-  uint16_t index[kPaletteSize] = {};
-};
-
-extern ColourMap colour_map;
-
-// palette_table in the registers' own form: each value shifted right by 2
-// (0..63), red, green, blue in register order.
-extern uint8_t register_table[3 * kPaletteSize];
+// Entry k of the palette: the base palette's below kFirstPictureSlot.
+PaletteEntry palette_entry(int k);
 
 // Base palette in entries 0..31, black in 32..255, registers programmed.
 void reset_palette();
@@ -52,6 +37,3 @@ enum RegisterUpdate {
 // the palette into `map`, rebuilds the register table and programs the
 // colour registers from it when asked to.
 void map_picture_colours(const uint8_t* colour_table, ColourMap* map, RegisterUpdate update);
-
-// Palette, slot, map and register table as at program start (tests).
-void palette_reset();

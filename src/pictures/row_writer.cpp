@@ -7,44 +7,15 @@
 #include "platform/graphics.h"
 #include "platform/video.h"
 
-PictureTarget picture_target;
-uint16_t column_map[kColumnMapSize];
-RowPlacement row_placement;
-
 namespace {
 
-// One planar row for put_image: word n, word 1, then four planes of
-// ceil(n / 8) bytes, plane 0 first, leftmost pixel in bit 7. Large enough
-// for the widest row the column map allows, and for put_image reading a
-// byte per pixel should the screen not be planar.
-uint8_t row_image[4 + kColumnMapSize];
-
-// The target columns of the row being drawn, in screen colours, with room
-// for reading eight at a time past the end.
-uint8_t screen_row[kColumnMapSize + 8];
+constexpr auto& row_image = pictures.row_image;
+constexpr auto& screen_row = pictures.screen_row;
+constexpr ColumnPlan& plan = pictures.plan;
 
 // Drawing coordinates are 16-bit words.
 int16_t word(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)); }
 
-// Where the target columns of a decoded row come from, worked out once per
-// picture (and row width) rather than for every row: how many columns a
-// row fills, and the runs of them that show consecutive source columns.
-struct ColumnPlan {
-  bool valid = false;
-  // What the plan was made for: the row width, and the target's x, right
-  // limit, output mode and width (target_key).
-  int width = 0;
-  uint64_t target = 0;
-  int columns = 0;
-  // Runs of target columns [start, start + length) showing source columns
-  // from source on. Rows in screen colours go to the screen run by run
-  // when there are few runs (a picture shown at about its own width); any
-  // other row is taken apart column by column.
-  int run_count = 0;
-  bool in_runs = false;
-  RowRun runs[kColumnMapSize];
-};
-ColumnPlan plan;
 
 // How many target columns a row fills: up to the right limit (the planar
 // writer stops one column short of it) and one less than the target width,
@@ -255,12 +226,3 @@ int16_t write_picture_row(const uint8_t* row, int16_t width) {
 }
 
 int16_t write_screen_row(const uint8_t* row, int16_t width) { return place_row(row, width, nullptr); }
-
-void row_writer_reset() {
-  picture_target = PictureTarget{};
-  std::memset(column_map, 0, sizeof column_map);
-  std::memset(row_image, 0, sizeof row_image);
-  std::memset(screen_row, 0, sizeof screen_row);
-  plan = ColumnPlan{};
-  row_placement_reset();
-}

@@ -11,50 +11,23 @@
 
 #include <cstdint>
 
-// Output mode that selects the planar writer; any other selects the pixel
-// writer. Never used as a video mode.
-constexpr int16_t kOutputPlanar = 64;
+#include "pictures/picture_state.h"
 
-// Where and how the next picture is drawn; filled by show_picture.
-struct PictureTarget {
-  int16_t right_limit = 0;   // 319 for a photo, 640 in a page
-  int16_t bottom_limit = 0;  // 199 for a photo, 400 in a page
-  int16_t output_mode = 0;   // 19 for a photo, kOutputPlanar in a page
-  bool mode_switch = false;  // switch to output_mode before the first row
-  int16_t x = 0, y = 0;
-  int16_t width_less_one = 0;
-  int16_t height_less_one = 0;
-  // The picture's logical screen height, which the row rule scales from;
-  // the loader sets it from the GIF header.
-  int16_t logical_height = 0;
-};
+// The target is `picture_target` (picture_state.h), filled by show_picture.
+inline constexpr PictureTarget& picture_target = pictures.picture_target;
 
-extern PictureTarget picture_target;
-
-constexpr int kColumnMapSize = 1024;
-
-// Entry x: the source column shown in target column x. Entries a picture
-// does not fill keep what an earlier picture put there. Written only by
-// build_column_map (the row writers keep what they work out from it).
-extern uint16_t column_map[kColumnMapSize];
+// Entry x of column_map (picture_state.h): the source column shown in target
+// column x. Entries a picture does not fill keep what an earlier picture put
+// there. Written only by build_column_map (the row writers keep what they
+// work out from it).
+inline constexpr auto& column_map = pictures.column_map;
 
 // Fills the column map for picture_target from the logical screen width.
 // A negative width fills nothing.
 void build_column_map(int16_t logical_width);
 
-// Which target row is next and which source row is being placed; the screen
-// row of the last row drawn.
-struct RowPlacement {
-  // Counted exactly: as a float it would stop growing at 2^24 and hold the
-  // row rule in an endless loop.
-  int64_t target_row = 0;
-  // A 32-bit float holding whole numbers; past 2^24 rows it no longer
-  // grows, and no further row is drawn.
-  float source_row = 0;
-  int16_t screen_row = 0;
-};
-
-extern RowPlacement row_placement;
+// Which target row is next and which source row is being placed (picture_state.h).
+inline constexpr RowPlacement& row_placement = pictures.row_placement;
 
 // Back to the first source and target row, for the next image.
 void row_placement_reset();
@@ -73,6 +46,3 @@ int16_t write_picture_row(const uint8_t* row, int16_t width);
 // picture_screen_colours gives them): what the loader has the decoder
 // deliver, so no pixel is looked up twice.
 int16_t write_screen_row(const uint8_t* row, int16_t width);
-
-// Target, column map and placement as at program start (tests).
-void row_writer_reset();

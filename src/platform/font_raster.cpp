@@ -7,23 +7,15 @@
 #include "platform/font_code_table.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/machine.h"
 #include "platform/video.h"
 
 namespace {
 
-struct Glyph {
-  uint16_t width = 0;
-  uint16_t row_bytes = 0;  // ceil(width / 8)
-  uint32_t rows_at = 0;    // first row in `rows`
-};
+using Glyph = RasterGlyph;
 
-struct RasterFont {
-  bool loaded = false;
-  FntFont header;
-  Glyph by_code[256];
-};
-
-RasterFont current;
+constexpr RasterFont& current = machine.raster_font;
+// The current font's glyph rows, which mean nothing without it.
 uint8_t rows[kFntMaxGlyphBytes];
 
 // Draws one glyph's pixel rows first_row..last_row at (x, y).

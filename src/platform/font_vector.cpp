@@ -7,6 +7,7 @@
 #include "platform/font_code_table.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/machine.h"
 #include "platform/video.h"
 
 namespace {
@@ -18,22 +19,10 @@ struct PenPoint {
   bool draws = false;
 };
 
-struct Glyph {
-  int width = 0;  // scaled advance
-  uint32_t first_point = 0;
-  uint32_t point_count = 0;
-  // The cell-relative box holding every line the glyph draws.
-  int left = 0, top = 0, right = -1, bottom = -1;
-};
+using Glyph = VectorGlyph;
 
-struct VectorFont {
-  bool loaded = false;
-  FntFont header;
-  VectorMetrics metrics;
-  Glyph by_code[256];
-};
-
-VectorFont current;
+constexpr VectorFont& current = machine.vector_font;
+// The current font's pen positions, which mean nothing without it.
 PenPoint points[kFntMaxStrokeSteps];
 
 void take_into_box(Glyph& g, int x, int y) {

@@ -16,14 +16,7 @@
 
 #include "platform/fon_file.h"
 #include "platform/font_selection.h"
-
-// The current vector font's metrics at the size it is drawn at.
-struct VectorMetrics {
-  int ascent = 0;
-  int pixel_width = 0;  // 0 for proportional fonts
-  int pixel_height = 0;
-  int average_width = 0;
-};
+#include "platform/machine.h"
 
 // Makes the vector font in `fnt` (a resource that fnt_read_header accepted
 // into `header`, same bytes) the current one, at `scale`. The previous

@@ -9,28 +9,17 @@
 #include "platform/font_raster.h"
 #include "platform/font_selection.h"
 #include "platform/font_vector.h"
+#include "platform/machine.h"
 #include "platform/runtime.h"
 
 static_assert(kFonMalformed == kFontErrorFormat && kFonNoFonts == kFontErrorNoFonts);
 
 namespace {
 
-struct FontList {
-  int count = 0;
-  FntFont fonts[kFontListCapacity];  // in list order
-  int file_of[kFontListCapacity] = {};
-  // The registered files, in the order they came; fonts refer to them by
-  // index. Every file adds at least one font, so they cannot outnumber them.
-  int file_count = 0;
-  char files[kFontListCapacity][kFontPathCapacity] = {};
-  int current_file = -1;  // file of the current font
-  bool current_is_vector = false;
-};
-
-FontList list;
+constexpr FontList& list = machine.fonts;
 
 // Scratch for a whole file at registration and for one FONT resource when
-// set_font rereads it.
+// set_font rereads it: filled before every use, so outside the machine.
 uint8_t scratch[kFontFileMaxBytes];
 
 // Reads `length` bytes at `offset` of the file into scratch; the whole file
@@ -158,5 +147,3 @@ bool text_byte_widths(uint32_t* widths) {
   raster_font_byte_widths(widths);
   return true;
 }
-
-void fonts_reset() { unregister_fonts(); }

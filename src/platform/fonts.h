@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+#include "platform/machine.h"
+
 // Negative results of register_fonts (and of set_font, see there).
 constexpr int kFontErrorOpen = -1;       // the file cannot be opened or read
 constexpr int kFontErrorFormat = -2;     // not a font library, or damaged
@@ -24,13 +26,9 @@ constexpr int kFontErrorNoFonts = -3;    // a font library without fonts
 constexpr int kFontErrorListFull = -4;   // the font list has no room left
 constexpr int kFontNoMatch = -5;         // set_font: no font fits the options
 
-// Fonts the list holds at most. An issue has at most 16 font files, and the
-// largest real font libraries hold up to 8 sizes of a face.
-constexpr int kFontListCapacity = 16 * 8;
-
-// Longest file name register_fonts keeps (with its NUL); a longer name is
-// refused with kFontErrorOpen.
-constexpr int kFontPathCapacity = 4096;
+// The list holds at most kFontListCapacity fonts, and register_fonts keeps
+// names of up to kFontPathCapacity bytes with their NUL, refusing a longer
+// one with kFontErrorOpen (machine.h).
 
 // Largest .FON file register_fonts reads; a larger one is kFontErrorFormat.
 // Real font libraries are tens of kilobytes.
@@ -84,6 +82,3 @@ int text_width(const char* text);
 // when text_width of any text is the sum of its bytes' widths: true. false
 // when the font measures otherwise (widths untouched).
 bool text_byte_widths(uint32_t* widths);
-
-// Back to no fonts at all (tests).
-void fonts_reset();

@@ -13,8 +13,6 @@
 #include "platform/host.h"
 #include "platform/video.h"
 
-GraphicsState graphics;
-
 namespace {
 
 // Coordinates are 16-bit words, as the reader computes them.
@@ -32,13 +30,11 @@ void changed() {
 // Set pixels and rows report to the host in batches: a photo sets 64000
 // pixels, a page picture some 900 rows, and a window reads its clock for
 // each report.
-unsigned pixels_since_report = 0;
-
 void pixels_changed(unsigned count) {
   ++video.generation;
-  pixels_since_report += count;
-  if (pixels_since_report >= 1024) {
-    pixels_since_report = 0;
+  video.unreported_pixels += count;
+  if (video.unreported_pixels >= 1024) {
+    video.unreported_pixels = 0;
     host().video_changed();
   }
 }

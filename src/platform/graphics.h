@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/machine.h"
+
 // draw_rectangle controls.
 constexpr int kRectOutline = 2;
 constexpr int kRectFill = 3;
@@ -49,17 +51,8 @@ void put_row_runs(int x, int y, const uint8_t* source, const RowRun* runs, int r
 // the screen) and moves the origin to its top-left corner.
 void set_viewport(int x1, int y1, int x2, int y2);
 
-// The state the operations above keep, for the text code and for tests.
-struct GraphicsState {
-  int colour = 0;
-  int x = 0, y = 0;  // current position, viewport coordinates
-  // Viewport in screen coordinates: origin (left, top) and clip rectangle
-  // after clamping to the screen (may be empty: clip_x2 < clip_x1).
-  int left = 0, top = 0;
-  int clip_x1 = 0, clip_y1 = 0, clip_x2 = -1, clip_y2 = -1;
-};
-
-extern GraphicsState graphics;
+// The state the operations above keep is `graphics` (machine.h), which the
+// text code and tests read.
 
 // Whole screen viewport, position (0, 0), colour 0: what a mode switch leaves.
 void graphics_reset();

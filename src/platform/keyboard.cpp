@@ -1,25 +1,12 @@
 #include "platform/keyboard.h"
 
 #include "platform/host.h"
+#include "platform/machine.h"
 
 namespace {
 
-// The BIOS keeps 16 slots and one always stays free, so 15 keys fit.
-constexpr int kSlots = 16;
-
-struct KeyBuffer {
-  uint8_t ascii[kSlots] = {};
-  uint8_t scan[kSlots] = {};
-  int head = 0, tail = 0;   // read at head, write at tail
-  int pending_scan = -1;    // second code of an extended key half read
-  uint64_t consumed = 0;
-  bool read_waiting = false;  // inside getch, waiting for a key
-  KeyboardVector vector = bios_keyboard_handler;
-
-  bool empty() const { return head == tail; }
-};
-
-KeyBuffer keys;
+constexpr int kSlots = KeyBuffer::kSlots;
+constexpr KeyBuffer& keys = machine.keyboard;
 
 int pop_code() {
   if (keys.pending_scan >= 0) {
@@ -90,5 +77,3 @@ uint64_t keys_waiting() {
   return static_cast<uint64_t>((keys.tail - keys.head + kSlots) % kSlots) +
          (keys.pending_scan >= 0 ? 1 : 0);
 }
-
-void keyboard_reset() { keys = KeyBuffer{}; }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/machine.h"
+
 // Bits of the BIOS shift state.
 constexpr uint8_t kShiftRight = 0x01;
 constexpr uint8_t kShiftLeft = 0x02;
@@ -20,8 +22,6 @@ struct KeyEvent {
   uint8_t ascii = 0;        // character the press produces, 0 for an extended key
   uint8_t key_scan = 0;     // scan code that follows a 0 for an extended key
 };
-
-using KeyboardVector = void (*)(const KeyEvent&);
 
 KeyboardVector get_keyboard_vector();
 void set_keyboard_vector(KeyboardVector handler);
@@ -50,6 +50,3 @@ bool key_read_waiting();
 // many are waiting (a half-read extended key included).
 uint64_t keys_consumed();
 uint64_t keys_waiting();
-
-// Empty buffer, default vector (tests).
-void keyboard_reset();

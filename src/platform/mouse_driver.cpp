@@ -6,8 +6,6 @@
 
 #include "platform/video.h"
 
-MouseDriverState mouse_driver;
-
 namespace {
 
 // The driver's own cursor until the reader sets one: a plain arrow with its
@@ -19,14 +17,10 @@ constexpr uint16_t kDefaultCursorMask[16] = {
     0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
     0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
 
-// Button changes not yet reported, each with where it happened.
-struct ButtonChange {
-  int buttons, x, y;
-  uint64_t sequence;
-};
-constexpr int kQueueSize = 64;
-ButtonChange queue[kQueueSize];
-int queue_head = 0, queue_count = 0;
+constexpr int kQueueSize = MouseDriverState::kQueueSize;
+constexpr auto& queue = mouse_driver.queue;
+constexpr int& queue_head = mouse_driver.queue_head;
+constexpr int& queue_count = mouse_driver.queue_count;
 
 void clamp_position() {
   mouse_driver.x = std::clamp(mouse_driver.x, mouse_driver.min_x, mouse_driver.max_x);
@@ -122,10 +116,4 @@ void mouse_driver_buttons(int buttons) {
   queue[(queue_head + queue_count) % kQueueSize] = {buttons, mouse_driver.x, mouse_driver.y,
                                                     sequence};
   ++queue_count;
-}
-
-void mouse_driver_reset() {
-  mouse_driver = MouseDriverState{};
-  queue_head = queue_count = 0;
-  mouse_driver_defaults();
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/machine.h"
+
 struct MouseRegisters {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
   const uint16_t* es_dx = nullptr;  // the 64-byte cursor masks for function 9
@@ -24,22 +26,7 @@ constexpr uint16_t kMouseShape = 9;
 // the function number (so a reset does not answer FFFFh).
 void mouse_interrupt(MouseRegisters& regs);
 
-// The driver's state, owned here.
-struct MouseDriverState {
-  bool installed = false;
-  bool visible = false;  // cursor shown by the driver
-  int x = 0, y = 0;      // pointer position, pixels of the current mode
-  int buttons = 0;       // bit 0 left, bit 1 right, bit 2 middle
-  int min_x = 0, max_x = 639, min_y = 0, max_y = 479;
-  uint16_t screen_mask[16] = {};
-  uint16_t cursor_mask[16] = {};
-  int hot_x = 0, hot_y = 0;
-  uint64_t reads = 0;          // function 3 calls so far
-  uint64_t events_posted = 0;  // pointer events fed in by the host
-  uint64_t events_seen = 0;    // of those, how many a read has reported
-};
-
-extern MouseDriverState mouse_driver;
+// The driver's state is `mouse_driver` (machine.h).
 
 // Host side. Positions are pixels of the current mode; they are clamped to
 // the driver's ranges. A button change is queued with its position, so each
@@ -50,6 +37,3 @@ void mouse_driver_buttons(int buttons);
 
 // Ranges and cursor as a driver reset leaves them for the current mode.
 void mouse_driver_defaults();
-
-// No driver, empty queue (tests).
-void mouse_driver_reset();

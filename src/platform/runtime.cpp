@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/machine.h"
 #include "platform/runtime_system.h"
 
 namespace {
@@ -30,20 +31,17 @@ class NoHost final : public Host {
 NoHost no_host;
 Host* current_host = &no_host;
 
-constexpr int kMaxExitRoutines = 32;
-void (*exit_routines[kMaxExitRoutines])() = {};
-int exit_routine_count = 0;
-bool exiting = false;
+constexpr RuntimeState& runtime = machine.runtime;
+constexpr int kMaxExitRoutines = RuntimeState::kMaxExitRoutines;
 
 void end_process(int status) { std::exit(status); }
 ExitTerminator terminator = end_process;
 
-// The tail of what the run printed, for a window's failure box.
-constexpr size_t kRecentCapacity = 4096;
-char recent[kRecentCapacity];
-size_t recent_length = 0;
+constexpr size_t kRecentCapacity = RuntimeState::kRecentCapacity;
 
 void remember_output(const char* text, size_t length) {
+  char* const recent = runtime.recent;
+  size_t& recent_length = runtime.recent_length;
   if (length >= kRecentCapacity) {
     text += length - (kRecentCapacity - 1);
     length = kRecentCapacity - 1;
@@ -63,19 +61,19 @@ Host& host() { return *current_host; }
 void set_host(Host* h) { current_host = h ? h : &no_host; }
 
 bool register_exit_routine(void (*routine)()) {
-  if (exit_routine_count == kMaxExitRoutines) return false;
-  exit_routines[exit_routine_count++] = routine;
+  if (runtime.exit_routine_count == kMaxExitRoutines) return false;
+  runtime.exit_routines[runtime.exit_routine_count++] = routine;
   return true;
 }
 
 void exit_program(int status) {
-  if (!exiting) {
-    exiting = true;
-    while (exit_routine_count > 0) exit_routines[--exit_routine_count]();
+  if (!runtime.exiting) {
+    runtime.exiting = true;
+    while (runtime.exit_routine_count > 0) runtime.exit_routines[--runtime.exit_routine_count]();
     delete_temp_files();
     std::fflush(stdout);
     host().shutdown(status, console_recent_output().c_str());
-    exiting = false;
+    runtime.exiting = false;
   }
   terminator(status);
   std::_Exit(status);  // a terminator must not return
@@ -117,11 +115,9 @@ void console_print(const char* format, ...) {
   remember_output(buffer, n);
 }
 
-std::string console_recent_output() { return std::string(recent, recent_length); }
+std::string console_recent_output() { return std::string(runtime.recent, runtime.recent_length); }
 
 void runtime_reset() {
   delete_temp_files();
-  exit_routine_count = 0;
-  exiting = false;
-  recent_length = 0;
+  runtime = {};
 }

@@ -83,6 +83,15 @@ bool delete_file(const char* name);
 // out of the run leaves a temporary file behind because it was in use.
 std::FILE* open_file(const char* path, const char* mode);
 
+// The whole of a small file of the user's, such as an input script or a
+// setting: only a regular file, and only when it holds at most `limit`
+// bytes. A FIFO, a device, a folder or a file that is too large is refused
+// at once, never waited on and never read without end. False with the
+// reason in `why` ("a FIFO, not a regular file", the system's words for a
+// file that cannot be opened); `missing` tells that there is no such file.
+bool read_small_file(const char* path, size_t limit, std::string* text, std::string* why,
+                     bool* missing = nullptr);
+
 // Files read at stated positions, such as the program file: a descriptor
 // opened read-only (-1 when the file cannot be opened), which programs the
 // run might start never inherit.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/runtime.h"
@@ -53,10 +54,43 @@ const char* system_temp_folder() {
   return dir && *dir ? dir : "/tmp";
 }
 
+// Signals whose default action ends the process, other than the faults
+// (which leave the process no safe way on) and SIGINT, which the reader
+// handles itself.
+constexpr int kTerminatingSignals[] = {
+    SIGHUP, SIGQUIT, SIGTERM, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGXCPU, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+// The terminating signals held while a temporary file or folder is made
+// and recorded, so that no moment leaves one that the handler cannot see.
+class HeldTerminatingSignals {
+ public:
+  HeldTerminatingSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : kTerminatingSignals) sigaddset(&held, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&held, sig);
+    sigprocmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~HeldTerminatingSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  HeldTerminatingSignals(const HeldTerminatingSignals&) = delete;
+  HeldTerminatingSignals& operator=(const HeldTerminatingSignals&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 // A run holds its folder open with a shared lock; a start-up that can take
 // the folder's exclusive lock knows that no run holds it any more. A folder
 // that such a start-up removed between mkdtemp and the lock is made again.
 TempFileMade make_temp_folder() {
+  const HeldTerminatingSignals held;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int length = std::snprintf(temp_folder, sizeof temp_folder, "%s/%sXXXXXX",
                                      system_temp_folder(), kTempFolderPrefix);
@@ -70,8 +104,8 @@ TempFileMade make_temp_folder() {
       return TempFileMade::kMade;
     }
     if (fd >= 0) close(fd);
-    temp_folder_made = 0;
     rmdir(temp_folder);
+    temp_folder_made = 0;
   }
   return TempFileMade::kNotCreated;
 }
@@ -119,19 +153,6 @@ extern "C" void on_termination_signal(int sig) {
   raise(sig);
 }
 
-// Signals whose default action ends the process, other than the faults
-// (which leave the process no safe way on) and SIGINT, which the reader
-// handles itself.
-constexpr int kTerminatingSignals[] = {
-    SIGHUP, SIGQUIT, SIGTERM, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2, SIGXCPU, SIGIO,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
-
 void catch_unless_ignored(int sig) {
   struct sigaction old = {};
   if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
@@ -167,12 +188,16 @@ TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
     remove_temp_folder_if_unused();
     return TempFileMade::kNoName;
   }
-  const int fd = mkostemp(temp_names[slot], O_CLOEXEC);  // creates it with mode 0600
+  int fd = -1;
+  {
+    const HeldTerminatingSignals held;
+    fd = mkostemp(temp_names[slot], O_CLOEXEC);  // creates it with mode 0600
+    if (fd >= 0) temp_in_use[slot] = 1;
+  }
   if (fd < 0) {
     remove_temp_folder_if_unused();
     return TempFileMade::kNotCreated;
   }
-  temp_in_use[slot] = 1;
   FILE* stream = fdopen(fd, "wb");
   if (!stream) {
     close(fd);
@@ -216,6 +241,44 @@ std::string running_executable_name() {
 }
 
 std::FILE* open_file(const char* path, const char* mode) { return std::fopen(path, mode); }
+
+bool read_small_file(const char* path, size_t limit, std::string* text, std::string* why, bool* missing) {
+  text->clear();
+  if (missing) *missing = false;
+  // O_NONBLOCK: opening a FIFO must not wait for a writer before it can be
+  // refused.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (missing) *missing = errno == ENOENT;
+    *why = std::strerror(errno);
+    return false;
+  }
+  auto refuse = [&](const std::string& reason) {
+    *why = reason;
+    text->clear();
+    close(fd);
+    return false;
+  };
+  struct stat st = {};
+  if (fstat(fd, &st) != 0) return refuse(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return refuse("a folder, not a file");
+  if (S_ISFIFO(st.st_mode)) return refuse("a FIFO, not a regular file");
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return refuse("a device, not a regular file");
+  if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
+  const std::string too_large = "larger than " + std::to_string(limit) + " bytes";
+  if (static_cast<uint64_t>(st.st_size) > limit) return refuse(too_large);
+  char block[4096];
+  for (;;) {
+    const ssize_t got = read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return refuse(std::strerror(errno));
+    if (got == 0) break;
+    if (text->size() + static_cast<size_t>(got) > limit) return refuse(too_large);  // it grew
+    text->append(block, static_cast<size_t>(got));
+  }
+  close(fd);
+  return true;
+}
 
 int open_read_descriptor(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
 

@@ -170,6 +170,47 @@ std::FILE* open_file(const char* path, const char* mode) {
   return file == INVALID_HANDLE_VALUE ? nullptr : stream_of_handle(file, parsed.flags, mode);
 }
 
+bool read_small_file(const char* path, size_t limit, std::string* text, std::string* why, bool* missing) {
+  text->clear();
+  if (missing) *missing = false;
+  const std::wstring wide = path ? system_path(path) : std::wstring();
+  HANDLE file = wide.empty() ? INVALID_HANDLE_VALUE
+                             : CreateFileW(wide.c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (missing) *missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    const DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
+    *why = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+               ? "a folder, not a file"
+               : "cannot be opened (error " + std::to_string(error) + ")";
+    return false;
+  }
+  auto refuse = [&](const std::string& reason) {
+    *why = reason;
+    text->clear();
+    CloseHandle(file);
+    return false;
+  };
+  if (GetFileType(file) != FILE_TYPE_DISK) return refuse("not a regular file");
+  const std::string too_large = "larger than " + std::to_string(limit) + " bytes";
+  LARGE_INTEGER size = {};
+  if (!GetFileSizeEx(file, &size)) return refuse("cannot be read (error " + std::to_string(GetLastError()) + ")");
+  if (static_cast<uint64_t>(size.QuadPart) > limit) return refuse(too_large);
+  char block[4096];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, block, sizeof block, &got, nullptr))
+      return refuse("cannot be read (error " + std::to_string(GetLastError()) + ")");
+    if (got == 0) break;
+    if (text->size() + got > limit) return refuse(too_large);  // it grew
+    text->append(block, got);
+  }
+  CloseHandle(file);
+  return true;
+}
+
 int open_read_descriptor(const char* path) {
   HANDLE file = CreateFileW(system_path(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

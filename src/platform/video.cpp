@@ -4,8 +4,6 @@
 
 #include "platform/host.h"
 
-VideoState video;
-
 namespace {
 
 // The standard VGA default set, 6-bit values: the 16 EGA colours, a grey
@@ -79,12 +77,4 @@ int video_colour_count() {
     case kMode320x200: return 256;
     default: return 0;
   }
-}
-
-void video_reset() {
-  video.mode = kModeStartup;
-  video.width = video.height = 0;
-  std::memset(video.pixels, 0, sizeof video.pixels);
-  std::memcpy(video.registers, kDefaultRegisters.rgb, sizeof video.registers);
-  ++video.generation;
 }

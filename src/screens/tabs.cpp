@@ -1,14 +1,17 @@
 // The tab shapes and the photo strip, built from the glyphs and rectangles.
 #include "screens/glyphs.h"
 
+#include <cstring>
+
 #include "devices/mouse.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 
 namespace {
 
-// Written in place: the letter after "Alt-" is that of the item button.
-char photo_label[] = "Alt-A=Photo";
+// The photo strip's label; the letter after "Alt-" is that of the item
+// button.
+constexpr char kPhotoLabel[] = "Alt-A=Photo";
 constexpr int kPhotoLabelLetter = 4;
 
 constexpr int kBottomBarTop = 463;
@@ -49,8 +52,10 @@ int16_t draw_photo_button(int16_t x, int16_t y, int16_t w, int16_t h, int16_t in
   draw_rectangle(kRectFill, 1, h - 13, w - 1, h - 1);
   set_color(0);
   move_to(3, h - 12);
-  photo_label[kPhotoLabelLetter] = static_cast<char>('A' + index);
-  out_text(photo_label);
+  char label[sizeof kPhotoLabel];
+  std::memcpy(label, kPhotoLabel, sizeof label);
+  label[kPhotoLabelLetter] = static_cast<char>('A' + index);
+  out_text(label);
   show_cursor();
   return 1;
 }

@@ -33,7 +33,8 @@ struct MeasureLayout {
   void draw(const char*) {}
 };
 
-// Where runs of characters end in the block being indexed.
+// Where runs of characters end in the block being indexed: scratch that
+// set_byte_widths marks empty for every text, so outside text_state.
 RunIndex run_index;
 
 void write_page_start(FILE* spill, int64_t position) {

@@ -1,5 +1,7 @@
 #include "text/text_box.h"
 
+#include <cstring>
+
 #include "container/issue_data.h"
 #include "devices/mouse.h"
 #include "platform/fonts.h"
@@ -8,11 +10,11 @@
 #include "text/text_object.h"
 #include "text/word_flow.h"
 
-char more_strip_text[] = "ALT-A=More";
-
 namespace {
 
-constexpr int kStripLetter = 4;  // the "A" after "ALT-"
+// The more strip's label; the letter after "ALT-" is that of the item button.
+constexpr char kStripText[] = "ALT-A=More";
+constexpr int kStripLetter = 4;
 constexpr const char* kStripFont = "t'helv' b h11";
 
 // Lines go down by the pitch of the current font, and each line is drawn
@@ -173,8 +175,10 @@ void TextBox::draw_more_strip(int16_t letter_index) {
   set_color(0);
   move_to(3, height_ - 12);
   set_font(kStripFont);
-  more_strip_text[kStripLetter] = static_cast<char>('A' + letter_index);
-  out_text(more_strip_text);
+  char text[sizeof kStripText];
+  std::memcpy(text, kStripText, sizeof text);
+  text[kStripLetter] = static_cast<char>('A' + letter_index);
+  out_text(text);
 }
 
 }  // namespace
@@ -184,5 +188,3 @@ int16_t draw_text_box(uint32_t offset, uint32_t size, int16_t default_line_heigh
   TextBox box(x, y, width, height, default_line_height);
   return box.draw(offset, size, letter_index);
 }
-
-void text_box_reset() { more_strip_text[kStripLetter] = 'A'; }

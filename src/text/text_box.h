@@ -14,9 +14,3 @@
 // strip naming Alt and the letter "A" + letter_index.
 int16_t draw_text_box(uint32_t offset, uint32_t size, int16_t default_line_height, int16_t x,
                       int16_t y, int16_t width, int16_t height, int16_t letter_index);
-
-// The more strip's text; its letter stays as the last strip set it.
-extern char more_strip_text[];
-
-// The strip's letter back to "A" (tests).
-void text_box_reset();

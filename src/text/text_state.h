@@ -1,5 +1,7 @@
-// What paginating a text leaves for the text reader's pages, in one record.
-// `text_state = {}` is the state at program start.
+// The text layer's state, in one record: what paginating a text leaves for
+// the text reader's pages. `text_state = {}` is the state at program start.
+// (The paginator's run index beside it is scratch, rebuilt for every block
+// of text it reads.)
 #pragma once
 
 #include <cstdint>

@@ -124,50 +124,83 @@ TEST_F(HostileInputTest, AFolderOrAFifoWhereAFileBelongs) {
 }
 
 // A PNG whose data chunk claims 3.9 GB: the decoder gives up without a
-// reason, which once made quire-bind crash. (In a process of its own, since
-// the decoder's reason is left over from any earlier failure.)
+// reason, which once made quire-bind crash; one cut after its header made
+// the decoder name a chunk of no letters ("cannot read the picture ()").
+// (In a process of its own, since the decoder's reason is left over from
+// any earlier failure.)
 TEST_F(HostileInputTest, APictureTheDecoderGivesNoReasonFor) {
   convert::save_png(convert::RgbImage(20, 10), folder_.path("p.png"));
-  std::vector<uint8_t> png = bytes_of(folder_.path("p.png"));
-  png.at(33) = 0xEC;  // the high byte of the length of the chunk after IHDR
-  folder_.write("p.png", std::string(png.begin(), png.end()));
+  const std::vector<uint8_t> whole = bytes_of(folder_.path("p.png"));
+  std::vector<uint8_t> huge = whole;
+  huge.at(33) = 0xEC;  // the high byte of the length of the chunk after IHDR
+  const struct {
+    std::vector<uint8_t> png;
+    const char* why;
+  } cases[] = {
+      {huge, "damaged picture"},
+      {std::vector<uint8_t>(whole.begin(), whole.begin() + 33), "the PNG is cut short"},
+      {std::vector<uint8_t>(whole.begin(), whole.begin() + 40), "the PNG is cut short"},
+  };
   folder_.write("issue.toml", "[[sections]]\nlabel = \"0\"\n[[sections.pages]]\n"
                               "items = [{ kind = \"image\", file = \"p.png\", x = 0, y = 0, width = 22, height = 11 }]\n");
-  const ProcessResult r = build_to(folder_.path("out"));
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("items[0].file: p.png: cannot read the picture (damaged picture)"), std::string::npos) << r.err;
+  for (const auto& c : cases) {
+    folder_.write("p.png", std::string(c.png.begin(), c.png.end()));
+    const ProcessResult r = build_to(folder_.path("out"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(std::string("items[0].file: p.png: cannot read the picture (") + c.why + ")"),
+              std::string::npos)
+        << r.err;
+  }
 }
 
-TEST_F(HostileInputTest, UnbindFillsOnlyANewOrEmptyFolderAndUndoesAFailure) {
+// unbind and render fill only a new or an empty folder, and never through a
+// link: a link planted in the folder (to a file outside it that a write
+// would replace) makes it a folder that is not empty.
+TEST_F(HostileInputTest, UnbindAndRenderFillOnlyANewOrEmptyFolderAndUndoAFailure) {
   const std::string bound = folder_.bind_or_fail(kSampleManifest, "bound");
-  // A folder with files in it is left as it is.
-  folder_.write("used/stale.gif", "stale");
-  ProcessResult r = bind_tool({"unbind", bound, "-o", folder_.path("used")});
+  folder_.write("outside.txt", "outside");
+  for (const std::string command : {"unbind", "render"}) {
+    SCOPED_TRACE(command);
+    const std::string used = folder_.path(command + "-used"), planted = folder_.path(command + "-planted");
+    // A folder with files in it is left as it is.
+    folder_.write(command + "-used/stale.gif", "stale");
+    fs::create_directory(planted);
+    fs::create_symlink(folder_.path("outside.txt"), planted + "/index.html");
+    for (const std::string& dir : {used, planted}) {
+      const ProcessResult r = bind_tool({command, bound, "-o", dir});
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "quire-bind: will not write into '" + dir +
+                           "': the folder is not empty (its files would mix with the new ones)\n");
+    }
+    EXPECT_EQ(names_in(used), std::vector<std::string>{"stale.gif"});
+    EXPECT_EQ(names_in(planted), std::vector<std::string>{"index.html"});
+    EXPECT_EQ(bytes_of(folder_.path("outside.txt")), std::vector<uint8_t>({'o', 'u', 't', 's', 'i', 'd', 'e'}));
+    // Nor is a link to a folder followed.
+    const std::string elsewhere = folder_.path(command + "-elsewhere"), link = folder_.path(command + "-link");
+    fs::create_directory(elsewhere);
+    fs::create_directory_symlink(elsewhere, link);
+    ProcessResult r = bind_tool({command, bound, "-o", link});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("it exists and is not a folder"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    // An empty folder is taken.
+    const std::string empty = folder_.path(command + "-empty");
+    fs::create_directory(empty);
+    r = bind_tool({command, bound, "-o", empty});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(empty + (command == "unbind" ? "/issue.toml" : "/index.html")));
+  }
+  // A file-size limit that the copy of the sender's program runs into,
+  // after the objects are written: all of it goes again, the folder made
+  // for it included.
+  const ProcessResult r = run_process({"/usr/bin/prlimit", "--fsize=200000", quire_bind_path(), "unbind", bound,
+                                       "-o", folder_.path("limited/parts")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "quire-bind: will not write into '" + folder_.path("used") +
-                       "': the folder is not empty (its files would mix with the parts)\n");
-  EXPECT_EQ(names_in(folder_.path("used")), std::vector<std::string>{"stale.gif"});
-  // Nor is a link to a folder followed.
-  fs::create_directory(folder_.path("elsewhere"));
-  fs::create_directory_symlink(folder_.path("elsewhere"), folder_.path("link"));
-  r = bind_tool({"unbind", bound, "-o", folder_.path("link")});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("it exists and is not a folder"), std::string::npos) << r.err;
-  EXPECT_TRUE(fs::is_empty(folder_.path("elsewhere")));
-  // An empty folder is taken.
-  fs::create_directory(folder_.path("empty"));
-  r = bind_tool({"unbind", bound, "-o", folder_.path("empty")});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(fs::exists(folder_.path("empty/issue.toml")));
-  // A file-size limit that the reader's copy runs into, after the objects
-  // are written: all of it goes again, folders included.
-  r = run_process({"/usr/bin/prlimit", "--fsize=200000", quire_bind_path(), "unbind", bound, "-o",
-                   folder_.path("limited/parts")});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("quire-bind: cannot write '" + folder_.path("limited/parts") + "/reader': File too large"),
+  EXPECT_NE(r.err.find("quire-bind: cannot write '" + folder_.path("limited/parts") +
+                       "/original-program.bin': File too large"),
             std::string::npos)
       << r.err;
-  EXPECT_TRUE(fs::is_empty(folder_.path("limited")));
+  EXPECT_FALSE(fs::exists(folder_.path("limited")));
 }
 
 TEST_F(HostileInputTest, OnlyAnUnboundReaderIsBoundOnto) {
@@ -215,22 +248,25 @@ TEST_F(HostileInputTest, AStrippedIssueIsNamedSo) {
   EXPECT_EQ(run.out.find("stripped"), std::string::npos) << run.out;
 }
 
-// A start-up picture of no bytes: render paints what it can and says so.
-TEST_F(HostileInputTest, RenderTakesAStartUpPictureOfNoBytes) {
+// A start-up picture of no bytes is a damaged issue, refused as quire-open
+// refuses it.
+TEST_F(HostileInputTest, RenderRefusesADamagedIssue) {
   const std::string bound = folder_.bind_or_fail(kSampleManifest, "bound");
   BoundReaderFile file(bound);
   file.put_header_dword(720, 0);  // start-up picture 0's size
   file.save();
   const ProcessResult r = bind_tool({"render", bound, "-o", folder_.path("shots")});
-  EXPECT_NE(r.err.find("note: startup-0: not a GIF picture"), std::string::npos) << r.err;
-  EXPECT_TRUE(fs::exists(folder_.path("shots/s0-A.png")));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "quire-bind: " + bound +
+                       ": a damaged issue: start-up picture 0: not a GIF picture (no GIF87a or GIF89a signature)\n");
+  EXPECT_FALSE(fs::exists(folder_.path("shots")));
 }
 
 // render gives a reader that does not finish its script SIGTERM, so that it
 // cleans up, and SIGKILL only when it will not go; its temporary files are
-// in a folder of render's own, removed afterwards. The "reader" here is a
-// bound issue whose first bytes are a shell script that makes a temporary
-// file and waits, as a hung reader would.
+// in a folder of render's own, removed afterwards. The "reader" here
+// (--reader) is an unbound reader whose first bytes are a shell script that
+// makes a temporary file and waits, as a hung reader would.
 TEST_F(HostileInputTest, RenderEndsAHungReaderGentlyAndLeavesNothing) {
   const std::string bound = folder_.bind_or_fail(kSampleManifest, "bound");
   fs::create_directory(folder_.path("tmp"));
@@ -243,19 +279,22 @@ TEST_F(HostileInputTest, RenderEndsAHungReaderGentlyAndLeavesNothing) {
       {"ignores SIGTERM", "", false},
   };
   for (const Case& c : cases) {
-    folder_.copy(bound, "hung");
+    folder_.copy(quire_path(), "hung");
     const std::string script = std::string("#!/bin/sh\ntrap '") + c.on_term +
                                "' TERM\necho font > \"$TMPDIR/font\"\nwhile :; do sleep 0.05; done\n";
     {
       std::fstream f(folder_.path("hung"), std::ios::in | std::ios::out | std::ios::binary);
       f.write(script.data(), static_cast<std::streamsize>(script.size()));
     }
-    const ProcessResult r = bind_tool({"render", folder_.path("hung"), "-o", folder_.path("shots"), "--time-limit", "1"},
+    const ProcessResult r = bind_tool({"render", bound, "-o", folder_.path("shots"), "--reader",
+                                       folder_.path("hung"), "--time-limit", "1"},
                                       {{"TMPDIR", folder_.path("tmp")}, {"MARK", folder_.path("mark")}});
     EXPECT_EQ(r.status, 1) << c.name;
     EXPECT_NE(r.err.find("did not finish its script within 1 s"), std::string::npos) << c.name << ": " << r.err;
     EXPECT_EQ(fs::exists(folder_.path("mark")), c.marked) << c.name;
     EXPECT_TRUE(fs::is_empty(folder_.path("tmp"))) << c.name << ": render's private folder is gone";
+    for (const std::string& name : names_in(folder_.path()))
+      EXPECT_NE(name.rfind("shots", 0), 0u) << c.name << ": " << name << " is left of a failed render";
     fs::remove(folder_.path("mark"));
   }
 }

@@ -56,8 +56,10 @@ TEST_F(PreviewTest, ShowsTheIssueAsBuiltAndLeavesNothing) {
   EXPECT_EQ(folder_.snapshot("window-1.png").pixels, folder_.snapshot("headless-1.png").pixels);
 }
 
-// quire-bind ended from outside while the reader waits for its reader:
-// the reader is ended too, cleans up, and so does quire-bind.
+// quire-bind ended from outside while the reader waits for its reader, or
+// Ctrl-C in the terminal (SIGINT to the whole process group, which the
+// reader ignores): the reader is ended with SIGTERM and cleans up, and
+// quire-bind removes its own folder and then ends by the same signal.
 TEST_F(PreviewTest, EndingQuireBindEndsTheReaderAndLeavesNothing) {
   std::vector<std::string> env_text;
   for (char** e = environ; *e; ++e)
@@ -70,26 +72,34 @@ TEST_F(PreviewTest, EndingQuireBindEndsTheReaderAndLeavesNothing) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+  // A process group of its own, as a shell gives a job.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), envp.data()), 0);
 
-  // Running: the preview's folder and the reader's own fonts are there.
-  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (left_in_tmp().size() < 2 && std::chrono::steady_clock::now() < patience)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_GE(left_in_tmp().size(), 2u) << "the reader did not start";
-  kill(pid, SIGTERM);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > patience + std::chrono::seconds(20)) {
-      ADD_FAILURE() << "quire-bind did not end";
-      kill(pid, SIGKILL);
+    // Running: the preview's folder and the reader's own fonts are there.
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (left_in_tmp().size() < 2 && std::chrono::steady_clock::now() < patience)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(left_in_tmp().size(), 2u) << "the reader did not start";
+    if (sig == SIGINT) kill(-pid, sig);
+    else kill(pid, sig);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > patience + std::chrono::seconds(20)) {
+        ADD_FAILURE() << "quire-bind did not end on signal " << sig;
+        kill(-pid, SIGKILL);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "quire-bind ends by signal " << sig;
+    EXPECT_TRUE(left_in_tmp().empty()) << sig << ": " << testing::PrintToString(left_in_tmp());
   }
-  EXPECT_TRUE(WIFEXITED(status)) << "quire-bind ends by itself, after its reader";
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_TRUE(left_in_tmp().empty()) << testing::PrintToString(left_in_tmp());
+  posix_spawnattr_destroy(&attributes);
 }
 
 }  // namespace

@@ -129,7 +129,8 @@ TEST_F(TargetToolTest, AReaderOfTheOtherSystemIsRefused) {
 // damaged issue is not carried over.
 TEST_F(TargetToolTest, RebindKeepsTheIssueAndRefusesADamagedOne) {
   const std::string bound = folder_.bind_or_fail(kSampleManifest);
-  ProcessResult r = bind_tool({"rebind", bound, "-o", folder_.path("again"), "--target", "linux"});
+  ProcessResult r =
+      bind_tool({"rebind", bound, "-o", folder_.path("again"), "--target", "linux", "--reader", quire_path()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(file_bytes(folder_.path("again")) == file_bytes(bound));
 

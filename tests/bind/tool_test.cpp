@@ -41,11 +41,14 @@ TEST_F(ToolTest, BuildThenInspectIsSound) {
   }
 }
 
-TEST_F(ToolTest, TheDefaultReaderIsTheQuireBesideTheTool) {
+// In a build folder, the stripped reader: the symbols of quire beside the
+// tool would only make every issue larger.
+TEST_F(ToolTest, TheDefaultReaderIsTheStrippedReaderOfTheBuild) {
   folder_.write("issue.toml", kSampleManifest);
   const ProcessResult r = bind_tool({"build", folder_.path("issue.toml"), "-o", folder_.path("x")});
   EXPECT_EQ(r.status, 0) << r.err;
-  const std::vector<uint8_t> reader = bytes_of(quire_path()), bound = bytes_of(folder_.path("x"));
+  const std::vector<uint8_t> reader = bytes_of(stripped_quire_path()), bound = bytes_of(folder_.path("x"));
+  EXPECT_LT(reader.size(), bytes_of(quire_path()).size());
   ASSERT_GT(bound.size(), reader.size());
   BoundReaderFile file(folder_.path("x"));
   EXPECT_LT(file.stamp_at(), reader.size());
@@ -215,23 +218,39 @@ TEST_F(ToolTest, InspectFindsEachProblem) {
   }
 }
 
+// The program the issue was bound onto is kept as data only, and the
+// manifest binds onto the reader here; with that program named as the
+// reader, build gives the file back byte for byte.
 TEST_F(ToolTest, UnbindGivesBackWhatBuildsTheSameBytes) {
   const std::string bound = folder_.bind_or_fail(kSampleManifest);
   ProcessResult r = bind_tool({"unbind", bound, "-o", folder_.path("parts")});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  for (const char* name : {"issue.toml", "reader", "fonts/slot-00.fon", "pictures/startup-00.gif",
+  const std::string program = folder_.path("parts/original-program.bin");
+  EXPECT_EQ(r.err, "quire-bind: note: " + program + " is the program the issue was bound onto, kept as data only; " +
+                       folder_.path("parts") + "/issue.toml binds the issue onto the reader here\n" +
+                       "quire-bind: note: built with --reader " + program + " it gives " + bound +
+                       " back byte for byte\n");
+  for (const char* name : {"issue.toml", "original-program.bin", "fonts/slot-00.fon", "pictures/startup-00.gif",
                            "pictures/farewell-00.gif", "section-0/item-00.gif",
                            "section-0/page-A/item-00.gif", "section-0/page-A/item-01.qtext",
                            "section-1/page-A/item-00.gif"})
     EXPECT_TRUE(std::filesystem::exists(folder_.path("parts/") + name)) << name;
-  EXPECT_EQ(bytes_of(folder_.path("parts/reader")), bytes_of(quire_path()));
+  EXPECT_EQ(bytes_of(program), bytes_of(quire_path()));
+  using std::filesystem::perms;
+  EXPECT_EQ(std::filesystem::status(program).permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec),
+            perms::none);
   EXPECT_EQ(bytes_of(folder_.path("parts/fonts/slot-00.fon")), bytes_of(folder_.path("f.fon")));
+  const std::vector<uint8_t> manifest = bytes_of(folder_.path("parts/issue.toml"));
+  EXPECT_EQ(std::string(manifest.begin(), manifest.end()).find("reader"), std::string::npos);
 
-  // The manifest names its reader, so no --reader is needed.
-  r = bind_tool({"build", folder_.path("parts/issue.toml"), "-o", folder_.path("again")});
+  r = bind_tool({"build", folder_.path("parts/issue.toml"), "-o", folder_.path("again"), "--reader", program});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(bytes_of(folder_.path("again")), bytes_of(bound));
+  // Without it, the issue goes onto the reader here.
+  r = bind_tool({"build", folder_.path("parts/issue.toml"), "-o", folder_.path("here")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  BoundReaderFile here(folder_.path("here"));
+  EXPECT_EQ(here.size(), bytes_of(bound).size() - bytes_of(quire_path()).size() + bytes_of(stripped_quire_path()).size());
 }
 
 TEST_F(ToolTest, UnbindRefusesObjectsOutsideTheFile) {

@@ -98,11 +98,13 @@ TEST(Demo, EveryScreenIsReachedAndDrawn) {
     }
 }
 
+// The demo is bound onto the reader quire-bind binds onto by default, so its
+// manifest unbound builds it again byte for byte.
 TEST(Demo, UnbindAndBuildGiveTheSameBytes) {
   E2eFolder folder;
   ProcessResult r = run_process({quire_bind_path(), "unbind", QUIRE_DEMO, "-o", folder.path("parts")});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
   r = run_process({quire_bind_path(), "build", folder.path("parts/issue.toml"), "-o", folder.path("again")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "") << "a picture converted by quire-bind should pass its own checks";

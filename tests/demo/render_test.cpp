@@ -2,6 +2,8 @@
 // says about pages nothing reaches and about the reader's messages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "convert/image.h"
 #include "demo/screens_table.h"
 #include "support/e2e.h"
@@ -38,8 +40,10 @@ class RenderTest : public ::testing::Test {
     folder_.write("long.txt", long_text + "\n");
   }
 
+  // Into a new shots folder each time: render fills only a new or empty one.
   ProcessResult render(const std::string& manifest) {
     folder_.bind_or_fail(manifest);
+    std::filesystem::remove_all(folder_.path("shots"));
     return run_process({quire_bind_path(), "render", folder_.path("issue"), "-o", folder_.path("shots")});
   }
 

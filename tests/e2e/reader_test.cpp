@@ -2,6 +2,7 @@
 // prints, how it ends, and what its screen shows.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -60,6 +61,34 @@ TEST_F(ReaderTest, ArgumentsGetTheUsageTextBeforeAnythingIsLoaded) {
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(r.out, kNotice + "Usage:\n  just run the dang thing. No arguments.\n");
     }
+  }
+}
+
+// The input script is a regular file read whole: a FIFO, a link to a device
+// and a folder named by mistake are refused at once, with the reason, before
+// anything else (they once waited for ever, read without end, or played as
+// an empty script).
+TEST_F(ReaderTest, AScriptThatIsNoFileIsRefusedAtOnce) {
+  namespace fs = std::filesystem;
+  const std::string bound = folder_.bind_or_fail(sections(1));
+  ASSERT_EQ(mkfifo(folder_.path("fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", folder_.path("zero"));
+  fs::create_directory(folder_.path("folder"));
+  const struct {
+    std::string path, why;
+  } cases[] = {
+      {folder_.path("fifo"), "a FIFO, not a regular file"},
+      {folder_.path("zero"), "a device, not a regular file"},
+      {folder_.path("folder"), "a folder, not a file"},
+      {folder_.path("missing"), "No such file or directory"},
+  };
+  RunOptions options;
+  options.time_limit_ms = 10000;
+  for (const auto& c : cases) {
+    const ProcessResult r = run_process({bound}, {{"QUIRE_VIDEO", "headless"}, {"QUIRE_SCRIPT", c.path}}, options);
+    EXPECT_EQ(r.status, 3) << c.path;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "quire: cannot read script " + c.path + ": " + c.why + "\n");
   }
 }
 

@@ -9,6 +9,8 @@ set -u
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 fail() { echo "FAILED: $*"; exit 1; }
+# chroot and debootstrap live in /usr/sbin, off a plain user's PATH.
+PATH=$PATH:/usr/sbin:/sbin
 for tool in cpack lintian dpkg-deb unshare chroot; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done
@@ -22,7 +24,8 @@ deb=$(find "$work/package" -maxdepth 1 -name 'quire_*.deb' | head -n 1)
 [ -n "$deb" ] || fail "cpack made no package: $(cat "$work/cpack.log")"
 echo "made $(basename "$deb")"
 
-lintian "$deb" > "$work/lintian.log" 2>&1
+# lintian leaves a file of its own in its temporary folder: this test's.
+TMPDIR="$work" lintian "$deb" > "$work/lintian.log" 2>&1
 sed 's/^/lintian: /' "$work/lintian.log"
 ! grep -q '^E:' "$work/lintian.log" || fail "lintian reports errors"
 

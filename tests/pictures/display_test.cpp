@@ -210,20 +210,18 @@ TEST_F(DisplayTest, PhotoColoursTakeTheirOwnRegisters) {
     const int x = 20 * (j % 16) + 10, y = 12 * (j / 16) + 6;
     EXPECT_EQ(pixel(x, y), j < 224 ? 32 + j : 0) << j;
   }
-  EXPECT_EQ(next_free_slot, 32);
-  EXPECT_EQ(palette_table.entries[255].red, 223);
+  EXPECT_EQ(palette_entry(255).red, 223);
 
   reset_palette();
   for (int i = 0; i < 256; ++i) {
-    const PaletteEntry e = i < 32 ? palette_table.entries[i] : PaletteEntry{};
+    const PaletteEntry e = i < 32 ? palette_entry(i) : PaletteEntry{};
     EXPECT_EQ(video.registers[i][0], e.red >> 2) << i;
     EXPECT_EQ(video.registers[i][1], e.green >> 2) << i;
     EXPECT_EQ(video.registers[i][2], e.blue >> 2) << i;
   }
   EXPECT_EQ(video.registers[3][2], 0);  // entry 3 is (168, 168, 0)
   EXPECT_EQ(video.registers[15][0], 63);
-  EXPECT_EQ(palette_table.entries[32].red, 0);
-  EXPECT_EQ(next_free_slot, 32);
+  EXPECT_EQ(palette_entry(32).red, 0);
 }
 
 TEST_F(DisplayTest, PhotoWithABadSignatureKeepsTheMode) {

@@ -75,7 +75,7 @@ const StreamCase kStreams[] = {
 TEST_F(GifDecoderTest, HandMadeStreams) {
   for (const StreamCase& c : kStreams) {
     SCOPED_TRACE(c.name);
-    gif_decoder_reset();
+    gif_decoder = {};
     const Decoded d = decode(c.min_code_size, c.width, c.data);
     EXPECT_EQ(d.started, kGifDecoderReady);
     EXPECT_EQ(text(d.rows), c.rows);

@@ -33,7 +33,7 @@ TEST_F(GifFastLoopTest, OddFirstCodesDecodeAsTheModelDoes) {
     ReferenceDecoder model;
     model.start(3, 2);
     model.feed(data.data(), static_cast<int>(data.size()));
-    gif_decoder_reset();
+    gif_decoder = {};
     EXPECT_EQ(decode(2, 3, data).rows, model.rows());
   }
 }

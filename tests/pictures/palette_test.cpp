@@ -42,7 +42,7 @@ struct Model {
 TEST_F(PaletteTest, MappingMatchesThePlainSearch) {
   std::mt19937 random(5);
   Model model;
-  model.entries.assign(palette_table.entries, palette_table.entries + 256);
+  for (int k = 0; k < 256; ++k) model.entries.push_back(palette_entry(k));
   // Components from a small set, so that tables repeat colours, meet the
   // base palette, and sometimes bring more than 224 new colours.
   const uint8_t levels[] = {0, 1, 84, 168, 200, 252, 255};
@@ -59,12 +59,11 @@ TEST_F(PaletteTest, MappingMatchesThePlainSearch) {
     map_picture_colours(table, &colour_map, update);
     for (int j = 0; j < 256; ++j) ASSERT_EQ(colour_map.index[j], expected[j]) << j;
     for (int k = 0; k < 256; ++k) {
-      ASSERT_EQ(palette_table.entries[k].red, model.entries[k].red) << k;
-      ASSERT_EQ(palette_table.entries[k].green, model.entries[k].green) << k;
-      ASSERT_EQ(palette_table.entries[k].blue, model.entries[k].blue) << k;
+      ASSERT_EQ(palette_entry(k).red, model.entries[k].red) << k;
+      ASSERT_EQ(palette_entry(k).green, model.entries[k].green) << k;
+      ASSERT_EQ(palette_entry(k).blue, model.entries[k].blue) << k;
       ASSERT_EQ(register_table[3 * k], model.entries[k].red >> 2) << k;
     }
-    EXPECT_EQ(next_free_slot, 32);
     if (round % 7 == 0) {
       reset_palette();
       for (int k = 32; k < 256; ++k) model.entries[k] = PaletteEntry{};

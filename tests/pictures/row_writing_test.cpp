@@ -116,7 +116,7 @@ TEST_F(RowWritingTest, WritersDrawWhatThePixelByPixelModelDraws) {
   auto between = [&](int low, int high) { return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1)); };
   for (int trial = 0; trial < 300; ++trial) {
     SCOPED_TRACE(trial);
-    row_writer_reset();
+    pictures = {};
     // The page in 640x480; the photo in 320x200, now and then in the other
     // mode, and a page now and then on the photo screen.
     const bool planar = trial % 2 == 0;

@@ -7,6 +7,7 @@
 #include "host/common/script.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
 #include "support/machine.h"
@@ -39,7 +40,7 @@ TEST_F(InputTest, KeyNamesGiveDosCodes) {
       {"ctrl+alt+del", {0, 0x53}},
   };
   for (const auto& c : cases) {
-    keyboard_reset();
+    machine.keyboard = {};
     press(c.name);
     std::vector<int> got;
     while (keys_waiting()) got.push_back(getch());

@@ -17,6 +17,8 @@ x11="$roots/x11"
 x11_packages=(libx11-6 libxext6 libxcursor1 libxi6 libxfixes3 libxrandr2 libxss1)
 
 fail() { echo "FAILED: $*"; exit 1; }
+# chroot and debootstrap live in /usr/sbin, off a plain user's PATH.
+PATH=$PATH:/usr/sbin:/sbin
 for tool in Xvfb xdotool unshare chroot; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done

@@ -2,8 +2,6 @@
 // reader's page steps and buttons.
 #include "screens/activation.h"
 
-#include <filesystem>
-
 #include "platform/keyboard.h"
 #include "screen_fixture.h"
 #include "screens/buttons.h"
@@ -11,6 +9,7 @@
 #include "screens/section_screen.h"
 #include "screens/viewers.h"
 #include "support/png_image.h"
+#include "support/program_file.h"
 
 namespace {
 
@@ -58,8 +57,8 @@ TEST_F(ActivationTest, SectionTextButtonsTakeNumbersButDoNothing) {
 }
 
 TEST_F(ActivationTest, PhotoViewerStaysUntilAKeyWhichGoesNowhere) {
-  const std::string shot = testing::TempDir() + "/screens_photo_viewer.png";
-  std::filesystem::remove(shot);
+  const TempFolder folder;
+  const std::string shot = folder.path() + "/photo_viewer.png";
   restart("snap " + shot + "\nkey f1\nkey z\n");
   one_section();
   const uint64_t consumed = keys_consumed();

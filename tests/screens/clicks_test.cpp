@@ -1,8 +1,6 @@
 // Clicks played by input scripts through the pointer poll, as the wait
 // loops run it: the poll's pace, and a click handed on exactly once when it
 // opens a viewer that polls again from inside the dispatch.
-#include <filesystem>
-
 #include "devices/mouse.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -10,6 +8,7 @@
 #include "screens/activation.h"
 #include "screens/buttons.h"
 #include "support/png_image.h"
+#include "support/program_file.h"
 
 namespace {
 
@@ -26,16 +25,15 @@ class ClicksTest : public ScreensTest {
     return getch();
   }
 
-  static std::string shot(const char* name) {
-    std::string path = testing::TempDir() + "/screens_clicks_" + name + ".png";
-    std::filesystem::remove(path);
-    return path;
-  }
+  std::string shot(const char* name) const { return shots_.path() + "/" + name + ".png"; }
 
   static int width_of(const std::string& path) {
     PngImage image;
     return read_png(path, &image) ? image.width : 0;
   }
+
+ private:
+  TempFolder shots_;
 };
 
 TEST_F(ClicksTest, PollReadsTheMouseOnEvery17thCall) {

@@ -4,7 +4,8 @@
 # root, and ends with status 1 (not 127, "command not found"); with
 # nothing missing it does nothing. As root the case runs as the user
 # nobody. Then scripts/run-reader.sh with the real reader: the reader's
-# normal end (status 1) is 0, its failure (2) and the host's (3) pass on.
+# normal end (status 1) is 0, its failure (2) and the host's (3) pass on;
+# without a display it runs headless.
 set -u
 scripts=$1
 quire=$2
@@ -74,6 +75,11 @@ check_run() {
   fi
 }
 check_run 0 "$dir/with-demo" QUIRE_VIDEO=headless QUIRE_SCRIPT="$dir/esc.txt"
+# No display and no choice: headless to the first screen, saved beside it.
+check_run 0 "$dir/with-demo" QUIRE_VIDEO=
+grep -q "No display here" "$dir/out" || fail "run-reader without a display: $(cat "$dir/out")"
+[ -s "$dir/with-demo/quire-demo-first-screen.png" ] ||
+  fail "run-reader without a display saved no first screen"
 check_run 2 "$dir/bare" QUIRE_VIDEO=headless
 check_run 3 "$dir/with-demo" QUIRE_VIDEO=nothing
 check_run 3 "$dir/with-demo" QUIRE_VIDEO=window SDL_VIDEODRIVER=

@@ -174,6 +174,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Environmen
 }
 
 std::string quire_path() { return QUIRE_BIN; }
+std::string stripped_quire_path() { return QUIRE_STRIPPED_BIN; }
 std::string quire_bind_path() { return QUIRE_BIND_BIN; }
 std::vector<uint8_t> file_bytes(const std::string& path) {
   std::vector<uint8_t> bytes;
@@ -224,14 +225,18 @@ void E2eFolder::write_gif(const std::string& name) const {
   write(name, std::string(gif.begin(), gif.end()));
 }
 
-ProcessResult E2eFolder::bind(const std::string& manifest, const std::string& reader) const {
+ProcessResult E2eFolder::bind(const std::string& manifest, const std::string& reader,
+                              const std::vector<std::string>& options) const {
   write("issue.toml", manifest);
-  return run_process({quire_bind_path(), "build", path("issue.toml"), "-o", path(reader),
-                      "--reader", quire_path()});
+  std::vector<std::string> argv = {quire_bind_path(), "build", path("issue.toml"), "-o", path(reader),
+                                   "--reader", quire_path()};
+  argv.insert(argv.end(), options.begin(), options.end());
+  return run_process(argv);
 }
 
-std::string E2eFolder::bind_or_fail(const std::string& manifest, const std::string& reader) const {
-  const ProcessResult r = bind(manifest, reader);
+std::string E2eFolder::bind_or_fail(const std::string& manifest, const std::string& reader,
+                                    const std::vector<std::string>& options) const {
+  const ProcessResult r = bind(manifest, reader, options);
   EXPECT_EQ(r.status, 0) << "quire-bind build: " << r.err;
   return path(reader);
 }

@@ -59,6 +59,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Environmen
 std::string sanitizer_line(const std::string& err);
 
 std::string quire_path();       // the unbound reader of this build
+std::string stripped_quire_path();  // the same stripped: what issues are bound onto by default
 std::string quire_bind_path();  // quire-bind of this build
 // The bytes of a file; an empty vector and a test failure when it cannot be
 // read.
@@ -80,11 +81,14 @@ class E2eFolder {
   // (diagonal stripes), one image with a global table.
   void write_gif(const std::string& name) const;
 
-  // Writes the manifest as issue.toml and runs quire-bind build on it; the
-  // bound reader is `reader` in the folder. The result is quire-bind's.
-  ProcessResult bind(const std::string& manifest, const std::string& reader = "issue") const;
+  // Writes the manifest as issue.toml and runs quire-bind build on it, with
+  // `options` besides; the bound reader is `reader` in the folder. The
+  // result is quire-bind's.
+  ProcessResult bind(const std::string& manifest, const std::string& reader = "issue",
+                     const std::vector<std::string>& options = {}) const;
   // bind(), failing the test unless quire-bind succeeded; returns the path.
-  std::string bind_or_fail(const std::string& manifest, const std::string& reader = "issue") const;
+  std::string bind_or_fail(const std::string& manifest, const std::string& reader = "issue",
+                           const std::vector<std::string>& options = {}) const;
 
   // Runs a reader headless (QUIRE_VIDEO=headless) in the folder, playing
   // `script` (written as script.txt) when it is not empty.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "container/issue_data.h"
@@ -14,8 +15,8 @@ AttachedIssue::AttachedIssue(const IssueOutline& outline) {
   EXPECT_TRUE(lay_out_issue(outline, kImageSize, &layout, &error)) << error;
   bytes.assign(kImageSize, 0);
   bytes.insert(bytes.end(), layout.data.begin(), layout.data.end());
-  char name[] = "/tmp/quire-issue-XXXXXX";
-  const int fd = mkstemp(name);
+  std::string name = (std::filesystem::temp_directory_path() / "quire-issue-XXXXXX").string();
+  const int fd = mkstemp(name.data());
   EXPECT_GE(fd, 0);
   if (fd >= 0) close(fd);
   path_ = name;

@@ -10,12 +10,8 @@
 #include "pictures/gif_loader.h"
 #include "pictures/palette.h"
 #include "pictures/row_writer.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "platform/machine.h"
 #include "platform/runtime.h"
-#include "platform/video.h"
 #include "screens/activation.h"
 #include "screens/buttons.h"
 #include "shell/reader.h"
@@ -31,26 +27,17 @@ const StampedBlock unbound_stamp = reader_stamp;
 
 void reset_machine() {
   runtime_reset();
-  video_reset();
-  graphics_reset();
-  keyboard_reset();
-  mouse_driver_reset();
-  fonts_reset();
+  machine = {};
 }
 
 void reset_reader() {
-  issue_data_reset();
-  program_file_reset();
-  mouse_interface_reset();
+  container = {};
+  devices = {};
   screens = {};
   set_click_handler(activate_button);
-  font_files_reset();
+  font_files = {};
   text_state = {};
-  text_box_reset();
   reader_stamp = unbound_stamp;
   shell_reset();
-  gif_decoder_reset();
-  gif_loader_reset();
-  palette_reset();
-  row_writer_reset();
+  pictures = {};
 }

@@ -5,17 +5,25 @@
 // start-up.
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <string>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/e2e.h"
+
+extern char** environ;
 
 namespace {
 
@@ -41,7 +49,7 @@ class TempFilesTest : public ::testing::Test {
     folder_.write("story.qtext", story);
   }
 
-  std::string bind(const std::string& slot0_file) {
+  std::string bind(const std::string& slot0_file, const std::vector<std::string>& options = {}) {
     folder_.copy(slot0_file, "slot0.fon");
     folder_.copy(QUIRE_WINE_FONTS_DIR "/sserife.fon", "slot1.fon");
     return folder_.bind_or_fail(R"(
@@ -68,7 +76,8 @@ x = 20
 y = 20
 width = 200
 height = 100
-)");
+)",
+                                "issue", options);
   }
 
   ProcessResult run(const std::string& script) {
@@ -104,7 +113,7 @@ TEST_F(TempFilesTest, EscAndTheWindowsClose) {
 
 TEST_F(TempFilesTest, FailureExitAfterFontsWereExtracted) {
   // Slot 1 is extracted first; slot 0's file is no font library.
-  const std::string reader = bind(folder_.path("story.qtext"));
+  const std::string reader = bind(folder_.path("story.qtext"), {"--allow-broken-fonts"});
   const ProcessResult result = folder_.run_reader(reader, "", {}, {{"TMPDIR", tmp()}});
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.out.find("Unable to register fonts!  Returned -2\n"), std::string::npos) << result.out;
@@ -127,6 +136,52 @@ TEST_F(TempFilesTest, TerminatingSignals) {
     EXPECT_EQ(result.status, 128 + sig) << result.out << result.err;
     EXPECT_EQ(files_in(tmp()), std::vector<std::string>{});
   }
+}
+
+// SIGTERM at any moment of the start-up, while the run makes its folder
+// and extracts its fonts: every file and folder is known to the clean-up
+// from the moment it exists, so none is left after any of the runs.
+TEST_F(TempFilesTest, SignalsAnywhereInTheStartUp) {
+  const std::string reader = bind(QUIRE_WINE_FONTS_DIR "/coure.fon");
+  const Environment env = folder_.reader_environment("quit\n", {{"TMPDIR", tmp()}});
+  std::vector<std::string> env_text;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "QUIRE_", 6) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0) env_text.push_back(*e);
+  for (const auto& [name, value] : env) env_text.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& e : env_text) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string program = reader;
+  char* const argv[] = {program.data(), nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  auto run_for = [&](std::chrono::microseconds delay) {
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &quiet, nullptr, argv, envp.data()), 0);
+    if (delay.count() >= 0) {
+      std::this_thread::sleep_for(delay);
+      kill(pid, SIGTERM);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  };
+  // A whole run, to know how long the start-up takes.
+  const auto start = std::chrono::steady_clock::now();
+  run_for(std::chrono::microseconds(-1));
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  std::mt19937 random(22);
+  std::uniform_int_distribution<int64_t> moment(0, whole.count());
+  int killed = 0;
+  for (int n = 0; n < 200; ++n) {
+    const int status = run_for(std::chrono::microseconds(moment(random)));
+    killed += WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+    ASSERT_EQ(files_in(tmp()), std::vector<std::string>{}) << "run " << n;
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+  std::printf("a run takes %lld us; SIGTERM ended %d runs of 200\n", static_cast<long long>(whole.count()), killed);
 }
 
 // A write that fails takes the reader's own error path rather than ending

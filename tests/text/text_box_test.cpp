@@ -220,7 +220,6 @@ TEST_F(TextBoxTest, MoreStripNamesTheLetter) {
               put(3, 28, "ALT-D=More");
             }));
   EXPECT_EQ(result_, 1);
-  EXPECT_STREQ(more_strip_text, "ALT-D=More");
 }
 
 TEST_F(TextBoxTest, BoxNarrowerThanW) {

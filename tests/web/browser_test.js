@@ -8,6 +8,11 @@
 // program. Prints the figures: the
 // gzipped size of the reader and the time from the page load to the cover.
 //
+// Everything it makes lies in one folder under TMPDIR, removed at the end;
+// the server and the browser are ended on every way out, a failure, a
+// browser gone or a signal. A screen that never showed is kept, with the
+// native snapshot, in QUIRE_BROWSER_FAILURES (when it is set).
+//
 // usage: node browser_test.js QUIRE_BIND DEMO_ISSUE WEB_READER_DIR
 'use strict';
 
@@ -104,9 +109,13 @@ async function waitForScreen(page, shots, name, since = Date.now()) {
     last = differences(shot, shots[name]);
     if (last === '') return Date.now() - since;
   }
-  fs.writeFileSync(path.join(work, `${name}-browser.png`), shot);
-  fs.writeFileSync(path.join(work, `${name}-native.png`), shots[name]);
-  throw new Error(`the canvas never showed ${name} (${last}); see ${work}`);
+  const kept = process.env.QUIRE_BROWSER_FAILURES;
+  if (kept) {
+    fs.mkdirSync(kept, { recursive: true });
+    fs.writeFileSync(path.join(kept, `${name}-browser.png`), shot);
+    fs.writeFileSync(path.join(kept, `${name}-native.png`), shots[name]);
+  }
+  throw new Error(`the canvas never showed ${name} (${last})${kept ? `; see ${kept}` : ''}`);
 }
 
 // Waits until the canvas shows anything but black; the milliseconds since
@@ -149,15 +158,44 @@ async function drop(page, name, bytes) {
   }, name, Array.from(bytes));
 }
 
+// What is running: ended by endAll on every way out.
+const running = { server: null, browser: null };
+
 function serve(dir) {
   return new Promise((resolve, reject) => {
     const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
       '--directory', dir], { stdio: ['ignore', 'pipe', 'ignore'] });
+    running.server = server;
     server.on('error', reject);
+    server.on('exit', () => reject(new Error('the file server ended before it served')));
     server.stdout.on('data', (text) => {
       const port = /port (\d+)/.exec(String(text));
-      if (port) resolve({ server, base: `http://127.0.0.1:${port[1]}` });
+      if (port) resolve(`http://127.0.0.1:${port[1]}`);
     });
+  });
+}
+
+// Ends the browser and the server, whatever state they are in, and removes
+// the work folder. Synchronous, so that a signal's handler can call it.
+function endAll() {
+  // The browser leads a process group of its own: all of it ends.
+  const browser = running.browser?.process();
+  if (browser?.pid) {
+    try {
+      process.kill(-browser.pid, 'SIGKILL');
+    } catch {
+      browser.kill('SIGKILL');
+    }
+  }
+  running.server?.kill('SIGKILL');
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.on(signal, () => {
+    endAll();
+    console.error(`browser test: ended by ${signal}`);
+    process.exit(1);
   });
 }
 
@@ -192,15 +230,21 @@ async function main() {
   const site = path.join(work, 'site');
   execFileSync(quireBind, ['web', demo, '-o', site, '--reader', webReader], { stdio: 'inherit' });
   fs.writeFileSync(path.join(site, 'notes.txt'), 'no issue in here\n');
-  const { server, base } = await serve(site);
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: chromiumPath(), headless: true, args, defaultViewport: VIEWPORT,
-    userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
-  });
   try {
+    const base = await serve(site);
+    const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    // The browser's own temporary folder too lies in the work folder (a
+    // browser killed leaves it behind), right there: the socket inside it
+    // has a short limit on its path.
+    const browser = await puppeteer.launch({
+      executablePath: chromiumPath(), headless: true, args, defaultViewport: VIEWPORT,
+      userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
+      env: { ...process.env, TMPDIR: work },
+    });
+    running.browser = browser;
+    console.log(`browser test: server ${running.server.pid}, browser ${browser.process().pid}`);
     const page = await browser.newPage();
     const problems = [];
     page.on('pageerror', (error) => problems.push(String(error)));
@@ -283,15 +327,15 @@ async function main() {
     await waitForScreen(page, shots, 'cover');
 
     assert.deepStrictEqual(problems, [], 'the page threw no error');
+    await Promise.race([running.browser.close(), new Promise((resolve) => setTimeout(resolve, 5000))]);
   } finally {
-    await browser.close();
-    server.kill();
+    endAll();
   }
-  fs.rmSync(work, { recursive: true, force: true });
   console.log('browser test passed');
 }
 
-main().catch((error) => {
+main().then(() => process.exit(0), (error) => {
   console.error(error.stack || String(error));
+  endAll();
   process.exit(1);
 });

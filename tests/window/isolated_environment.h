@@ -18,8 +18,8 @@ class IsolatedEnvironment : public ::testing::Test {
   explicit IsolatedEnvironment(std::vector<std::string> cleared) : cleared_(std::move(cleared)) {}
 
   void SetUp() override {
-    char pattern[] = "/tmp/quire-env-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "quire-env-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
     for (const std::string& name : cleared_) {
       const char* value = std::getenv(name.c_str());

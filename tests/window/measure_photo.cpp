@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -101,9 +102,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no X server\n");
     return 2;
   }
-  char config[] = "/tmp/quire-measure-XXXXXX";
-  if (!mkdtemp(config)) return 2;
-  setenv("XDG_CONFIG_HOME", config, 1);
+  std::string config = (std::filesystem::temp_directory_path() / "quire-measure-XXXXXX").string();
+  if (!mkdtemp(config.data())) return 2;
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   setenv("QUIRE_SCALE", "1", 1);
   setenv("QUIRE_NO_DIALOG", "1", 1);
   const pid_t reader = spawn({argv[1]});

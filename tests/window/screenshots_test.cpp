@@ -80,7 +80,7 @@ TEST(Screenshots, WrittenInBlocks) {
   EXPECT_EQ(big.index(1595, 1194), 7);
   EXPECT_FALSE(write_snapshot_in_blocks((dir / "no.png").c_str(), 9, 1, &error));
   fs::remove_all(dir);
-  video_reset();
+  video = {};
 }
 
 class ScreenshotFolder : public IsolatedEnvironment {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "host/sdl/window_memory.h"
 #include "window/isolated_environment.h"
@@ -145,6 +146,44 @@ TEST_F(WindowMemoryFile, SavedWholeAndReadBack) {
   setenv("XDG_CONFIG_HOME", (root_ / "plain").c_str(), 1);
   EXPECT_FALSE(save_window_memory(p, &error));
   EXPECT_NE(error.find("plain"), std::string::npos) << error;
+}
+
+// Only a regular file of a few kilobytes is read, and none is put in the
+// place of anything else: a FIFO (which once held the window's start for
+// ever), a link to a device (read without end) and a folder are refused at
+// once with their path, and left as they are.
+TEST_F(WindowMemoryFile, OnlyARegularFileIsReadOrReplaced) {
+  setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+  const fs::path file = root_ / "config/quire/window.ini";
+  fs::create_directories(file.parent_path());
+  WindowPlacement p;
+  p.has_size = true, p.width = 700, p.height = 500;
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* why;
+  } cases[] = {
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "a FIFO, not a regular file"},
+      {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "a device, not a regular file"},
+      {"folder", [&] { fs::create_directory(file); }, "a folder, not a file"},
+      {"large", [&] { std::ofstream(file) << "[window]\n" << std::string(kLargestWindowMemory, '#'); },
+       "larger than 65536 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    std::string refused, error;
+    EXPECT_EQ(describe(load_window_memory(&refused)), "");
+    EXPECT_EQ(refused, file.string() + ": " + c.why);
+    EXPECT_FALSE(save_window_memory(p, &error));
+    EXPECT_EQ(error, "will not replace " + file.string() + ": " + c.why);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+    fs::remove(file);
+  }
+  // No file at all is nothing to say.
+  std::string refused;
+  EXPECT_EQ(describe(load_window_memory(&refused)), "");
+  EXPECT_EQ(refused, "");
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ class WindowTest : public ::testing::Test {
       FAIL() << "cannot reach the X server " << (display ? display : "(no DISPLAY)")
              << ": run through run_under_xvfb.sh";
     }
-    char pattern[] = "/tmp/quire-window-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "quire-window-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     env_ = {{"QUIRE_SCALE", "1"},
             {"QUIRE_SHOTDIR", (dir_ / "shots").string()},

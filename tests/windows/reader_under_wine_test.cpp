@@ -1,6 +1,7 @@
 // The Windows reader under wine, headless: what the file is, the
 // whole-issue runs shown exactly as the Linux reader shows them, paths that
-// are not ASCII, no temporary file left behind, and rebind.
+// are not ASCII, no temporary file left behind, rebind, and render of an
+// issue bound for Windows.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -166,6 +167,32 @@ TEST(WindowsReader, RebindOfTheLinuxDemoEqualsABuildForWindows) {
   r = run_process({quire_bind_path(), "rebind", folder.path("rebound.exe"), "-o", folder.path("back")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(file_bytes(folder.path("back")) == file_bytes(for_linux));
+}
+
+// render shows an issue bound for Windows on the Linux reader here, as it
+// shows the same issue bound for Linux; quire.exe is never run.
+TEST(WindowsReader, RenderOfAnIssueForWindowsShowsItOnTheReaderHere) {
+  E2eFolder folder;
+  const WholeIssueRun photo{"photo",
+                            "[[sections]]\nlabel = \"0=WINDOWS\"\n[[sections.pages]]\nrect = [8, 8, 300, 200]\n"
+                            "colour = 2\nitems = [{ kind = \"void\", file = \"a.gif\", x = 10, y = 10, width = 40, "
+                            "height = 30 }]\n",
+                            {}, "", 1, ""};
+  const std::string for_linux = bind_whole_issue(photo, folder, "linux", "issue");
+  const std::string for_windows = bind_whole_issue(photo, folder, "windows", "issue.exe");
+  ProcessResult r = run_process({quire_bind_path(), "render", for_windows, "-o", folder.path("windows shots")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = run_process({quire_bind_path(), "render", for_linux, "-o", folder.path("linux shots")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path("windows shots")))
+    names.insert(entry.path().filename().string());
+  EXPECT_TRUE(names.count("s0-A.png") && names.count("s0-A-alt-A.png")) << testing::PrintToString(names);
+  for (const std::string& name : names) {
+    if (name == "index.html") continue;  // its title names the file
+    EXPECT_TRUE(file_bytes(folder.path("windows shots/" + name)) == file_bytes(folder.path("linux shots/" + name)))
+        << name;
+  }
 }
 
 }  // namespace

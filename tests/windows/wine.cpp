@@ -24,7 +24,7 @@ namespace {
 
 // A temporary file's name, the file made empty.
 std::string temp_file(const char* stem) {
-  std::string name = std::string("/tmp/") + stem + "-XXXXXX";
+  std::string name = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
   const int fd = mkstemp(name.data());
   EXPECT_GE(fd, 0) << "mkstemp: " << std::strerror(errno);
   if (fd >= 0) close(fd);

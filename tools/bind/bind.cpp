@@ -15,7 +15,7 @@ bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::
                  std::string* error, std::vector<std::string>* warnings,
                  std::vector<std::string>* notes) {
   IssueOutline outline;
-  if (!read_manifest(request.manifest, &outline, error, warnings)) return false;
+  if (!read_manifest(request.manifest, &outline, error, warnings, request.allow_broken_fonts)) return false;
   std::string reader_path = request.reader_override;
   if (reader_path.empty() && !outline.reader.empty()) {
     const std::filesystem::path named(outline.reader);

@@ -15,6 +15,7 @@ struct BuildRequest {
   std::string manifest;
   std::string reader_override;  // --reader, "" for the manifest's or the target's
   bool strict = false;          // warnings refuse the build
+  bool allow_broken_fonts = false;  // a font the reader cannot register is a warning only
   // --target: the system to build for. Without it the reader named decides,
   // and the Linux reader is found when none is named.
   std::optional<Target> target;

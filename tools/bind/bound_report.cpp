@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "font_catalogue.h"
 #include "objects.h"
 #include "quoted_text.h"
 
@@ -74,12 +75,22 @@ class Checker {
     if (h.section_count > kShownSections)
       out_->notes.push_back("sections 7 to " + std::to_string(h.section_count - 1) +
                             " cannot be opened: the reader shows sections 0 to 6");
-    for (int n = 0; n < std::clamp<int>(h.font_count, 0, kMaxFonts); ++n) {
+    // The fonts as the reader registers them at start-up, with its own
+    // .FON reader: a file it cannot register stops it there.
+    std::vector<FontSlotOutline> slots(static_cast<size_t>(std::clamp<int>(h.font_count, 0, kMaxFonts)));
+    for (size_t n = 0; n < slots.size(); ++n) {
       const std::string what = "font slot " + std::to_string(n);
       text_field(h.font_options[n], kFontOptionsLength, what + " options");
-      if (h.font_size[n] != 0 && object(h.font_offset[n], h.font_size[n], what))
+      if (h.font_size[n] != 0 && object(h.font_offset[n], h.font_size[n], what)) {
         signature(ObjectKind::kFont, h.font_offset[n], h.font_size[n], what);
+        const auto start = file_.begin() + h.font_offset[n];
+        slots[n].file = ObjectFile{what, {start, start + h.font_size[n]}};
+      }
     }
+    const FontCatalogue fonts(slots);
+    for (size_t n = 0; n < slots.size(); ++n)
+      if (!fonts.registration_problem(n).empty())
+        problem("font slot " + std::to_string(n) + " " + fonts.registration_problem(n));
     pictures(startup_pictures(h), "start-up picture ");
     pictures(farewell_pictures(h), "farewell picture ");
     for (int s = 0; s < reached_section_count(is); ++s) section(s);

@@ -1,7 +1,8 @@
 // inspect: the structure of a bound reader, and a check that a reader can
 // use it: every offset and size inside the file, every count within its
-// table, item kinds valid, pictures with a GIF signature and fonts with an
-// MZ one, texts NUL-terminated within their fields.
+// table, item kinds valid, pictures with a GIF signature, fonts with an MZ
+// one that the reader's own .FON reader registers, texts NUL-terminated
+// within their fields.
 #pragma once
 
 #include <string>

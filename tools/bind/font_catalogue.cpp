@@ -20,14 +20,17 @@ FontCatalogue::FontCatalogue(const std::vector<FontSlotOutline>& slots) : proble
     const int count = bytes.size() > static_cast<size_t>(kFontFileMaxBytes)
                           ? kFontErrorFormat
                           : fon_find_fonts(bytes.data(), bytes.size(), found.data(), kFontListCapacity);
-    const std::string stops = "; the reader stops at start-up (\"Unable to register fonts!\")";
+    const auto stops = [](int code) {
+      return ": the reader stops at start-up with \"Unable to register fonts!  Returned " + std::to_string(code) +
+             "\"";
+    };
     if (count == kFonMalformed || count == kFontErrorFormat) {
-      problems_[n] = "is not a font library the reader can read" + stops;
+      problems_[n] = "is not a font library the reader can read" + stops(kFontErrorFormat);
     } else if (count == kFonNoFonts) {
-      problems_[n] = "holds no font the reader can use" + stops;
+      problems_[n] = "holds no font the reader can use" + stops(kFontErrorNoFonts);
     } else if (count + fonts_.size() > static_cast<size_t>(kFontListCapacity)) {
-      problems_[n] = "its fonts would take the reader's font list past " +
-                     std::to_string(kFontListCapacity) + " fonts" + stops;
+      problems_[n] = "its fonts would take the reader's font list past " + std::to_string(kFontListCapacity) +
+                     " fonts" + stops(kFontErrorListFull);
     } else {
       found.resize(static_cast<size_t>(count));
       fonts_.insert(fonts_.begin(), found.begin(), found.end());

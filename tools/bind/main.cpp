@@ -11,6 +11,7 @@
 #include "bind.h"
 #include "bound_report.h"
 #include "command_line.h"
+#include "leftovers.h"
 #include "objects.h"
 #include "preview.h"
 #include "rebind.h"
@@ -32,6 +33,7 @@ const OptionSpec kReader{"--reader", true};
 const OptionSpec kStrict{"--strict"};
 const OptionSpec kJson{"--json"};
 const OptionSpec kTarget{"--target", true};
+const OptionSpec kAllowBrokenFonts{"--allow-broken-fonts"};
 
 struct Command {
   CommandSpec spec;
@@ -75,7 +77,12 @@ int usage_error(const std::string& why) {
 }
 
 BuildRequest build_request(const CommandLine& line) {
-  return {line.arguments[0], line.value("--reader"), line.has("--strict"), std::nullopt};
+  BuildRequest request;
+  request.manifest = line.arguments[0];
+  request.reader_override = line.value("--reader");
+  request.strict = line.has("--strict");
+  request.allow_broken_fonts = line.has("--allow-broken-fonts");
+  return request;
 }
 
 // --target's system, when it is given; false for a word that names none.
@@ -131,7 +138,15 @@ int unbind(const CommandLine& line) {
   bool exact = false;
   std::string error;
   if (!unbind_command(file, dir, &exact, &error)) return failed(error);
-  if (!exact)
+  const std::string program = dir + "/" + kSendersProgramName;
+  std::fprintf(stderr,
+               "quire-bind: note: %s is the program the issue was bound onto, kept as data only; "
+               "%s/issue.toml binds the issue onto the reader here\n",
+               program.c_str(), dir.c_str());
+  if (exact)
+    std::fprintf(stderr, "quire-bind: note: built with --reader %s it gives %s back byte for byte\n",
+                 program.c_str(), file.c_str());
+  else
     std::fprintf(stderr,
                  "quire-bind: warning: %s is not laid out as build lays issues out; building %s/issue.toml "
                  "gives the same issue in build's order, not the same bytes\n",
@@ -150,17 +165,17 @@ int rebind(const CommandLine& line) {
 }
 
 int render(const CommandLine& line) {
-  int seconds = kRenderTimeLimitSeconds;
+  RenderRequest request{line.arguments[0], line.value("-o"), line.value("--reader")};
   if (line.has("--time-limit")) {
     const std::string text = line.value("--time-limit");
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
     if (*end != '\0' || value < 1 || value > 86400) return usage_error("--time-limit takes seconds, 1 to 86400");
-    seconds = static_cast<int>(value);
+    request.time_limit_seconds = static_cast<int>(value);
   }
   RenderReport report;
   std::string error;
-  if (!render_command(line.arguments[0], line.value("-o"), &report, &error, seconds)) return failed(error);
+  if (!render_command(request, &report, &error)) return failed(error);
   print_notes(report.notes);
   for (const std::string& m : report.messages) std::fprintf(stderr, "quire-bind: the reader said: %s\n", m.c_str());
   std::printf("%zu screens in %s/index.html\n", report.screens.size(), line.value("-o").c_str());
@@ -176,15 +191,18 @@ int web(const CommandLine& line) {
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
-      {{"build", "MANIFEST -o OUT [--target linux|windows] [--reader PATH] [--strict]", 1, 1,
-        {kOut, kTarget, kReader, kStrict}},
+      {{"build", "MANIFEST -o OUT [--target linux|windows] [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
+        {kOut, kTarget, kReader, kStrict, kAllowBrokenFonts}},
        build},
-      {{"preview", "MANIFEST [--reader PATH] [--strict]", 1, 1, {kReader, kStrict}}, preview},
+      {{"preview", "MANIFEST [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
+        {kReader, kStrict, kAllowBrokenFonts}},
+       preview},
       {{"inspect", "FILE [--json]", 1, 1, {kJson}}, inspect},
       {{"unbind", "FILE -o DIR", 1, 1, {kOut}}, unbind},
       {{"rebind", "FILE -o OUT [--target linux|windows] [--reader PATH]", 1, 1, {kOut, kTarget, kReader}},
        rebind},
-      {{"render", "FILE -o DIR [--time-limit SECONDS]", 1, 1, {kOut, {"--time-limit", true}}}, render},
+      {{"render", "FILE -o DIR [--reader PATH] [--time-limit SECONDS]", 1, 1, {kOut, kReader, {"--time-limit", true}}},
+       render},
       {{"web", "[FILE] -o DIR [--reader WEB_READER_DIR]", 0, 1, {kOut, kReader}}, web},
   };
   return table;
@@ -195,9 +213,10 @@ const std::vector<Command>& commands() {
 int main(int argc, char** argv) {
   // A write past a file-size limit or into a closed pipe fails and takes the
   // error path (which removes what was half written) instead of ending
-  // quire-bind on the spot.
+  // quire-bind on the spot; a termination signal removes it and then ends.
   std::signal(SIGXFSZ, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
+  remove_leftovers_on_termination();
   const std::vector<std::string> words(argv + 1, argv + argc);
   for (const std::string& word : words) {
     if (word == "--") break;

@@ -53,13 +53,26 @@ int hex_digit(char c) {
 // read is recorded and left at its default while the rest goes on. (The
 // outline of a manifest with errors is not used.)
 //
+// A manifest is read twice: first every count, name, number and file is
+// checked without a file being read or converted, so that a mistake is
+// found in a moment however many pictures the issue has; only a manifest
+// without one is read again with its objects, converted.
+//
 // The reader's strings are bytes in the fonts' one-byte character set, whose
 // first 256 characters are those of Unicode. A manifest string (UTF-8) is
 // turned into one byte per character; false when a character lies beyond.
 class Reader {
  public:
-  Reader(std::string path, std::vector<std::string>* warnings, std::vector<FileIdentity>* files_read)
-      : path_(std::move(path)), dir_(folder_of(path_)), warnings_(warnings), files_read_(files_read) {}
+  enum Pass { kChecking, kConverting };
+
+  Reader(std::string path, Pass pass, std::vector<std::string>* warnings, std::vector<FileIdentity>* files_read,
+         bool allow_broken_fonts)
+      : path_(std::move(path)),
+        dir_(folder_of(path_)),
+        converting_(pass == kConverting),
+        warnings_(warnings),
+        files_read_(files_read),
+        allow_broken_fonts_(allow_broken_fonts) {}
 
   void read(const toml::table& root, IssueOutline* outline) {
     unknown_fields(root, "", {"reader", "stamp", "startup_pictures", "farewell_pictures", "fonts", "sections"});
@@ -75,7 +88,7 @@ class Reader {
       slot_lines.push_back(line_of(t));
     });
     font_count_ = static_cast<int>(outline->fonts.size());
-    check_fonts(root, outline->fonts, slot_lines);
+    if (converting_) check_fonts(root, outline->fonts, slot_lines);
     for_each_table(root, "", "sections", kMaxSections, [&](const toml::table& t, const std::string& at) {
       outline->sections.push_back(section(t, at));
     });
@@ -184,8 +197,12 @@ class Reader {
                     bool check_signature = true) {
     const auto* path = node.as_string();
     if (!path || path->get().empty()) fail(line_of(node), field, "expected a file name");
-    ObjectFile file;
+    ObjectFile file{path->get(), {}};
     std::string why;
+    if (!converting_) {
+      if (!check_input_file(object_path(dir_, path->get()), &why)) fail(line_of(node), field, why);
+      return file;
+    }
     FileIdentity identity;
     if (!load_object(kind, dir_, path->get(), &file, &why, &identity)) fail(line_of(node), field, why);
     if (files_read_) files_read_->push_back(identity);
@@ -200,6 +217,7 @@ class Reader {
   ObjectFile picture(const toml::node& node, const std::string& field, PictureUse use,
                      const PictureSettings& settings, const PictureArea& area) {
     ObjectFile file = object(node, field, ObjectKind::kPicture, /*check_signature=*/false);
+    if (!converting_) return file;
     std::vector<std::string> found;
     std::string why;
     if (!prepare_picture(&file, use, settings, area, &found, &why)) fail(line_of(node), field, why);
@@ -330,6 +348,10 @@ class Reader {
       attempt([&] {
         const std::string field = field_name(at, "file");
         ObjectFile file = object(*node, field, ObjectKind::kFont, /*check_signature=*/false);
+        if (!converting_) {
+          slot.file = std::move(file);
+          return;
+        }
         if (file.bytes.empty()) {
           warn(line_of(*node), field, "'" + file.path + "' is empty: the slot has no font file, only its options");
         } else {
@@ -353,9 +375,11 @@ class Reader {
     const FontCatalogue catalogue(slots);
     for (size_t n = 0; n < slots.size() && n < lines.size(); ++n) {
       const std::string at = indexed("", "fonts", n);
-      if (!catalogue.registration_problem(n).empty())
-        warn(lines[n], field_name(at, "file"),
-             "'" + slots[n].file->path + "' " + catalogue.registration_problem(n));
+      if (!catalogue.registration_problem(n).empty()) {
+        const std::string problem = "'" + slots[n].file->path + "' " + catalogue.registration_problem(n);
+        if (allow_broken_fonts_) warn(lines[n], field_name(at, "file"), problem);
+        else report(lines[n], field_name(at, "file"), problem + " (--allow-broken-fonts builds it all the same)");
+      }
       const std::string problem = catalogue.options_problem(slots[n].options);
       if (!problem.empty()) warn(lines[n], field_name(at, "options"), problem);
     }
@@ -473,7 +497,8 @@ class Reader {
     sound &= attempt([&] { options.start.ink = colour_field(t, at, "ink", 0, false); });
     sound &= attempt([&] { options.start.paper = colour_field(t, at, "paper", convert::kNoPaper, true); });
     std::string why;
-    if (sound && !prepare_text(&object_file, options, &why)) fail(line_of(file), field_name(at, "file"), why);
+    if (sound && converting_ && !prepare_text(&object_file, options, &why))
+      fail(line_of(file), field_name(at, "file"), why);
     return object_file;
   }
 
@@ -509,8 +534,10 @@ class Reader {
 
   std::string path_;
   std::string dir_;
+  bool converting_;
   std::vector<std::string>* warnings_;
   std::vector<FileIdentity>* files_read_;
+  bool allow_broken_fonts_;
   std::vector<std::string> errors_;
   int font_count_ = 0;
 };
@@ -551,7 +578,7 @@ void write_picture_list(std::ostringstream& out, const char* key,
 }  // namespace
 
 bool parse_manifest(const std::string& text, const std::string& path, IssueOutline* outline,
-                    std::string* error, std::vector<std::string>* warnings) {
+                    std::string* error, std::vector<std::string>* warnings, bool allow_broken_fonts) {
   *outline = IssueOutline{};
   toml::table root;
   try {
@@ -560,19 +587,26 @@ bool parse_manifest(const std::string& text, const std::string& path, IssueOutli
     *error = path + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
     return false;
   }
-  Reader reader(path, warnings, &outline->files_read);
-  reader.read(root, outline);
+  std::vector<std::string> first_warnings;
+  IssueOutline checked;
+  Reader check(path, Reader::kChecking, &first_warnings, &checked.files_read, allow_broken_fonts);
+  check.read(root, &checked);
+  Reader convert(path, Reader::kConverting, warnings, &outline->files_read, allow_broken_fonts);
+  if (check.errors().empty()) convert.read(root, outline);
+  else if (warnings) warnings->insert(warnings->end(), first_warnings.begin(), first_warnings.end());
+  const std::vector<std::string>& errors = check.errors().empty() ? convert.errors() : check.errors();
   error->clear();
-  for (const std::string& e : reader.errors()) *error += (error->empty() ? "" : "\n") + e;
-  return reader.errors().empty();
+  for (const std::string& e : errors) *error += (error->empty() ? "" : "\n") + e;
+  return errors.empty();
 }
 
 bool read_manifest(const std::string& path, IssueOutline* outline, std::string* error,
-                   std::vector<std::string>* warnings) {
+                   std::vector<std::string>* warnings, bool allow_broken_fonts) {
   std::vector<uint8_t> bytes;
   FileIdentity identity;
   if (!read_whole_file(path, &bytes, error, &identity)) return false;
-  const bool read = parse_manifest(std::string(bytes.begin(), bytes.end()), path, outline, error, warnings);
+  const bool read =
+      parse_manifest(std::string(bytes.begin(), bytes.end()), path, outline, error, warnings, allow_broken_fonts);
   outline->files_read.push_back(identity);
   return read;
 }

@@ -15,13 +15,17 @@
 // show otherwise than the author means: a page without items, a picture
 // without a GIF signature, an item under the tab bars, a font option string
 // that finds no font...) are appended to `warnings` in the same form.
+//
+// A font file the reader cannot register (it would stop at start-up) is a
+// mistake, unless `allow_broken_fonts` (an author testing exactly that)
+// makes it a warning.
 bool read_manifest(const std::string& path, IssueOutline* outline, std::string* error,
-                   std::vector<std::string>* warnings);
+                   std::vector<std::string>* warnings, bool allow_broken_fonts = false);
 
 // The same from manifest text; `path` names it in messages and gives the
 // folder the object paths are relative to.
 bool parse_manifest(const std::string& text, const std::string& path, IssueOutline* outline,
-                    std::string* error, std::vector<std::string>* warnings);
+                    std::string* error, std::vector<std::string>* warnings, bool allow_broken_fonts = false);
 
 // A manifest that read_manifest turns back into `outline`, naming each object by
 // its path.

@@ -9,17 +9,17 @@ bool starts_with(const std::vector<uint8_t>& bytes, const char* prefix) {
   return bytes.size() >= n && std::memcmp(bytes.data(), prefix, n) == 0;
 }
 
-std::string join(const std::string& dir, const std::string& path) {
+}  // namespace
+
+std::string object_path(const std::string& dir, const std::string& path) {
   if (path.empty() || path[0] == '/' || dir.empty()) return path;
   return dir + "/" + path;
 }
 
-}  // namespace
-
 bool load_object(ObjectKind, const std::string& base_dir, const std::string& path,
                  ObjectFile* object, std::string* error, FileIdentity* identity) {
   object->path = path;
-  return read_whole_file(join(base_dir, path), &object->bytes, error, identity);
+  return read_whole_file(object_path(base_dir, path), &object->bytes, error, identity);
 }
 
 std::string object_signature_problem(ObjectKind kind, const std::vector<uint8_t>& bytes) {

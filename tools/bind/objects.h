@@ -17,6 +17,9 @@ enum class ObjectKind { kFont, kPicture, kText };
 bool load_object(ObjectKind kind, const std::string& base_dir, const std::string& path,
                  ObjectFile* object, std::string* error, FileIdentity* identity = nullptr);
 
+// Where `path`, named relative to `base_dir`, lies.
+std::string object_path(const std::string& base_dir, const std::string& path);
+
 // What a reader of the object expects at its start, for warnings and checks:
 // empty when the object has the signature of its kind, else what is wrong.
 std::string object_signature_problem(ObjectKind kind, const std::vector<uint8_t>& bytes);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <filesystem>
 
 #include "whole_files.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -43,59 +46,85 @@ std::vector<std::string> names_of(const std::string& relative) {
   return names;
 }
 
-std::string join(const std::vector<std::string>& names, size_t count) {
-  std::string out;
-  for (size_t i = 0; i < count; ++i) out += (i ? "/" : "") + names[i];
-  return out;
+// The folders above `path` that do not exist yet, outermost first.
+std::vector<std::string> missing_parents(const std::string& path) {
+  std::vector<std::string> missing;
+  std::error_code ec;
+  for (fs::path parent = fs::path(path).parent_path(); !parent.empty() && !fs::exists(fs::symlink_status(parent, ec));
+       parent = parent.parent_path()) {
+    missing.insert(missing.begin(), parent.string());
+    if (parent == parent.parent_path()) break;
+  }
+  return missing;
 }
 
 }  // namespace
 
 OutputFolder::~OutputFolder() {
-  if (!kept_) remove_made();
-  if (root_fd_ >= 0) close(root_fd_);
+  if (!committed_) remove_made();
+  if (private_fd_ >= 0) close(private_fd_);
 }
 
 bool OutputFolder::open(const std::string& path, std::string* error) {
-  root_ = path;
-  std::error_code ec;
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (ec) {
-    *error = "cannot create '" + parent.string() + "': " + ec.message();
+  path_ = path;
+  while (!path_.empty() && path_.size() > 1 && path_.back() == '/') path_.pop_back();
+  struct stat existing {};
+  if (lstat(path_.c_str(), &existing) == 0) {
+    if (!S_ISDIR(existing.st_mode)) {
+      *error = "will not write into '" + path + "': it exists and is not a folder";
+      return false;
+    }
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const bool empty = fd >= 0 && is_empty_folder(fd);
+    if (fd >= 0) close(fd);
+    if (!empty) {
+      *error = "will not write into '" + path + "': the folder is not empty (its files would mix with the new ones)";
+      return false;
+    }
+    replaces_empty_folder_ = true;
+  } else if (errno != ENOENT) {
+    *error = "cannot write into '" + path + "': " + std::strerror(errno);
     return false;
   }
-  if (mkdir(path.c_str(), 0777) == 0) {
-    made_root_ = true;
-  } else if (errno != EEXIST) {
-    *error = "cannot create '" + path + "': " + std::strerror(errno);
-    return false;
+  for (const std::string& parent : missing_parents(path_)) {
+    HeldTerminationSignals held;
+    if (mkdir(parent.c_str(), 0777) != 0) {
+      *error = "cannot create '" + parent + "': " + std::strerror(errno);
+      return false;
+    }
+    if (made_parents_.empty()) parents_record_.record(parent, Leftover::kFolder);
+    made_parents_.push_back(parent);
   }
-  root_fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (root_fd_ < 0) {
-    *error = "will not write into '" + path + "': " +
-             (errno == ELOOP || errno == ENOTDIR ? "it exists and is not a folder" : std::strerror(errno));
-    return false;
+  std::string name = path_ + ".XXXXXX";
+  {
+    HeldTerminationSignals held;
+    if (!mkdtemp(name.data())) {
+      *error = "cannot create a folder beside '" + path + "': " + std::strerror(errno);
+      return false;
+    }
+    private_ = name;
+    private_record_.record(private_, Leftover::kFolder);
   }
-  if (!made_root_ && !is_empty_folder(root_fd_)) {
-    *error = "will not write into '" + path + "': the folder is not empty (its files would mix with the parts)";
+  private_fd_ = ::open(private_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (private_fd_ < 0) {
+    *error = "cannot open '" + private_ + "': " + std::strerror(errno);
     return false;
   }
   return true;
 }
 
 int OutputFolder::folder(const std::vector<std::string>& names, std::string* error) {
-  int fd = dup(root_fd_);
+  int fd = dup(private_fd_);
+  std::string made;
   for (size_t i = 0; fd >= 0 && i + 1 < names.size(); ++i) {
-    const std::string made = join(names, i + 1);
-    if (mkdirat(fd, names[i].c_str(), 0777) == 0) made_folders_.push_back(made);
-    else if (errno != EEXIST) {
-      *error = "cannot create '" + root_ + "/" + made + "': " + std::strerror(errno);
+    made += (i ? "/" : "") + names[i];
+    if (mkdirat(fd, names[i].c_str(), 0777) != 0 && errno != EEXIST) {
+      *error = "cannot create '" + path_ + "/" + made + "': " + std::strerror(errno);
       close(fd);
       return -1;
     }
     const int next = openat(fd, names[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (next < 0) *error = "cannot open the folder '" + root_ + "/" + made + "': " + std::strerror(errno);
+    if (next < 0) *error = "cannot open the folder '" + path_ + "/" + made + "': " + std::strerror(errno);
     close(fd);
     fd = next;
   }
@@ -111,7 +140,7 @@ bool OutputFolder::write(const std::string& relative, const std::vector<uint8_t>
   }
   const int dir = folder(names, error);
   if (dir < 0) return false;
-  const std::string path = root_ + "/" + relative;
+  const std::string path = path_ + "/" + relative;
   const int fd = openat(dir, names.back().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         new_file_mode(executable));
   close(dir);
@@ -119,7 +148,6 @@ bool OutputFolder::write(const std::string& relative, const std::vector<uint8_t>
     *error = "cannot create '" + path + "': " + std::strerror(errno);
     return false;
   }
-  made_files_.push_back(relative);
   if (!write_all(fd, bytes)) {
     *error = "cannot write '" + path + "': " + std::strerror(errno);
     close(fd);
@@ -132,10 +160,32 @@ bool OutputFolder::write(const std::string& relative, const std::vector<uint8_t>
   return true;
 }
 
+bool OutputFolder::commit(std::string* error) {
+  if (fchmod(private_fd_, new_file_mode(true)) != 0) {
+    *error = "cannot set the mode of '" + private_ + "': " + std::strerror(errno);
+    return false;
+  }
+  // An empty folder is replaced by rename itself, which refuses a folder
+  // that has files in it by now; a new name is taken only while it is free.
+  const int renamed = replaces_empty_folder_ ? rename(private_.c_str(), path_.c_str())
+                                             : renameat2(AT_FDCWD, private_.c_str(), AT_FDCWD, path_.c_str(),
+                                                         RENAME_NOREPLACE);
+  if (renamed != 0) {
+    *error = "cannot put the folder in place as '" + path_ + "': " + std::strerror(errno);
+    return false;
+  }
+  committed_ = true;
+  private_record_.forget();
+  parents_record_.forget();
+  return true;
+}
+
 void OutputFolder::remove_made() {
-  if (root_fd_ < 0) return;
-  for (auto it = made_files_.rbegin(); it != made_files_.rend(); ++it) unlinkat(root_fd_, it->c_str(), 0);
-  for (auto it = made_folders_.rbegin(); it != made_folders_.rend(); ++it)
-    unlinkat(root_fd_, it->c_str(), AT_REMOVEDIR);
-  if (made_root_) rmdir(root_.c_str());
+  if (!private_.empty()) {
+    std::error_code ignored;
+    fs::remove_all(private_, ignored);
+  }
+  private_record_.forget();
+  for (auto it = made_parents_.rbegin(); it != made_parents_.rend(); ++it) rmdir(it->c_str());
+  parents_record_.forget();
 }

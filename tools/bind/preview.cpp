@@ -36,7 +36,6 @@ bool preview_command(const BuildRequest& request, int* reader_status, std::strin
   const std::string program = folder.path(name);
   if (!write_program(program, bound, error)) return false;
   ReaderRun run;
-  run.interactive = true;
   RunEnd end = RunEnd::kEnded;
   if (!run_reader_process(program, run, &end, reader_status, error)) {
     *error += " (is the temporary folder on a file system mounted noexec? set TMPDIR)";

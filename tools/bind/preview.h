@@ -10,9 +10,9 @@
 #include "bind.h"
 
 // Builds and runs. `reader_status` receives the reader's exit status (128 +
-// the signal that ended it). While the reader runs quire-bind leaves Ctrl-C
-// to it and hands SIGTERM, SIGHUP and SIGQUIT on (reader_process.h), so that
-// the reader cleans up and the file is removed. False with a reason when
-// the issue cannot be built or run.
+// the signal that ended it). Ctrl-C, SIGTERM, SIGHUP and SIGQUIT sent to
+// quire-bind while the reader runs end the reader with SIGTERM, so that it
+// cleans up, then remove the file and end quire-bind (reader_process.h).
+// False with a reason when the issue cannot be built or run.
 bool preview_command(const BuildRequest& request, int* reader_status, std::string* error,
                      std::vector<std::string>* warnings);

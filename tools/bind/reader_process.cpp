@@ -7,11 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+
+#include "leftovers.h"
+
+extern char** environ;
 
 namespace {
 
@@ -32,6 +36,7 @@ using Clock = std::chrono::steady_clock;
     return fd >= 0 && dup2(fd, to) >= 0;
   };
   if (!redirect(run.output_path, STDOUT_FILENO) || !redirect(run.errors_path, STDERR_FILENO)) _exit(kCannotExecute);
+  if (!run.working_folder.empty() && chdir(run.working_folder.c_str()) != 0) _exit(kCannotExecute);
   for (const auto& [name, value] : run.environment) {
     if (value.empty()) unsetenv(name.c_str());
     else setenv(name.c_str(), value.c_str(), 1);
@@ -39,8 +44,21 @@ using Clock = std::chrono::steady_clock;
   // The reader starts as it would from a shell.
   std::signal(SIGPIPE, SIG_DFL);
   std::signal(SIGXFSZ, SIG_DFL);
+  // quire-bind's clean-up is not the reader's; what was ignored stays so.
+  for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    struct sigaction old = {};
+    if (sigaction(s, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) std::signal(s, SIG_DFL);
+  }
   sigprocmask(SIG_SETMASK, &mask, nullptr);
-  execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+  char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+  if (run.program_fd >= 0) {
+    // A program in memory that is a script is read by its interpreter
+    // through /dev/fd, so its descriptor must outlive the exec.
+    fcntl(run.program_fd, F_SETFD, 0);
+    fexecve(run.program_fd, arguments, environ);
+  } else {
+    execv(program.c_str(), arguments);
+  }
   _exit(kCannotExecute);
 }
 
@@ -48,9 +66,8 @@ using Clock = std::chrono::steady_clock;
 
 bool run_reader_process(const std::string& program, const ReaderRun& run, RunEnd* end, int* status,
                         std::string* error) {
-  sigset_t held, previous;
-  sigemptyset(&held);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD}) sigaddset(&held, s);
+  sigset_t held = termination_signals(), previous;
+  sigaddset(&held, SIGCHLD);
   sigprocmask(SIG_BLOCK, &held, &previous);
   const pid_t parent = getpid();
   const pid_t child = fork();
@@ -64,9 +81,9 @@ bool run_reader_process(const std::string& program, const ReaderRun& run, RunEnd
   *end = RunEnd::kEnded;
   const auto deadline = Clock::now() + std::chrono::seconds(run.time_limit_seconds);
   std::optional<Clock::time_point> killed_after;
-  auto stop = [&](RunEnd why) {
+  int ended_by = 0;  // the termination signal quire-bind was sent
+  auto stop = [&] {
     if (killed_after) return;
-    *end = why;
     kill(child, SIGTERM);
     killed_after = Clock::now() + kGrace;
   };
@@ -74,11 +91,17 @@ bool run_reader_process(const std::string& program, const ReaderRun& run, RunEnd
   while (waitpid(child, &wait_status, WNOHANG) == 0) {
     const struct timespec a_while = {0, 20 * 1000 * 1000};
     const int got = sigtimedwait(&held, nullptr, &a_while);
-    if (got == SIGTERM || got == SIGHUP || got == SIGQUIT || (got == SIGINT && !run.interactive))
-      stop(RunEnd::kInterrupted);
-    if (run.time_limit_seconds > 0 && Clock::now() > deadline) stop(RunEnd::kTimedOut);
+    if (got > 0 && got != SIGCHLD) {
+      ended_by = got;
+      stop();
+    }
+    if (run.time_limit_seconds > 0 && Clock::now() > deadline && !ended_by) {
+      *end = RunEnd::kTimedOut;
+      stop();
+    }
     if (killed_after && Clock::now() > *killed_after) kill(child, SIGKILL);
   }
+  if (ended_by) end_by_signal(ended_by);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   *status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
   if (*end == RunEnd::kEnded && *status == kCannotExecute) {

@@ -1,11 +1,11 @@
-// Running a bound reader as a child of quire-bind (preview, render) and
-// waiting for its end. While it runs, quire-bind's own ways of being ended
-// are held: SIGTERM, SIGHUP and SIGQUIT (and Ctrl-C's SIGINT, unless the
-// run is interactive, where the reader ignores it as it always does) are
-// passed on to the reader as SIGTERM, so that it removes its temporary
-// files, and quire-bind then cleans up its own. A reader that will not end
-// gets SIGKILL after a grace period. If quire-bind itself is killed, the
-// reader gets SIGTERM.
+// Running a reader as a child of quire-bind (preview, render) and waiting
+// for its end. While it runs, quire-bind's termination signals (SIGTERM,
+// SIGHUP, SIGQUIT, and Ctrl-C's SIGINT, which the reader itself ignores as
+// it always does) are held and passed on to the reader as SIGTERM, so that
+// it removes its temporary files; once it has gone, quire-bind removes
+// what it made and ends by the same signal (leftovers.h). A reader that
+// will not end gets SIGKILL after a grace period. If quire-bind itself is
+// killed, the reader gets SIGTERM.
 #pragma once
 
 #include <string>
@@ -17,18 +17,23 @@ struct ReaderRun {
   std::vector<std::pair<std::string, std::string>> environment;
   // Files for its standard output and error; "" keeps quire-bind's.
   std::string output_path, errors_path;
+  // The folder it runs in (a script's snapshots go there); "" for quire-bind's.
+  std::string working_folder;
   // 0: no limit. Past it the reader gets SIGTERM, then SIGKILL.
   int time_limit_seconds = 0;
-  // The person at the terminal drives the reader: Ctrl-C is theirs to it.
-  bool interactive = false;
+  // A program in memory (memory_program.h) to execute; -1 executes the
+  // program by its path.
+  int program_fd = -1;
 };
 
 enum class RunEnd {
-  kEnded,        // by itself; `status` is its exit status, or 128 + signal
-  kTimedOut,     // past the time limit, ended by quire-bind
-  kInterrupted,  // quire-bind was asked to stop, and stopped it
+  kEnded,     // by itself; `status` is its exit status, or 128 + signal
+  kTimedOut,  // past the time limit, ended by quire-bind
 };
 
-// False with a reason when the reader cannot be started or run.
+// Runs `program` (with a program_fd, the name it goes by: its argument 0
+// and what messages call it). Returns only when the reader has ended by
+// itself or by the time limit: false with a reason when it cannot be
+// started. A termination signal ends quire-bind, after the reader.
 bool run_reader_process(const std::string& program, const ReaderRun& run, RunEnd* end, int* status,
                         std::string* error);

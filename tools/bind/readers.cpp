@@ -17,7 +17,11 @@ ReaderPlaces reader_places(Target target) {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   const fs::path here = ec ? fs::path(".") : self.parent_path();
-  if (target == Target::kLinux) return {{here}, "quire"};
+  // In a build folder the stripped reader lies in lib/quire, where an
+  // install puts it too (and links quire beside quire-bind to it); the
+  // unstripped one beside quire-bind carries its symbols, which an issue
+  // has no use for.
+  if (target == Target::kLinux) return {{here / "lib" / "quire", here}, "quire"};
   // The folder the Linux reader really lies in, when it is a link.
   const fs::path linux_reader = fs::canonical(here / "quire", ec);
   std::vector<fs::path> folders = {here / "windows"};

@@ -1,6 +1,6 @@
 // The systems a reader is built for, and where quire-bind finds the unbound
-// readers it binds issues onto. In a build folder they stand beside
-// quire-bind: quire, and windows/quire.exe from the Windows build made
+// readers it binds issues onto. In a build folder: the stripped reader
+// lib/quire/quire, and windows/quire.exe from the Windows build made
 // inside it. In an install the quire beside quire-bind is a link into the
 // readers' folder (lib/quire), which holds quire.exe too.
 #pragma once

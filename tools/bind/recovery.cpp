@@ -82,7 +82,6 @@ bool recover_issue(const std::vector<uint8_t>& file, IssueOutline* outline,
 
   *outline = IssueOutline{};
   Recovery recovery(file, issue.stamp.block.header_offset);
-  outline->reader = kReaderName;
   outline->stamp = StampBytes{};
   std::copy(std::begin(issue.stamp.block.stamp), std::end(issue.stamp.block.stamp),
             outline->stamp->begin());

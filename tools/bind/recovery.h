@@ -10,10 +10,7 @@
 #include "issue_outline.h"
 
 // The issue of a bound reader as an outline whose objects carry the names they
-// are written under, and the reader's image with its StampBlock cleared.
+// are written under (and no reader: the default one), and the program it was
+// bound onto with its StampBlock cleared.
 bool recover_issue(const std::vector<uint8_t>& file, IssueOutline* outline,
                    std::vector<uint8_t>* reader, std::string* error);
-
-// The name the recovered outline gives the program the issue was bound
-// onto, under which unbind writes it.
-constexpr const char* kReaderName = "reader";

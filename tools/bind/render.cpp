@@ -1,7 +1,10 @@
 #include "render.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,9 +15,13 @@
 #include "convert/gif_file.h"
 #include "convert/image.h"
 #include "convert/pictures.h"
+#include "memory_program.h"
 #include "objects.h"
+#include "output_folder.h"
 #include "reader_process.h"
+#include "readers.h"
 #include "temporary_folder.h"
+#include "trusted_copy.h"
 
 namespace fs = std::filesystem;
 
@@ -62,16 +69,24 @@ std::string text_of(const fs::path& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// Runs the bound reader headless with a script. Its script, its output and
-// its own temporary files (TMPDIR) are kept in `work`, which no one else can
-// enter; its snapshots go to `shots`.
-bool run_reader(const std::string& program, const TemporaryFolder& work, const std::string& shots,
+// The issue bound onto the local reader, in memory, and what it goes by.
+struct Program {
+  std::string name;
+  int fd = -1;
+};
+
+// Runs the program headless with a script. Its script, its output and its
+// own temporary files (TMPDIR) are kept in `work`, which no one else can
+// enter; it runs in `shots`, where its snapshots go by their names alone
+// (a script line takes no path with a blank in it).
+bool run_reader(const Program& program, const TemporaryFolder& work, const std::string& shots,
                 const std::string& script, int time_limit_seconds, Run* run, std::string* error) {
   const std::string script_path = work.path("script"), reader_temp = work.path("tmp");
   {
     std::ofstream out(script_path);
     out << script;
-    if (!out) {
+    out.close();
+    if (out.fail()) {
       *error = "cannot write '" + script_path + "'";
       return false;
     }
@@ -83,16 +98,14 @@ bool run_reader(const std::string& program, const TemporaryFolder& work, const s
                      {"QUIRE_SHOTDIR", shots},    {"TMPDIR", reader_temp}};
   how.output_path = work.path("output");
   how.errors_path = work.path("errors");
+  how.working_folder = shots;
   how.time_limit_seconds = time_limit_seconds;
+  how.program_fd = program.fd;
   RunEnd end = RunEnd::kEnded;
-  if (!run_reader_process(program, how, &end, &run->status, error)) return false;
+  if (!run_reader_process(program.name, how, &end, &run->status, error)) return false;
   if (end == RunEnd::kTimedOut) {
-    *error = "'" + program + "' did not finish its script within " + std::to_string(time_limit_seconds) +
+    *error = "'" + program.name + "' did not finish its script within " + std::to_string(time_limit_seconds) +
              " s: it waits for input the script cannot give";
-    return false;
-  }
-  if (end == RunEnd::kInterrupted) {
-    *error = "stopped while '" + program + "' ran";
     return false;
   }
   run->output = text_of(how.output_path);
@@ -147,9 +160,8 @@ std::string caption(const RenderedScreen& s) {
   return "";
 }
 
-void write_index(const fs::path& dir, const BoundIssue& issue, const RenderReport& report,
-                 const std::string& title) {
-  std::ofstream html(dir / "index.html");
+std::string contact_sheet(const BoundIssue& issue, const RenderReport& report, const std::string& title) {
+  std::ostringstream html;
   html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << html_text(title)
        << "</title>\n<style>\nbody { font-family: sans-serif; background: #222; color: #eee; }\n"
           "figure { display: inline-block; margin: 6px; vertical-align: top; }\n"
@@ -175,84 +187,116 @@ void write_index(const fs::path& dir, const BoundIssue& issue, const RenderRepor
     html << "</ul>\n";
   }
   html << "</body></html>\n";
+  return html.str();
 }
 
-void write_table(const fs::path& dir, const RenderReport& report) {
-  std::ofstream tsv(dir / "screens.tsv");
+std::string screen_table(const RenderReport& report) {
+  std::ostringstream tsv;
   tsv << "file\tkind\tsection\tpage\tletter\treader_page\n";
   for (const RenderedScreen& s : report.screens)
     tsv << s.file << '\t' << screen_kind_name(s.kind) << '\t' << s.section << '\t'
         << (s.page < 0 ? '-' : static_cast<char>('A' + s.page)) << '\t' << (s.letter ? s.letter : '-') << '\t'
         << s.reader_page << '\n';
+  return tsv.str();
 }
 
 // The start-up and farewell pictures, painted as the reader paints photos
-// onto a black 320x200 screen.
-void paint_pictures(const std::vector<uint8_t>& file, const IssueHeader& h, const fs::path& dir,
-                    RenderReport* report) {
+// onto a black 320x200 screen. A picture that cannot be painted is a note;
+// a PNG that cannot be written fails the render.
+bool paint_pictures(const std::vector<uint8_t>& file, const IssueHeader& h, const fs::path& dir,
+                    RenderReport* report, std::string* error) {
   auto paint = [&](uint32_t offset, uint32_t size, const std::string& name, RenderedScreen::Kind kind) {
     if (!inside_file(offset, size, file.size())) {
       report->notes.push_back(name + ": lies outside the file");
-      return;
+      return true;
     }
+    convert::RgbImage screen(320, 200);
     try {
       std::vector<uint8_t> gif(file.begin() + offset, file.begin() + offset + size);
       convert::RgbImage painted = convert::painted_by_reader(convert::read_gif(gif, name), convert::photo_target());
-      convert::RgbImage screen(320, 200);
       for (int y = 0; y < painted.height && y < 200; ++y)
         for (int x = 0; x < painted.width && x < 320; ++x) screen.set(x, y, painted.at(x, y));
-      convert::save_png(screen, (dir / (name + ".png")).string());
-      report->screens.push_back({kind, name + ".png"});
     } catch (const convert::ConvertError& e) {
       report->notes.push_back(e.what());
+      return true;
     }
+    try {
+      convert::save_png(screen, (dir / (name + ".png")).string());
+    } catch (const convert::ConvertError& e) {
+      *error = e.what();
+      return false;
+    }
+    report->screens.push_back({kind, name + ".png"});
+    return true;
   };
   for (int n = 0; n < h.startup_picture_count && n < kMaxPictures; ++n)
-    paint(h.startup_picture_offset[n], h.startup_picture_size[n], "startup-" + std::to_string(n),
-          RenderedScreen::kStartup);
+    if (!paint(h.startup_picture_offset[n], h.startup_picture_size[n], "startup-" + std::to_string(n),
+               RenderedScreen::kStartup))
+      return false;
   for (int n = 0; n < h.farewell_picture_count && n < kMaxPictures; ++n)
-    paint(h.farewell_picture_offset[n], h.farewell_picture_size[n], "farewell-" + std::to_string(n),
-          RenderedScreen::kFarewell);
+    if (!paint(h.farewell_picture_offset[n], h.farewell_picture_size[n], "farewell-" + std::to_string(n),
+               RenderedScreen::kFarewell))
+      return false;
+  return true;
 }
+
+// Snapshots the reader could not write (a full disk, say): it says so on
+// standard error and goes on.
+constexpr const char* kSnapFailed = "quire: snap: ";
 
 }  // namespace
 
-bool render_command(const std::string& file, const std::string& dir_name, RenderReport* report,
-                    std::string* error, int time_limit_seconds) {
+bool render_command(const RenderRequest& request, RenderReport* report, std::string* error) {
   *report = RenderReport{};
+  const std::string& file = request.file;
   std::vector<uint8_t> bytes;
   if (!read_whole_file(file, &bytes, error)) return false;
+  // The issue is shown on the reader here, bound onto it in memory as
+  // quire-open binds it: the program the file carries is never run.
+  std::vector<uint8_t> bound;
+  const std::string reader = request.reader.empty() ? default_reader_path() : request.reader;
+  if (bind_sent_issue(bytes, reader, &bound, error) != OpenFailure::kNone) {
+    *error = file + ": " + *error;
+    return false;
+  }
   BoundIssue issue;
   if (!read_bound_issue(bytes, &issue, error)) {
     *error = file + ": " + *error;
     return false;
   }
-  const fs::path dir(dir_name);
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    *error = "cannot create '" + dir_name + "': " + ec.message();
-    return false;
-  }
-  const std::string program = fs::absolute(file).string();
-  const std::string absolute_dir = fs::absolute(dir).string();
+  Program program{fs::path(file).filename().string(), -1};
+  program.fd = memory_program(bound, program.name, error);
+  if (program.fd < 0) return false;
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{program.fd};
+
+  OutputFolder out;
+  if (!out.open(request.dir, error)) return false;
+  const fs::path dir = fs::absolute(out.filling());
   TemporaryFolder work;
   if (!work.make("quire-render-", error)) return false;
   auto run_script = [&](const std::string& script, const std::string& where, Run* run) {
-    if (!run_reader(program, work, absolute_dir, script, time_limit_seconds, run, error)) return false;
+    if (!run_reader(program, work, dir.string(), script, request.time_limit_seconds, run, error)) return false;
     if (run->status != 1) {
       *error = file + " ended with status " + std::to_string(run->status) + " (" + where + ")";
       for (const std::string& m : messages_of(run->output)) *error += "\n  " + m;
       if (!run->errors.empty()) *error += "\n  " + run->errors.substr(0, run->errors.find_last_not_of('\n') + 1);
       return false;
     }
+    if (const size_t at = run->errors.find(kSnapFailed); at != std::string::npos) {
+      *error = "the reader could not keep a screen (" + where + "): " +
+               run->errors.substr(at + std::strlen(kSnapFailed), run->errors.find('\n', at) - at - std::strlen(kSnapFailed));
+      return false;
+    }
     for (const std::string& m : messages_of(run->output)) report->messages.push_back(where + ": " + m);
     return true;
   };
-  auto snap = [&](const std::string& name) { return "snap " + (fs::path(absolute_dir) / name).string() + "\n"; };
+  auto snap = [&](const std::string& name) { return "snap " + name + "\n"; };
+  std::error_code ec;
 
-  paint_pictures(bytes, issue.header, dir, report);
-
+  if (!paint_pictures(bytes, issue.header, dir, report, error)) return false;
   // One run visits every page and takes its picture.
   std::string visit;
   std::vector<std::pair<int, int>> pages;
@@ -324,7 +368,8 @@ bool render_command(const std::string& file, const std::string& dir_name, Render
       remove_from(k);
     }
   }
-  write_table(dir, *report);
-  write_index(dir, issue, *report, fs::path(file).filename().string());
-  return true;
+  const std::string table = screen_table(*report);
+  const std::string sheet = contact_sheet(issue, *report, fs::path(file).filename().string());
+  return out.write("screens.tsv", {table.begin(), table.end()}, false, error) &&
+         out.write("index.html", {sheet.begin(), sheet.end()}, false, error) && out.commit(error);
 }

@@ -1,10 +1,12 @@
-// render: every screen of a bound reader as pictures, for an author to see
-// the whole issue at a glance. The bound reader itself is run without a
-// window, with input scripts that visit every section and page and open
-// every item button (photos and texts that go on), and the screens it shows
-// are kept as PNG files beside an index.html contact sheet. The start-up
-// and farewell pictures, which the reader shows while it takes no input,
-// are painted the way the reader paints them.
+// render: every screen of a bound issue as pictures, for an author to see
+// the whole issue at a glance. The issue is checked and bound onto the
+// reader here in memory, as quire-open binds it (the program the file
+// carries, for whatever system, is never run), and that reader is run
+// without a window, with input scripts that visit every section and page
+// and open every item button (photos and texts that go on); the screens it
+// shows are kept as PNG files beside an index.html contact sheet. The
+// start-up and farewell pictures, which the reader shows while it takes no
+// input, are painted the way the reader paints them.
 #pragma once
 
 #include <string>
@@ -33,12 +35,18 @@ const char* screen_kind_name(RenderedScreen::Kind kind);
 // script cannot give (a reader that never reads the mouse, say).
 constexpr int kRenderTimeLimitSeconds = 30;
 
-// Renders FILE into DIR (created if need be): the PNGs, index.html and
-// screens.tsv (file, kind, section, page letter, Alt letter, reader page:
-// one line a screen). Each run of the reader is limited to
-// `time_limit_seconds` (then ended with SIGTERM, and SIGKILL if it will not
-// go) and keeps its temporary files in a private folder that is removed
-// afterwards. False with a reason when FILE is no bound reader or a run of
-// it fails.
-bool render_command(const std::string& file, const std::string& dir, RenderReport* report,
-                    std::string* error, int time_limit_seconds = kRenderTimeLimitSeconds);
+struct RenderRequest {
+  std::string file;
+  std::string dir;
+  std::string reader;  // --reader: the reader to show it on, "" for the one here
+  int time_limit_seconds = kRenderTimeLimitSeconds;
+};
+
+// Renders FILE into DIR, a new or empty folder filled whole or not at all
+// (output_folder.h): the PNGs, index.html and screens.tsv (file, kind,
+// section, page letter, Alt letter, reader page: one line a screen). Each
+// run of the reader is limited to `time_limit_seconds` (then ended with
+// SIGTERM, and SIGKILL if it will not go) and keeps its temporary files in
+// a private folder that is removed afterwards. False with a reason when
+// FILE holds no sound issue or a run of the reader fails.
+bool render_command(const RenderRequest& request, RenderReport* report, std::string* error);

@@ -16,10 +16,12 @@ bool TemporaryFolder::make(const std::string& prefix, std::string* error) {
   const char* root = std::getenv("TMPDIR");
   const std::string in = root && *root ? root : "/tmp";
   std::string name = in + "/" + prefix + "XXXXXX";
+  HeldTerminationSignals held;
   if (!mkdtemp(name.data())) {
     *error = "cannot make a temporary folder in '" + in + "': " + std::strerror(errno);
     return false;
   }
   path_ = name;
+  record_.record(path_, Leftover::kFolder);
   return true;
 }

@@ -1,10 +1,13 @@
 // A private folder for what quire-bind hands to a reader it runs (a preview
 // build, render's scripts and output, the reader's own temporary files):
 // made with mkdtemp in $TMPDIR (or /tmp), so only this user can enter it,
-// and removed with everything in it when the object goes.
+// and removed with everything in it when the object goes, or by a
+// termination signal (leftovers.h).
 #pragma once
 
 #include <string>
+
+#include "leftovers.h"
 
 class TemporaryFolder {
  public:
@@ -21,4 +24,5 @@ class TemporaryFolder {
 
  private:
   std::string path_;
+  Leftover record_;
 };

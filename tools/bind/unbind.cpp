@@ -14,6 +14,7 @@ constexpr const char* kManifestName = "issue.toml";
 
 bool unbind_command(const std::string& file, const std::string& dir, bool* exact,
                     std::string* error) {
+  *exact = false;
   std::vector<uint8_t> bytes, reader;
   if (!read_whole_file(file, &bytes, error)) return false;
   IssueOutline outline;
@@ -21,8 +22,11 @@ bool unbind_command(const std::string& file, const std::string& dir, bool* exact
     *error = file + ": " + *error;
     return false;
   }
-  // The objects first and the reader last but one: a write that fails (a
-  // full disk, a size limit) undoes the whole tree, however far it got.
+  {
+    std::vector<uint8_t> rebuilt;
+    std::string why;
+    *exact = bind_issue(reader, outline, *outline.stamp, &rebuilt, &why) && rebuilt == bytes;
+  }
   OutputFolder folder;
   if (!folder.open(dir, error)) return false;
   auto write_object = [&](const ObjectFile& object) { return folder.write(object.path, object.bytes, false, error); };
@@ -39,13 +43,9 @@ bool unbind_command(const std::string& file, const std::string& dir, bool* exact
       for (const ItemOutline& item : page.items)
         if (item.object && !write_object(*item.object)) return false;
   }
-  if (!folder.write(kReaderName, reader, true, error)) return false;
+  // The sender's program is data: never executable.
+  if (!folder.write(kSendersProgramName, reader, false, error)) return false;
   const std::string manifest = write_manifest(outline);
-  if (!folder.write(kManifestName, std::vector<uint8_t>(manifest.begin(), manifest.end()), false, error))
-    return false;
-  folder.keep();
-  std::vector<uint8_t> rebuilt;
-  std::string why;
-  *exact = bind_issue(reader, outline, *outline.stamp, &rebuilt, &why) && rebuilt == bytes;
-  return true;
+  return folder.write(kManifestName, std::vector<uint8_t>(manifest.begin(), manifest.end()), false, error) &&
+         folder.commit(error);
 }

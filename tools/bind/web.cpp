@@ -104,6 +104,5 @@ bool web_command(const WebRequest& request, std::string* error) {
   for (size_t i = 0; i < kSiteFiles.size(); ++i)
     if (!folder.write(kSiteFiles[i], site[i], false, error)) return false;
   if (!issue_name.empty() && !folder.write(issue_name, issue_bytes, false, error)) return false;
-  folder.keep();
-  return true;
+  return folder.commit(error);
 }

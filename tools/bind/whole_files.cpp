@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "leftovers.h"
+
 namespace {
 
 // Nothing quire-bind reads can be larger: a bound file must stay below 2^31
@@ -46,35 +48,58 @@ mode_t new_file_mode(bool executable) {
   return (executable ? 0777 : 0666) & ~mask;
 }
 
-bool read_whole_file(const std::string& path, std::vector<uint8_t>* bytes, std::string* error,
-                     FileIdentity* identity) {
-  bytes->clear();
+namespace {
+
+// Opens `path` for reading when it is a regular file an issue can hold: its
+// descriptor and what it is, or -1 with a reason naming the path.
+int open_input(const std::string& path, struct stat* st, std::string* error) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer before it can be
   // refused.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     *error = "cannot read " + quoted(path) + ": " + std::strerror(errno);
-    return false;
+    return -1;
   }
   auto fail = [&](const std::string& why) {
-    *error = why;
+    *error = "cannot read " + quoted(path) + ": " + why;
+    close(fd);
+    return -1;
+  };
+  if (fstat(fd, st) != 0) return fail(std::strerror(errno));
+  if (!S_ISREG(st->st_mode)) return fail("it is " + what_it_is(st->st_mode));
+  if (st->st_size >= kLargestInput)
+    return fail(std::to_string(st->st_size) + " bytes, more than an issue can hold (2 GiB)");
+  return fd;
+}
+
+}  // namespace
+
+bool check_input_file(const std::string& path, std::string* error) {
+  struct stat st {};
+  const int fd = open_input(path, &st, error);
+  if (fd >= 0) close(fd);
+  return fd >= 0;
+}
+
+bool read_whole_file(const std::string& path, std::vector<uint8_t>* bytes, std::string* error,
+                     FileIdentity* identity) {
+  bytes->clear();
+  struct stat st {};
+  const int fd = open_input(path, &st, error);
+  if (fd < 0) return false;
+  auto fail = [&](const std::string& why) {
+    *error = "cannot read " + quoted(path) + ": " + why;
     close(fd);
     bytes->clear();
     return false;
   };
-  struct stat st {};
-  if (fstat(fd, &st) != 0) return fail("cannot read " + quoted(path) + ": " + std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return fail("cannot read " + quoted(path) + ": it is " + what_it_is(st.st_mode));
-  if (st.st_size >= kLargestInput)
-    return fail("cannot read " + quoted(path) + ": " + std::to_string(st.st_size) +
-                " bytes, more than an issue can hold (2 GiB)");
   bytes->resize(static_cast<size_t>(st.st_size));
   size_t done = 0;
   while (done < bytes->size()) {
     const ssize_t n = read(fd, bytes->data() + done, bytes->size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail("cannot read " + quoted(path) + ": " + std::strerror(errno));
-    if (n == 0) return fail("cannot read " + quoted(path) + ": it grew shorter while it was read");
+    if (n < 0) return fail(std::strerror(errno));
+    if (n == 0) return fail("it grew shorter while it was read");
     done += static_cast<size_t>(n);
   }
   if (identity) *identity = {st.st_dev, st.st_ino};
@@ -100,7 +125,13 @@ bool write_file_atomically(const std::string& path, const std::vector<uint8_t>& 
     }
   }
   std::string temp = path + ".XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  Leftover temp_record;
+  int fd = -1;
+  {
+    HeldTerminationSignals held;
+    fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd >= 0) temp_record.record(temp, Leftover::kFile);
+  }
   if (fd < 0) {
     *error = "cannot create a file beside " + quoted(path) + ": " + std::strerror(errno);
     return false;

@@ -23,6 +23,10 @@ struct FileIdentity {
 bool read_whole_file(const std::string& path, std::vector<uint8_t>* bytes, std::string* error,
                      FileIdentity* identity = nullptr);
 
+// Whether read_whole_file would take `path` (it is there, a regular file,
+// small enough), without reading it. False with the same reason.
+bool check_input_file(const std::string& path, std::string* error);
+
 // Writes to a temporary file beside `path` and renames it into place, so
 // `path` is either left as it was or holds all of `bytes`. Refused when
 // `path` exists and is not a regular file (a device, a FIFO, a folder, a

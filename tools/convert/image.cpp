@@ -45,12 +45,28 @@ class DecoderReason {
   }
   std::string text() const {
     const char* reason = stbi_failure_reason();
-    return reason && reason != primed_ ? reason : "damaged picture";
+    return reason && reason != primed_ && *reason ? reason : "damaged picture";
   }
 
  private:
   const char* primed_ = nullptr;
 };
+
+// Whether a PNG ends before its chunks do: a chunk's header, data or
+// checksum runs past the end of the file, or no IEND comes. (The decoder
+// then names a chunk type made of whatever bytes it found, or none.) A
+// chunk longer than PNG allows is damage, not a cut.
+bool png_cut_short(const std::vector<uint8_t>& bytes) {
+  constexpr uint64_t kLongestChunk = (uint64_t{1} << 31) - 1;
+  for (uint64_t at = 8;;) {
+    if (at + 8 > bytes.size()) return true;
+    const uint64_t length = uint64_t{bytes[at]} << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+    if (length > kLongestChunk) return false;
+    if (at + 12 + length > bytes.size()) return true;
+    if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return false;
+    at += 12 + length;
+  }
+}
 
 }  // namespace
 
@@ -64,6 +80,10 @@ PictureFormat picture_format(const std::vector<uint8_t>& bytes) {
 RgbImage decode_image(const std::vector<uint8_t>& bytes, const std::string& name) {
   auto refuse = [&](const std::string& why) { return ConvertError(name + ": cannot read the picture (" + why + ")"); };
   const PictureFormat format = picture_format(bytes);
+  // Why the decoder failed, in words.
+  auto failure = [&](const DecoderReason& reason) {
+    return refuse(format == PictureFormat::kPng && png_cut_short(bytes) ? "the PNG is cut short" : reason.text());
+  };
   if (format == PictureFormat::kNone) throw refuse("not a PNG, JPEG or GIF");
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) throw refuse("too large a file");
   if (format == PictureFormat::kJpeg && !jpeg_has_its_end(bytes)) throw refuse("the JPEG is cut short");
@@ -72,7 +92,7 @@ RgbImage decode_image(const std::vector<uint8_t>& bytes, const std::string& name
   int w = 0, h = 0, channels = 0;
   const int length = static_cast<int>(bytes.size());
   const DecoderReason header_reason;
-  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) throw refuse(header_reason.text());
+  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) throw failure(header_reason);
   if (w <= 0 || h <= 0) throw refuse("a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
   if (int64_t{w} * h > kLargestPicturePixels)
     throw refuse(std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
@@ -80,7 +100,7 @@ RgbImage decode_image(const std::vector<uint8_t>& bytes, const std::string& name
   const DecoderReason reason;
   std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4),
                                                  stbi_image_free);
-  if (!data) throw refuse(reason.text());
+  if (!data) throw failure(reason);
   if (w <= 0 || h <= 0) throw refuse("a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
   RgbImage image(w, h);
   const stbi_uc* src = data.get();

@@ -12,7 +12,7 @@
 #include "open_command.h"
 #include "opener_system.h"
 #include "readers.h"
-#include "run_from_memory.h"
+#include "memory_program.h"
 
 namespace {
 

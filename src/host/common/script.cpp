@@ -120,14 +120,11 @@ bool parse_script(const std::string& text, std::vector<ScriptStep>* steps, std::
 }
 
 bool load_script(const char* path, std::vector<ScriptStep>* steps, std::string* error) {
-  OwnedFile file(open_file(path, "rb"));
-  if (!file) {
-    *error = std::string("cannot read script ") + path;
+  std::string text, why;
+  if (!read_small_file(path, kLargestScript, &text, &why)) {
+    *error = std::string("cannot read script ") + path + ": " + why;
     return false;
   }
-  std::string text;
-  char block[4096];
-  for (size_t got; (got = std::fread(block, 1, sizeof block, file.get())) > 0;) text.append(block, got);
   return parse_script(text, steps, error);
 }
 

@@ -2,6 +2,7 @@
 // clicked, paced like a person (see ScriptPlayer).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ struct ScriptStep {
 
 // Parses a whole script. On failure returns false with "script line N: ...".
 bool parse_script(const std::string& text, std::vector<ScriptStep>* steps, std::string* error);
+
+// A script is a regular file of at most this many bytes: a FIFO, a device or
+// a folder named by mistake is refused at once, with the reason.
+constexpr size_t kLargestScript = size_t{16} << 20;
 bool load_script(const char* path, std::vector<ScriptStep>* steps, std::string* error);
 
 // The script QUIRE_SCRIPT names, if any (no steps when it is unset).

@@ -276,7 +276,9 @@ void SdlHost::open_window() {
   options.title = window_title();
   options.requested_scale = settings_.scale;
   options.full_screen_setting = settings_.full_screen.c_str();
-  options.remembered = load_window_memory();
+  std::string refused;
+  options.remembered = load_window_memory(&refused);
+  if (!refused.empty()) std::fprintf(stderr, "quire: the window's place is not read from %s\n", refused.c_str());
   options.scaling = settings_.scaling;
   switch (window_.open(options, &error)) {
     case Window::Opened::kYes: break;

@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "platform/runtime.h"
 
 namespace {
 
@@ -24,7 +25,10 @@ std::string pictures_dir(const std::string& home) {
   std::string config = env("XDG_CONFIG_HOME");
   if (config.empty() && !home.empty()) config = home + "/.config";
   if (config.empty()) return "";
-  return pictures_dir_from_user_dirs(read_text_file(config + "/user-dirs.dirs"), home);
+  // A settings file of a few lines: anything else is not read.
+  std::string text, why;
+  read_small_file((config + "/user-dirs.dirs").c_str(), 64 * 1024, &text, &why);
+  return pictures_dir_from_user_dirs(text, home);
 }
 
 
@@ -44,13 +48,6 @@ bool make_folders(const std::string& path, mode_t mode) {
   if (slash != std::string::npos && slash > 0 && !make_folders(path.substr(0, slash), mode))
     return false;
   return mkdir(path.c_str(), mode) == 0 || (errno == EEXIST && is_folder(path));
-}
-
-std::string read_text_file(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  if (file) text << file.rdbuf();
-  return text.str();
 }
 
 NewFile make_new_file(const std::string& path) {

@@ -31,9 +31,6 @@ inline std::string folder_of(const std::string& path) {
 // umask; POSIX systems only). True when it is there as a folder afterwards.
 bool make_folders(const std::string& path, mode_t mode);
 
-// The whole text of a file; empty when it cannot be read.
-std::string read_text_file(const std::string& path);
-
 // What a file is made in place of: a new empty file, unless one is there.
 enum class NewFile { kMade, kTaken, kFailed };
 NewFile make_new_file(const std::string& path);

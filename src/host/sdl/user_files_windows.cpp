@@ -43,15 +43,6 @@ const char kFolderSeparators[] = "\\/";
 
 bool make_folders(const std::string& path, mode_t) { return make_folders(utf16_from_utf8(path)); }
 
-std::string read_text_file(const std::string& path) {
-  OwnedFile file(open_file(path.c_str(), "rb"));
-  std::string text;
-  char block[4096];
-  if (file)
-    for (size_t got; (got = std::fread(block, 1, sizeof block, file.get())) > 0;) text.append(block, got);
-  return text;
-}
-
 NewFile make_new_file(const std::string& path) {
   HANDLE file = CreateFileW(system_path(path.c_str()).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);

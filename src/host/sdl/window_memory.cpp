@@ -136,10 +136,16 @@ std::string window_memory_path() {
                           : settings + kFolderSeparator + "quire" + kFolderSeparator + "window.ini";
 }
 
-WindowPlacement load_window_memory() {
+WindowPlacement load_window_memory(std::string* refused) {
   const std::string path = window_memory_path();
   if (path.empty()) return {};
-  return parse_window_memory(read_text_file(path));
+  std::string text, why;
+  bool missing = false;
+  if (!read_small_file(path.c_str(), kLargestWindowMemory, &text, &why, &missing)) {
+    if (refused && !missing) *refused = path + ": " + why;
+    return {};
+  }
+  return parse_window_memory(text);
 }
 
 bool save_window_memory(const WindowPlacement& placement, std::string* error) {
@@ -152,6 +158,12 @@ bool save_window_memory(const WindowPlacement& placement, std::string* error) {
   // The configuration folder is private, as the XDG rules ask.
   if (!make_folders(folder, 0700)) {
     *error = "cannot make the folder " + folder + ": " + last_failure_text();
+    return false;
+  }
+  std::string kept, why;
+  bool missing = false;
+  if (!read_small_file(path.c_str(), kLargestWindowMemory, &kept, &why, &missing) && !missing) {
+    *error = "will not replace " + path + ": " + why;
     return false;
   }
   const std::string fresh = path + ".new-" + std::to_string(getpid());

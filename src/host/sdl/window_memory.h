@@ -18,6 +18,7 @@
 // (QUIRE_SCALE, QUIRE_FULLSCREEN) win over what is remembered.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,16 @@ std::string format_window_memory(const WindowPlacement& placement);
 // Where the file is; empty when neither XDG_CONFIG_HOME nor HOME is set.
 std::string window_memory_path();
 
-// What the file remembers; nothing when it is missing or unreadable.
-WindowPlacement load_window_memory();
+// The file is a regular file of at most this many bytes, or not read.
+constexpr size_t kLargestWindowMemory = 64 * 1024;
+
+// What the file remembers; nothing when it is missing or cannot be read.
+// `refused` receives why a file that is there was not read (a FIFO, a link
+// to a device, a folder, a file too large), with its path.
+WindowPlacement load_window_memory(std::string* refused = nullptr);
 
 // Writes the file whole (a new file renamed over the old one, so a run
-// that ends half way leaves the old one), making the folders it needs.
-// False with a reason when it cannot.
+// that ends half way leaves the old one), making the folders it needs;
+// never in the place of something that is no regular file. False with a
+// reason when it cannot.
 bool save_window_memory(const WindowPlacement& placement, std::string* error);

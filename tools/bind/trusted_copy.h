@@ -1,5 +1,6 @@
 // The issue of a file someone sent, bound onto the local, trusted reader:
-// the file's own program part is read as data only and never kept.
+// the file's own program part is read as data only and never kept. What
+// quire-open and render show.
 #pragma once
 
 #include <cstdint>
@@ -20,3 +21,7 @@ constexpr uint64_t kLargestIssueBytes = uint64_t{1} << 31;
 // returns the kind and a one-line reason in `error` (without the file name).
 OpenFailure bind_onto_trusted_reader(const std::string& path, const std::string& reader_path,
                                      std::vector<uint8_t>* bound, std::string* error);
+
+// The same for a file's bytes already read (kNoIssue or kLocal).
+OpenFailure bind_sent_issue(const std::vector<uint8_t>& sent, const std::string& reader_path,
+                            std::vector<uint8_t>* bound, std::string* error);

@@ -50,7 +50,11 @@ OpenFailure bind_onto_trusted_reader(const std::string& path, const std::string&
     return failure;
   std::vector<uint8_t> sent;
   if (!read_whole_file(path, &sent, error)) return OpenFailure::kNotAFile;
+  return bind_sent_issue(sent, reader_path, bound, error);
+}
 
+OpenFailure bind_sent_issue(const std::vector<uint8_t>& sent, const std::string& reader_path,
+                            std::vector<uint8_t>* bound, std::string* error) {
   // Without a stamp block, or with one that names no issue, the file is no
   // issue at all; with one, whatever is wrong has damaged an issue.
   size_t stamp_at = 0;

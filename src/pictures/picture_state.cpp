@@ -1,0 +1,3 @@
+#include "pictures/picture_state.h"
+
+PictureState pictures;
