@@ -121,7 +121,7 @@ TEST_F(TargetToolTest, AReaderOfTheOtherSystemIsRefused) {
   EXPECT_EQ(r.err, refusal);
   r = bind_tool({"rebind", bound, "-o", folder_.path("out"), "--target", "dos"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err.rfind("quire-bind: --target is linux or windows, not 'dos'\n", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.rfind("quire-bind: --target is linux, windows or portable, not 'dos'\n", 0), 0u) << r.err;
   EXPECT_FALSE(std::filesystem::exists(folder_.path("out")));
 }
 
@@ -141,6 +141,102 @@ TEST_F(TargetToolTest, RebindKeepsTheIssueAndRefusesADamagedOne) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("not a sound issue: "), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(folder_.path("damaged")));
+}
+
+// The portable file: built, and rebound to and from the Linux reader, byte
+// for byte what a build of the same manifest gives in every direction. It
+// is no program (not executable, no ELF), and inspect, unbind and a build
+// of what unbind wrote take it. (The Windows directions: the tests under
+// wine.)
+TEST_F(TargetToolTest, ThePortableFileRoundTripsByteForByte) {
+  folder_.write("issue.toml", kSampleManifest);
+  const std::string manifest = folder_.path("issue.toml");
+  auto out = [&](const char* name) { return folder_.path(name); };
+  ASSERT_EQ(bind_tool({"build", manifest, "-o", out("built.quire"), "--target", "portable"}).status, 0);
+  ASSERT_EQ(bind_tool({"build", manifest, "-o", out("built"), "--target", "linux", "--reader", quire_path()}).status, 0);
+  const std::vector<uint8_t> portable = file_bytes(out("built.quire")), linux_issue = file_bytes(out("built"));
+  ASSERT_GT(portable.size(), 64u);
+  EXPECT_EQ(std::string(portable.begin(), portable.begin() + 25), "quire issue file, format ");
+  EXPECT_EQ(std::filesystem::status(out("built.quire")).permissions() & std::filesystem::perms::owner_exec,
+            std::filesystem::perms::none);
+  Target kind;
+  ASSERT_TRUE(target_of_reader(portable, &kind));
+  EXPECT_EQ(kind, Target::kPortable);
+
+  const struct {
+    const char* from;
+    const char* target;
+    const char* to;
+    const std::vector<uint8_t>& want;
+  } rebinds[] = {
+      {"built", "portable", "linux-to-portable", portable},
+      {"built.quire", "linux", "portable-to-linux", linux_issue},
+      {"built.quire", "portable", "portable-to-portable", portable},
+  };
+  for (const auto& r : rebinds) {
+    std::vector<std::string> args = {"rebind", out(r.from), "-o", out(r.to), "--target", r.target};
+    if (std::string(r.target) == "linux") args.insert(args.end(), {"--reader", quire_path()});
+    const ProcessResult done = bind_tool(args);
+    ASSERT_EQ(done.status, 0) << r.to << ": " << done.err;
+    EXPECT_TRUE(file_bytes(out(r.to)) == r.want) << r.to;
+  }
+
+  const ProcessResult inspected = bind_tool({"inspect", out("built.quire")});
+  EXPECT_EQ(inspected.status, 0) << inspected.out;
+  EXPECT_NE(inspected.out.find("stamp block at 123: "), std::string::npos) << "where docs/manifest.md says";
+  EXPECT_NE(inspected.out.find("note: a portable issue file (format 1): no program"), std::string::npos)
+      << inspected.out;
+  const ProcessResult unbound = bind_tool({"unbind", out("built.quire"), "-o", out("parts")});
+  ASSERT_EQ(unbound.status, 0) << unbound.err;
+  EXPECT_NE(unbound.err.find("built with --target portable it gives"), std::string::npos) << unbound.err;
+  EXPECT_FALSE(std::filesystem::exists(out("parts/original-program.bin"))) << "no program to keep";
+  ASSERT_EQ(bind_tool({"build", out("parts/issue.toml"), "-o", out("again.quire"), "--target", "portable"}).status, 0);
+  EXPECT_TRUE(file_bytes(out("again.quire")) == portable);
+
+  // render shows its screens as it shows the bound issue's.
+  ASSERT_EQ(bind_tool({"render", out("built"), "-o", out("shots")}).status, 0);
+  ASSERT_EQ(bind_tool({"render", out("built.quire"), "-o", out("portable-shots")}).status, 0);
+  int screens = 0;
+  for (const auto& shot : std::filesystem::directory_iterator(out("shots"))) {
+    if (shot.path().extension() != ".png") continue;
+    ++screens;
+    EXPECT_TRUE(file_bytes(shot.path()) == file_bytes(out("portable-shots/") + shot.path().filename().string()))
+        << shot.path().filename();
+  }
+  EXPECT_GT(screens, 0);
+}
+
+// What the portable file is bound onto is its own header: a reader named
+// with it, or none named for a rebind of it, is a mistake; a header of a
+// format this quire does not know, or a damaged one, makes the file unsound.
+TEST_F(TargetToolTest, ThePortableFileRefusesWhatDoesNotFitIt) {
+  folder_.write("issue.toml", kSampleManifest);
+  ProcessResult r = bind_tool({"build", folder_.path("issue.toml"), "-o", folder_.path("x.quire"), "--target",
+                               "portable", "--reader", quire_path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("--target portable binds onto no reader; leave out --reader"), std::string::npos) << r.err;
+  ASSERT_EQ(bind_tool({"build", folder_.path("issue.toml"), "-o", folder_.path("x.quire"), "--target", "portable"})
+                .status,
+            0);
+  r = bind_tool({"rebind", folder_.path("x.quire"), "-o", folder_.path("y")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("a portable issue file; --target says what to bind it as"), std::string::npos) << r.err;
+
+  const struct {
+    size_t at;
+    char byte;
+    const char* problem;
+  } damages[] = {{25, '2', "a portable issue file of format 2, which this quire does not know"},
+                 {30, 'X', "a portable issue file whose header is damaged"}};
+  for (const auto& d : damages) {
+    std::vector<uint8_t> bytes = file_bytes(folder_.path("x.quire"));
+    bytes[d.at] = static_cast<uint8_t>(d.byte);
+    std::string error;
+    ASSERT_TRUE(write_file_atomically(folder_.path("damaged.quire"), bytes, false, &error)) << error;
+    r = bind_tool({"inspect", folder_.path("damaged.quire")});
+    EXPECT_EQ(r.status, 1) << d.problem;
+    EXPECT_NE(r.out.find(d.problem), std::string::npos) << r.out;
+  }
 }
 
 }  // namespace

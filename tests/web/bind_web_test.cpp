@@ -32,7 +32,9 @@ class BindWebTest : public ::testing::Test {
       folder_.copy(std::string(QUIRE_PAGE_DIR) + "/" + file, std::string("reader/") + file);
     folder_.write("reader/quire.js", "var createQuire;\n");
     folder_.write("reader/quire.wasm", std::string("\0asm\1\0\0\0", 8));
-    issue_ = folder_.bind_or_fail("[[sections]]\nlabel = \"0\"\n[[sections.pages]]\n");
+    issue_ = folder_.bind_or_fail(
+        "[[sections]]\nlabel = \"0\"\n[[sections.pages]]\n"
+        "items = [{ kind = \"none\", x = 10, y = 10, width = 40, height = 30 }]\n");
   }
 
   ProcessResult web(std::vector<std::string> args) const {
@@ -52,10 +54,24 @@ TEST_F(BindWebTest, WritesThePageTheReaderAndTheIssueItOpens) {
     if (std::string(file) == "index.html") continue;
     EXPECT_EQ(text_of(folder_.path("site/") + file), text_of(folder_.path("reader/") + file)) << file;
   }
-  EXPECT_EQ(text_of(folder_.path("site/issue")), text_of(issue_));
+  // The issue as a portable file: what rebind makes of it.
+  const ProcessResult portable =
+      run_process({quire_bind_path(), "rebind", issue_, "-o", folder_.path("issue.quire"), "--target", "portable"});
+  ASSERT_EQ(portable.status, 0) << portable.err;
+  EXPECT_EQ(text_of(folder_.path("site/issue.quire")), text_of(folder_.path("issue.quire")));
+  EXPECT_FALSE(fs::exists(folder_.path("site/issue")));
   const std::string page = text_of(folder_.path("site/index.html"));
-  EXPECT_NE(page.find("<meta name=\"quire-issue\" content=\"issue\">"), std::string::npos);
+  EXPECT_NE(page.find("<meta name=\"quire-issue\" content=\"issue.quire\">"), std::string::npos);
   EXPECT_EQ(page.find(kPlaceholder), std::string::npos);
+
+  // A portable file goes as it is; a Windows program's name gives way to .quire.
+  for (const auto& [sent, shipped] : {std::pair{"issue.quire", "issue.quire"}, {"win.exe", "win.quire"},
+                                      {"index.html", "index.html.quire"}}) {
+    if (!fs::exists(folder_.path(sent))) folder_.copy(issue_, sent);
+    const std::string site = folder_.path(std::string("site-") + sent);
+    ASSERT_EQ(web({folder_.path(sent), "-o", site}).status, 0) << sent;
+    EXPECT_EQ(text_of(site + "/" + shipped), text_of(folder_.path("issue.quire"))) << sent;
+  }
 }
 
 TEST_F(BindWebTest, WithoutAnIssueThePageWaitsForADroppedFile) {
@@ -86,7 +102,6 @@ TEST_F(BindWebTest, AnIssueNameIsOnePathSegmentSafeInThePage) {
 
 TEST_F(BindWebTest, Refusals) {
   folder_.write("notes.txt", "no issue in here\n");
-  folder_.copy(issue_, "index.html");
   folder_.write("old-reader/index.html", "<html></html>");
   for (const char* file : kSiteFiles)
     if (std::string(file) != "index.html") folder_.copy(folder_.path("reader/") + file, std::string("old-reader/") + file);
@@ -96,7 +111,6 @@ TEST_F(BindWebTest, Refusals) {
   } cases[] = {
       {{folder_.path("notes.txt"), "-o", folder_.path("a")}, "no stamp block"},
       {{quire_path(), "-o", folder_.path("b")}, "no issue"},
-      {{folder_.path("index.html"), "-o", folder_.path("c")}, "the page has a file of that name"},
       {{folder_.path("missing"), "-o", folder_.path("d")}, "missing"},
   };
   for (const auto& c : cases) {
@@ -114,7 +128,7 @@ TEST_F(BindWebTest, Refusals) {
   EXPECT_NE(stale.err.find("no place for the issue's name"), std::string::npos) << stale.err;
   const ProcessResult usage = run_process({quire_bind_path(), "web", issue_});
   EXPECT_EQ(usage.status, 2);
-  for (const char* dir : {"a", "b", "c", "d", "e"}) EXPECT_FALSE(fs::exists(folder_.path(dir))) << dir;
+  for (const char* dir : {"a", "b", "d", "e"}) EXPECT_FALSE(fs::exists(folder_.path(dir))) << dir;
 }
 
 }  // namespace

@@ -227,8 +227,13 @@ async function main() {
     assert.ok(shots[name], `the native reader wrote ${name}`);
   }
 
+  // quire-bind web ships the issue as a portable file, NAME.quire: what the
+  // page opens, names in its title and its screenshots.
   const site = path.join(work, 'site');
   execFileSync(quireBind, ['web', demo, '-o', site, '--reader', webReader], { stdio: 'inherit' });
+  const shipped = `${path.basename(demo)}.quire`;
+  assert.ok(fs.readFileSync(path.join(site, shipped)).subarray(0, 25).equals(Buffer.from('quire issue file, format ')),
+    `the site holds ${shipped}, a portable issue file`);
   fs.writeFileSync(path.join(site, 'notes.txt'), 'no issue in here\n');
   try {
     const base = await serve(site);
@@ -256,7 +261,7 @@ async function main() {
     const pictureMs = await waitForFirstPicture(page, start);
     const heldMs = await waitForScreen(page, shots, 'cover', start);
     // The window's title, which names the issue, becomes the tab's.
-    assert.strictEqual(await page.title(), `quire - ${path.basename(demo)}`);
+    assert.strictEqual(await page.title(), `quire - ${shipped}`);
 
     // Without the hold: the time from the page load to the cover.
     start = Date.now();
@@ -278,7 +283,7 @@ async function main() {
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await press(page, 'F12');
-    const shotName = `${path.basename(demo)}-00001.png`;
+    const shotName = `${shipped}-00001.png`;
     for (let waited = 0; !fs.existsSync(path.join(downloads, shotName)) && waited < SCREEN_WAIT_MS; waited += 50) {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }

@@ -1,7 +1,8 @@
 // quire-open.exe under wine, headless: an issue bound onto a sender's own
 // program opens on the quire.exe beside it without that program ever
-// running, showing what quire-open shows on Linux, and leaves no copy
-// behind; a file that holds no sound issue gets one line and status 2.
+// running, and a portable file opens, each showing what quire-open shows on
+// Linux and leaving no copy behind; a file that holds no sound issue gets
+// one line and status 2.
 // (Its message box: window_under_wine_test.cpp.)
 #include <gtest/gtest.h>
 
@@ -51,6 +52,24 @@ TEST(OpenerUnderWine, ASendersProgramsIssueOpensWithoutItRunning) {
   EXPECT_EQ(on_linux.status, 1) << on_linux.err;
   EXPECT_EQ(r.out, on_linux.out);
   EXPECT_TRUE(file_bytes(folder.path("screen.png")) == file_bytes(linux_folder.path("screen.png")));
+}
+
+// The portable file opens on quire.exe as on Linux: the same screen.
+TEST(OpenerUnderWine, APortableFileOpensAsOnLinux) {
+  E2eFolder folder;
+  folder.write("issue.toml", kIssue);
+  const ProcessResult r = run_process(
+      {quire_bind_path(), "build", folder.path("issue.toml"), "-o", folder.path("sent.quire"), "--target", "portable"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const ProcessResult on_windows = run_windows_reader(folder, windows_opener_path(), kSnapAndQuit, {}, {"sent.quire"});
+  EXPECT_EQ(on_windows.status, 1) << on_windows.out << on_windows.err;
+  E2eFolder linux_folder;
+  linux_folder.copy(folder.path("sent.quire"), "sent.quire");
+  const ProcessResult on_linux = linux_folder.run_reader(QUIRE_OPEN_BIN, kSnapAndQuit, {linux_folder.path("sent.quire")});
+  EXPECT_EQ(on_linux.status, 1) << on_linux.err;
+  EXPECT_EQ(on_windows.out, on_linux.out);
+  EXPECT_TRUE(file_bytes(folder.path("screen.png")) == file_bytes(linux_folder.path("screen.png")));
+  EXPECT_EQ(reader_temp_files(), std::vector<std::string>{}) << "left in " << wine_temp_folder();
 }
 
 TEST(OpenerUnderWine, AFileWithoutASoundIssueGetsOneLine) {

@@ -153,7 +153,8 @@ TEST(WindowsReader, TakesATemporaryFolderLongerThanTheClassicLimit) {
 }
 
 // rebind moves the Linux demo onto the Windows reader, byte for byte the
-// file a build for Windows gives, and back again.
+// file a build for Windows gives, and back again, and through the portable
+// file.
 TEST(WindowsReader, RebindOfTheLinuxDemoEqualsABuildForWindows) {
   E2eFolder folder;
   const WholeIssueRun demo{"demo", "", {}, "", 1, ""};
@@ -167,6 +168,13 @@ TEST(WindowsReader, RebindOfTheLinuxDemoEqualsABuildForWindows) {
   r = run_process({quire_bind_path(), "rebind", folder.path("rebound.exe"), "-o", folder.path("back")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(file_bytes(folder.path("back")) == file_bytes(for_linux));
+  // Through the portable file and back: the same bytes.
+  r = run_process({quire_bind_path(), "rebind", for_windows, "-o", folder.path("demo.quire"), "--target", "portable"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = run_process({quire_bind_path(), "rebind", folder.path("demo.quire"), "-o", folder.path("again.exe"), "--target",
+                   "windows"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(file_bytes(folder.path("again.exe")) == file_bytes(for_windows));
 }
 
 // render shows an issue bound for Windows on the Linux reader here, as it

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "manifest.h"
+#include "portable_file.h"
 #include "stamp_patch.h"
 
 std::string signature_removed_note(const std::string& reader_path) {
@@ -11,26 +12,50 @@ std::string signature_removed_note(const std::string& reader_path) {
          "it covers; sign the bound issue itself (docs/signing.md)";
 }
 
+namespace {
+
+// The reader to bind onto: --reader's, else the manifest's, else the one
+// found for the target; a named one must be built for the target given.
+bool read_reader(const BuildRequest& request, const IssueOutline& outline, std::string* reader_path,
+                 std::vector<uint8_t>* reader, std::vector<FileIdentity>* inputs, std::string* error) {
+  *reader_path = request.reader_override;
+  if (reader_path->empty() && !outline.reader.empty()) {
+    const std::filesystem::path named(outline.reader);
+    *reader_path = named.is_absolute()
+                       ? outline.reader
+                       : (std::filesystem::path(request.manifest).parent_path() / named).string();
+  }
+  if (reader_path->empty() && !find_reader(request.target.value_or(Target::kLinux), reader_path, error))
+    return false;
+  FileIdentity reader_identity;
+  if (!read_whole_file(*reader_path, reader, error, &reader_identity)) return false;
+  if (request.target && !reader_fits_target(*reader, *request.target, *reader_path, error)) return false;
+  inputs->push_back(reader_identity);
+  return true;
+}
+
+}  // namespace
+
 bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::vector<FileIdentity>* inputs,
                  std::string* error, std::vector<std::string>* warnings,
                  std::vector<std::string>* notes) {
   IssueOutline outline;
   if (!read_manifest(request.manifest, &outline, error, warnings, request.allow_broken_fonts)) return false;
-  std::string reader_path = request.reader_override;
-  if (reader_path.empty() && !outline.reader.empty()) {
-    const std::filesystem::path named(outline.reader);
-    reader_path = named.is_absolute()
-                      ? outline.reader
-                      : (std::filesystem::path(request.manifest).parent_path() / named).string();
-  }
-  if (reader_path.empty() && !find_reader(request.target.value_or(Target::kLinux), &reader_path, error))
-    return false;
-  std::vector<uint8_t> reader;
-  FileIdentity reader_identity;
-  if (!read_whole_file(reader_path, &reader, error, &reader_identity)) return false;
-  if (request.target && !reader_fits_target(reader, *request.target, reader_path, error)) return false;
   *inputs = outline.files_read;
-  inputs->push_back(reader_identity);
+  std::string reader_path;
+  std::vector<uint8_t> reader;
+  if (request.target == Target::kPortable) {
+    // No reader: the portable file's own header stands in for one (a reader
+    // the manifest names is for executables).
+    if (!request.reader_override.empty()) {
+      *error = "--target portable binds onto no reader; leave out --reader";
+      return false;
+    }
+    reader_path = "the portable file";
+    reader = portable_base();
+  } else if (!read_reader(request, outline, &reader_path, &reader, inputs, error)) {
+    return false;
+  }
   bool signature_removed = false;
   if (!bind_issue(reader, outline, outline.stamp.value_or(build_date_stamp()), bound, error,
                   &signature_removed)) {
@@ -51,5 +76,6 @@ bool build_command(const BuildRequest& request, const std::string& out, std::str
   std::vector<uint8_t> bound;
   std::vector<FileIdentity> inputs;
   if (!build_issue(request, &bound, &inputs, error, warnings, notes)) return false;
-  return write_file_atomically(out, bound, true, error, inputs);
+  // A portable file is no program: it is written so.
+  return write_file_atomically(out, bound, !is_portable_file(bound), error, inputs);
 }

@@ -95,7 +95,7 @@ bool target_option(const CommandLine& line, std::optional<Target>* target) {
 }
 
 int bad_target(const CommandLine& line) {
-  return usage_error("--target is linux or windows, not '" + line.value("--target") + "'");
+  return usage_error("--target is linux, windows or portable, not '" + line.value("--target") + "'");
 }
 
 int build(const CommandLine& line) {
@@ -135,15 +135,19 @@ int inspect(const CommandLine& line) {
 
 int unbind(const CommandLine& line) {
   const std::string &file = line.arguments[0], dir = line.value("-o");
-  bool exact = false;
+  bool exact = false, portable = false;
   std::string error;
-  if (!unbind_command(file, dir, &exact, &error)) return failed(error);
+  if (!unbind_command(file, dir, &exact, &portable, &error)) return failed(error);
   const std::string program = dir + "/" + kSendersProgramName;
-  std::fprintf(stderr,
-               "quire-bind: note: %s is the program the issue was bound onto, kept as data only; "
-               "%s/issue.toml binds the issue onto the reader here\n",
-               program.c_str(), dir.c_str());
-  if (exact)
+  if (!portable)
+    std::fprintf(stderr,
+                 "quire-bind: note: %s is the program the issue was bound onto, kept as data only; "
+                 "%s/issue.toml binds the issue onto the reader here\n",
+                 program.c_str(), dir.c_str());
+  if (exact && portable)
+    std::fprintf(stderr, "quire-bind: note: built with --target portable it gives %s back byte for byte\n",
+                 file.c_str());
+  else if (exact)
     std::fprintf(stderr, "quire-bind: note: built with --reader %s it gives %s back byte for byte\n",
                  program.c_str(), file.c_str());
   else
@@ -191,7 +195,7 @@ int web(const CommandLine& line) {
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
-      {{"build", "MANIFEST -o OUT [--target linux|windows] [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
+      {{"build", "MANIFEST -o OUT [--target linux|windows|portable] [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
         {kOut, kTarget, kReader, kStrict, kAllowBrokenFonts}},
        build},
       {{"preview", "MANIFEST [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
@@ -199,7 +203,7 @@ const std::vector<Command>& commands() {
        preview},
       {{"inspect", "FILE [--json]", 1, 1, {kJson}}, inspect},
       {{"unbind", "FILE -o DIR", 1, 1, {kOut}}, unbind},
-      {{"rebind", "FILE -o OUT [--target linux|windows] [--reader PATH]", 1, 1, {kOut, kTarget, kReader}},
+      {{"rebind", "FILE -o OUT [--target linux|windows|portable] [--reader PATH]", 1, 1, {kOut, kTarget, kReader}},
        rebind},
       {{"render", "FILE -o DIR [--reader PATH] [--time-limit SECONDS]", 1, 1, {kOut, kReader, {"--time-limit", true}}},
        render},

@@ -2,6 +2,7 @@
 
 #include "bind.h"
 #include "bound_report.h"
+#include "portable_file.h"
 #include "unbind.h"
 #include "whole_files.h"
 
@@ -30,21 +31,34 @@ bool rebind_command(const RebindRequest& request, const std::string& out, std::s
   Target issue_target = Target::kLinux;
   const bool known = target_of_reader(bound, &issue_target);
   Target target = issue_target == Target::kLinux ? Target::kWindows : Target::kLinux;
-  if (request.target) target = *request.target;
-  else if (!known && request.reader_override.empty()) {
-    *error = request.issue + ": neither a Linux nor a Windows program; --target says which reader to bind onto";
+  if (request.target) {
+    target = *request.target;
+  } else if (request.reader_override.empty() && (!known || issue_target == Target::kPortable)) {
+    *error = request.issue + (known ? ": a portable issue file" : ": neither a Linux nor a Windows program") +
+             "; --target says what to bind it as (linux, windows or portable)";
     return false;
   }
 
   std::string reader_path = request.reader_override;
-  if (reader_path.empty() && !find_reader(target, &reader_path, error)) return false;
-  if (!read_whole_file(reader_path, &reader, error, &inputs[1])) return false;
-  if (request.target && !reader_fits_target(reader, *request.target, reader_path, error)) return false;
+  if (target == Target::kPortable) {
+    // No reader: the portable file's own header stands in for one.
+    if (!reader_path.empty()) {
+      *error = "--target portable binds onto no reader; leave out --reader";
+      return false;
+    }
+    reader_path = "the portable file";
+    reader = portable_base();
+    inputs.pop_back();
+  } else {
+    if (reader_path.empty() && !find_reader(target, &reader_path, error)) return false;
+    if (!read_whole_file(reader_path, &reader, error, &inputs[1])) return false;
+    if (request.target && !reader_fits_target(reader, *request.target, reader_path, error)) return false;
+  }
   bool signature_removed = false;
   if (!rebind_issue(bound, reader, &rebound, error, &signature_removed)) {
     *error = request.issue + " onto " + reader_path + ": " + *error;
     return false;
   }
   if (signature_removed && notes) notes->push_back(signature_removed_note(reader_path));
-  return write_file_atomically(out, rebound, true, error, inputs);
+  return write_file_atomically(out, rebound, target != Target::kPortable, error, inputs);
 }

@@ -21,7 +21,8 @@ bool rebind_issue(const std::vector<uint8_t>& bound, const std::vector<uint8_t>&
 
 struct RebindRequest {
   std::string issue;
-  // The reader's system; by default the other one than the issue's.
+  // What to bind the issue as; by default onto the other system's reader
+  // than the issue's (a portable file names none: then it must be given).
   std::optional<Target> target;
   std::string reader_override;  // --reader, "" for the reader found for the target
 };

@@ -4,6 +4,7 @@
 #include "manifest.h"
 #include "objects.h"
 #include "output_folder.h"
+#include "portable_file.h"
 #include "stamp_patch.h"
 
 namespace {
@@ -12,11 +13,12 @@ constexpr const char* kManifestName = "issue.toml";
 
 }  // namespace
 
-bool unbind_command(const std::string& file, const std::string& dir, bool* exact,
+bool unbind_command(const std::string& file, const std::string& dir, bool* exact, bool* portable,
                     std::string* error) {
   *exact = false;
   std::vector<uint8_t> bytes, reader;
   if (!read_whole_file(file, &bytes, error)) return false;
+  *portable = is_portable_file(bytes);
   IssueOutline outline;
   if (!recover_issue(bytes, &outline, &reader, error)) {
     *error = file + ": " + *error;
@@ -44,7 +46,7 @@ bool unbind_command(const std::string& file, const std::string& dir, bool* exact
         if (item.object && !write_object(*item.object)) return false;
   }
   // The sender's program is data: never executable.
-  if (!folder.write(kSendersProgramName, reader, false, error)) return false;
+  if (!*portable && !folder.write(kSendersProgramName, reader, false, error)) return false;
   const std::string manifest = write_manifest(outline);
   return folder.write(kManifestName, std::vector<uint8_t>(manifest.begin(), manifest.end()), false, error) &&
          folder.commit(error);

@@ -1,8 +1,8 @@
-// web: a folder of static files that shows a bound issue in a web page. The
-// page, the web reader (quire.js, quire.wasm) and the issue file go into the
-// folder, and the page opens the issue by itself; any static file server
-// serves it. Without an issue the page alone is written, and a reader drops
-// an issue file on it.
+// web: a folder of static files that shows an issue in a web page. The
+// page, the web reader (quire.js, quire.wasm) and the issue as a portable
+// file (NAME.quire) go into the folder, and the page opens the issue by
+// itself; any static file server serves it. Without an issue the page alone
+// is written, and a reader drops an issue file on it.
 #pragma once
 
 #include <string>
@@ -18,9 +18,11 @@ struct WebRequest {
 };
 
 // Writes the page and the web reader into the new or empty folder `out`,
-// and the issue, when one is named, under its own file name. False with a
-// reason when the issue file holds no issue, the web reader's files are
-// missing, or the folder cannot be filled; then nothing is left behind.
+// and the issue, when one is named, as a portable file under its own name
+// (a Windows program's .exe given way to .quire, .quire added where it is
+// missing). False with a reason when the issue file holds no sound issue,
+// the web reader's files are missing, or the folder cannot be filled; then
+// nothing is left behind.
 bool web_command(const WebRequest& request, std::string* error);
 
 // Places the issue's file name in the page, where the page looks for the
