@@ -40,26 +40,35 @@ void expect_same_run(const std::string& linux_reader, const E2eFolder& linux_fol
   EXPECT_EQ(reader_temp_files(), std::vector<std::string>{}) << "left in " << wine_temp_folder();
 }
 
+// quire.exe and quire-open.exe alike; and the installer carries the icon
+// and a version too.
 TEST(WindowsReader, IsOneGuiProgramImportingOnlySystemDlls) {
-  const ProcessResult headers = run_process({QUIRE_MINGW_OBJDUMP, "-p", windows_reader_path()});
-  ASSERT_EQ(headers.status, 0) << headers.err;
-  EXPECT_NE(headers.out.find("(Windows GUI)"), std::string::npos) << "not a GUI program";
-  const std::set<std::string> system_dlls = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "SHELL32.DLL",
-                                             "ADVAPI32.DLL", "WINMM.DLL", "IMM32.DLL", "OLE32.DLL",
-                                             "OLEAUT32.DLL", "VERSION.DLL", "SETUPAPI.DLL", "MSVCRT.DLL"};
-  const std::regex dll_line("DLL Name: (\\S+)");
-  int imported = 0;
-  for (std::sregex_iterator m(headers.out.begin(), headers.out.end(), dll_line), end; m != end; ++m) {
-    ++imported;
-    EXPECT_TRUE(system_dlls.count(upper((*m)[1]))) << (*m)[1] << " is no system DLL";
-  }
-  EXPECT_GT(imported, 0);
+  for (const std::string& program : {windows_reader_path(), windows_opener_path()}) {
+    SCOPED_TRACE(program);
+    const ProcessResult headers = run_process({QUIRE_MINGW_OBJDUMP, "-p", program});
+    ASSERT_EQ(headers.status, 0) << headers.err;
+    EXPECT_NE(headers.out.find("(Windows GUI)"), std::string::npos) << "not a GUI program";
+    const std::set<std::string> system_dlls = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "SHELL32.DLL",
+                                               "ADVAPI32.DLL", "WINMM.DLL", "IMM32.DLL", "OLE32.DLL",
+                                               "OLEAUT32.DLL", "VERSION.DLL", "SETUPAPI.DLL", "MSVCRT.DLL"};
+    const std::regex dll_line("DLL Name: (\\S+)");
+    int imported = 0;
+    for (std::sregex_iterator m(headers.out.begin(), headers.out.end(), dll_line), end; m != end; ++m) {
+      ++imported;
+      EXPECT_TRUE(system_dlls.count(upper((*m)[1]))) << (*m)[1] << " is no system DLL";
+    }
+    EXPECT_GT(imported, 0);
 
-  // Its own icon (a group, type 14), version (16) and manifest (24).
-  const ProcessResult resources = run_process({QUIRE_WRESTOOL, "-l", windows_reader_path()});
-  ASSERT_EQ(resources.status, 0) << resources.err;
-  for (const char* type : {"--type=14", "--type=16", "--type=24"})
-    EXPECT_NE(resources.out.find(type), std::string::npos) << type << " in\n" << resources.out;
+    // Its own icon (a group, type 14), version (16) and manifest (24).
+    const ProcessResult resources = run_process({QUIRE_WRESTOOL, "-l", program});
+    ASSERT_EQ(resources.status, 0) << resources.err;
+    for (const char* type : {"--type=14", "--type=16", "--type=24"})
+      EXPECT_NE(resources.out.find(type), std::string::npos) << type << " in\n" << resources.out;
+  }
+  const ProcessResult setup = run_process({QUIRE_WRESTOOL, "-l", QUIRE_SETUP});
+  ASSERT_EQ(setup.status, 0) << setup.err << " (make windows-installer makes " << QUIRE_SETUP << ")";
+  for (const char* type : {"--type=14", "--type=16"})
+    EXPECT_NE(setup.out.find(type), std::string::npos) << type << " in\n" << setup.out;
 }
 
 TEST(WindowsReader, AsksForDataUnboundAndGivesTheUsageForArguments) {

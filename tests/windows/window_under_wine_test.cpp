@@ -7,127 +7,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <thread>
 
 #include "e2e/whole_issue_runs.h"
-#include "objects.h"
 #include "window/x_server.h"
 #include "windows/wine.h"
+#include "windows/wine_window.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr auto kPatience = std::chrono::seconds(kPatienceSeconds);
-
-// xdotool opens a connection each time; one refused by a busy server is
-// tried again (it fails before it sends anything).
-void xdotool(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {"/usr/bin/xdotool"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  int status = run_process(argv).status;
-  for (int attempt = 0; status != 0 && attempt < 20; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    status = run_process(argv).status;
-  }
-  ASSERT_EQ(status, 0) << "xdotool " << args[0];
-}
-
-// Waits until `holds` is true or patience runs out; whether it became true.
-template <typename Condition>
-bool eventually(Condition holds) {
-  const auto deadline = Clock::now() + kPatience;
-  while (!holds()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-// What a file holds so far: nothing while it is not there.
-std::vector<uint8_t> bytes_so_far(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  read_whole_file(path, &bytes, &error);
-  return bytes;
-}
-
-std::string read_text(const std::string& path) {
-  const std::vector<uint8_t> bytes = bytes_so_far(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// Waits until the PNG at `path` is written whole: its last chunk is in.
-bool png_written(const std::string& path) {
-  return eventually([&] {
-    const std::vector<uint8_t> got = bytes_so_far(path);
-    return got.size() > 12 && std::string(got.end() - 8, got.end() - 4) == "IEND";
-  });
-}
-
-// A bound Windows reader running in a window in the background, at scale 1
-// (window pixels are the screen's), holding no picture, its screenshots in
-// the folder's "shots".
-class WindowRun {
- public:
-  WindowRun(const E2eFolder& folder, const std::string& reader, const Environment& env = {},
-            const std::vector<std::string>& args = {})
-      : shots_(folder.path("shots")) {
-    Environment all = {{"QUIRE_VIDEO", "window"}, {"QUIRE_SCALE", "1"}, {"QUIRE_HOLD_MS", "0"},
-                       {"QUIRE_SHOTDIR", "shots"}};
-    all.insert(all.end(), env.begin(), env.end());
-    RunOptions options;
-    options.cwd = folder.path();
-    options.started = [this](pid_t pid) { pid_ = pid; };
-    std::vector<std::string> argv = {reader};
-    argv.insert(argv.end(), args.begin(), args.end());
-    runner_ = std::thread([this, argv, all, options] { result_ = run_under_wine(argv, all, options); });
-  }
-  ~WindowRun() {
-    if (runner_.joinable()) kill();
-  }
-
-  // The reader's window (or its message box), 0 when none shows in time.
-  XWindow window(XServer& x) {
-    if (!eventually([this] { return pid_ != 0; })) return 0;
-    return x.window_of(pid_);
-  }
-
-  // The run's end.
-  ProcessResult finish() {
-    runner_.join();
-    return result_;
-  }
-  ProcessResult kill() {
-    if (pid_ != 0) ::kill(pid_, SIGKILL);
-    return finish();
-  }
-
-  // Presses F12 until the newest screenshot is `want`: the reader takes
-  // keys and clicks in its own time, and a screenshot shows what it has
-  // drawn so far. False when patience ran out first.
-  bool screenshot_is(const std::vector<uint8_t>& want, const std::string& stem) {
-    const auto deadline = Clock::now() + kPatience;
-    while (Clock::now() < deadline) {
-      char name[32];
-      std::snprintf(name, sizeof name, "-%05d.png", ++screenshots_);
-      const std::string path = shots_ + "/" + stem + name;
-      xdotool({"key", "F12"});
-      if (png_written(path) && bytes_so_far(path) == want) return true;
-    }
-    return false;
-  }
-
- private:
-  std::string shots_;
-  std::atomic<pid_t> pid_{0};
-  std::thread runner_;
-  ProcessResult result_;
-  int screenshots_ = 0;
-};
 
 class WindowUnderWineTest : public ::testing::Test {
  protected:

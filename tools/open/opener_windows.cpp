@@ -28,7 +28,7 @@
 namespace {
 
 constexpr const wchar_t kReaderName[] = L"quire.exe";
-constexpr const wchar_t kDemoName[] = L"quire-demo.exe";
+constexpr const wchar_t kDemoName[] = L"quire-demo.quire";
 // The longest name a copy is given, in UTF-16 units: the reader's title and
 // its screenshots are named after it.
 constexpr size_t kLongestCopyName = 96;
