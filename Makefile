@@ -90,7 +90,7 @@ test:
 
 # The stages of make test after the builds, each on its own.
 test-ctest:
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE hostile
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS) -LE hostile
 
 # The sanitizers need the shared C++ runtime, so this build links Debian's
 # shared libraries rather than the self-contained reader's. The
@@ -99,7 +99,7 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DQUIRE_WERROR=ON -DQUIRE_SANITIZE=ON -DQUIRE_BENCH=OFF \
 	  -DQUIRE_SELF_CONTAINED=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L asan -LE hostile
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS) -L asan -LE hostile
 	$(ASAN_BUILD)/tests/hostile/hostile_tests --gtest_brief=1
 
 # The optimised build, with the other compiler: both must stay free of

@@ -16,17 +16,15 @@ endfunction()
 
 # Writes READER.sources into the build folder: one line that names the
 # reader and, for each library it links in, the Debian source package and
-# version it was built from (the .sources files the scripts leave in their
-# prefixes) or the Debian package installed here (`packages`). make prints
-# these lines at the end of a build.
+# version it was built from (the lines of the .sources files the scripts
+# leave in their prefixes) or the Debian package installed here
+# (`packages`). make prints these lines at the end of a build.
 function(quire_write_reader_sources reader)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PREFIXES;PACKAGES")
   set(parts)
   foreach(prefix ${arg_PREFIXES})
     file(STRINGS ${prefix}/.sources lines)
-    foreach(line ${lines})
-      list(APPEND parts "${line} (source)")
-    endforeach()
+    list(APPEND parts ${lines})
   endforeach()
   foreach(package ${arg_PACKAGES})
     execute_process(COMMAND dpkg-query -W "-f=\${Version}" ${package}

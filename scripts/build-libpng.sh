@@ -4,7 +4,8 @@
 # Builds zlib and libpng from Debian's source packages as static libraries
 # for a reader target that Debian has no development packages for, and
 # installs both under BUILD_DIR/libpng/TARGET/install (the path is printed
-# last; its file .sources names the source packages and versions). Sources
+# last; its file .sources names the source packages and versions, as
+# fetch-debian-source.sh describes them). Sources
 # are fetched once into BUILD_DIR/sources (or QUIRE_SOURCE_CACHE, which make
 # points at one folder for every build) and shared by every target; a target
 # already built with the same options is not built again. Every reader writes its
@@ -56,7 +57,8 @@ wanted="zlib ${zlib_options[*]}; libpng ${png_options[*]}"
 mkdir -p "$build_dir/libpng"
 exec 9> "$build_dir/libpng/$target.lock"
 flock 9
-if [ -f "$install_dir/.sources" ] && [ -f "$built_mark" ] && [ "$(cat "$built_mark")" = "$wanted" ]; then
+if cat "$source_cache/zlib.built-from" "$source_cache/libpng1.6.built-from" 2>/dev/null |
+     cmp -s - "$install_dir/.sources" && [ -f "$built_mark" ] && [ "$(cat "$built_mark")" = "$wanted" ]; then
   echo "$install_dir"
   exit 0
 fi
@@ -109,8 +111,6 @@ esac
 cmake_build libpng "$png_tree" png_static "${png_options[@]}"
 cmake --install "$target_dir/libpng" >> "$log" 2>&1
 
-for package in zlib libpng1.6; do
-  echo "$package $(cat "$source_cache/$package.version")"
-done > "$install_dir/.sources"
+cat "$source_cache/zlib.built-from" "$source_cache/libpng1.6.built-from" > "$install_dir/.sources"
 echo "$wanted" > "$built_mark"
 echo "$install_dir"

@@ -4,10 +4,10 @@
 # Builds SDL2 from Debian's source package as a static library for one of the
 # readers' targets and installs it under BUILD_DIR/sdl2/TARGET/install (the
 # path is printed last; its file .sources names the source package and
-# version). The source is fetched once into BUILD_DIR/sources (or
-# QUIRE_SOURCE_CACHE, which make points at one folder for every build) and
-# shared by every target; a target already built with the same options is
-# not built again.
+# version, as fetch-debian-source.sh describes them). The source is fetched
+# once into BUILD_DIR/sources (or QUIRE_SOURCE_CACHE, which make points at
+# one folder for every build) and shared by every target; a target already
+# built from the same source with the same options is not built again.
 #
 # Targets:
 #   native   this machine's Linux: the video backends (X11, Wayland) load
@@ -83,7 +83,8 @@ wanted="${configure[*]}"
 mkdir -p "$build_dir/sdl2"
 exec 9> "$build_dir/sdl2/$target.lock"
 flock 9
-if [ -f "$install_dir/.sources" ] && [ -f "$built_mark" ] && [ "$(cat "$built_mark")" = "$wanted" ]; then
+if cmp -s "$source_cache/libsdl2.built-from" "$install_dir/.sources" && [ -f "$built_mark" ] &&
+   [ "$(cat "$built_mark")" = "$wanted" ]; then
   echo "$install_dir"
   exit 0
 fi
@@ -102,6 +103,6 @@ if ! { "${configure[@]}" -S "$source_tree" -B "$target_dir/build" \
   echo "build-sdl2: building SDL2 failed; the whole log is $log" >&2
   exit 1
 fi
-echo "libsdl2 $version" > "$install_dir/.sources"
+cp "$source_cache/libsdl2.built-from" "$install_dir/.sources"
 echo "$wanted" > "$built_mark"
 echo "$install_dir"

@@ -3,7 +3,10 @@
 #
 # Fetches and unpacks Debian's source package PACKAGE (patches applied) into
 # CACHE_DIR/PACKAGE once, and prints the path of the unpacked tree; the
-# version fetched is kept in CACHE_DIR/PACKAGE.version. One CACHE_DIR serves
+# version fetched is kept in CACHE_DIR/PACKAGE.version, and a line that
+# names it for a build's report in CACHE_DIR/PACKAGE.built-from ("zlib
+# 1:1.2.13.dfsg-1 (source)", with the newest version listed when that was
+# not served). One CACHE_DIR serves
 # any number of packages and builds, one fetch at a time. apt runs with a
 # private configuration inside CACHE_DIR (its own deb-src list, package lists
 # and download cache), so the machine's apt setup is never changed.
@@ -25,7 +28,7 @@ flock 9
 # A tree unpacked before is used as it is (no network needed). Its name is
 # kept relative to the cache, so a build folder can move.
 unpacked="$cache/$package.tree"
-if [ -s "$unpacked" ] && [ -d "$cache/$(cat "$unpacked")" ]; then
+if [ -s "$unpacked" ] && [ -d "$cache/$(cat "$unpacked")" ] && [ -s "$cache/$package.built-from" ]; then
   echo "$cache/$(cat "$unpacked")"
   exit 0
 fi
@@ -87,9 +90,12 @@ for request in "${requests[@]}"; do
     dsc=$(find "$work" -mindepth 1 -maxdepth 1 -name '*.dsc' | head -n 1)
     if [ -n "$tree" ] && [ -n "$dsc" ]; then
       version=$(sed -n 's/^Version: *//p' "$dsc" | head -n 1)
+      note=
+      [ "$version" = "${versions[0]}" ] || note="; ${versions[0]} is listed but not served"
       echo "$version" > "$cache/$package.version"
+      echo "$package $version (source$note)" > "$cache/$package.built-from"
       echo "${tree#"$cache/"}" > "$unpacked"
-      echo "fetch-debian-source: $package $version" >&2
+      echo "fetch-debian-source: $package $version${note:+ (${note#; })}" >&2
       echo "$tree"
       exit 0
     fi

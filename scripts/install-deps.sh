@@ -36,6 +36,7 @@ reader=(
   libgif-dev
   libstb-dev
   libtomlplusplus-dev
+  libcmark-dev
   libx11-dev
   libxext-dev
   libxcursor-dev

@@ -18,8 +18,13 @@ logs="$build/test-logs"
 mkdir -p "$logs"
 
 run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/quire-test-run-XXXXXX") || exit 1
+# Others may pass through it, not list it: tests that run a program as
+# another user (nobody) open their own folder inside to it.
+chmod 711 "$run_tmp"
 trap 'rm -rf "$run_tmp"' EXIT
-"$here/tmp-leftovers.sh" begin "$logs/tmp"
+# (QUIRE_SYSTEM_TMP names other folders to check in their place.)
+# shellcheck disable=SC2086
+"$here/tmp-leftovers.sh" begin "$logs/tmp" ${QUIRE_SYSTEM_TMP:-}
 export TMPDIR=$run_tmp
 
 # name make-target: one stage.

@@ -8,8 +8,9 @@
 # this user has there now that is new since (IGNORED_PATHs and the folders
 # that the X servers and wine make there once and keep by design aside),
 # and exits 1 when that is anything. An entry that goes within half a
-# minute belonged to something still running beside the run (another run of
-# the same user), not to it; one that another run keeps longer counts.
+# minute (QUIRE_TMP_WAIT seconds) belonged to something still running beside
+# the run (another run of the same user), not to it; one that another run
+# keeps longer counts.
 set -euo pipefail
 usage="usage: tmp-leftovers.sh begin|end STATE_DIR ..."
 verb=${1:?$usage}
@@ -43,9 +44,9 @@ case "$verb" in
         done
     }
     left=$(new_entries "$@")
-    for _ in $(seq 15); do
+    for _ in $(seq "${QUIRE_TMP_WAIT:-30}"); do
       [ -n "$left" ] || exit 0
-      sleep 2
+      sleep 1
       # Only what stayed all along.
       left=$(comm -12 <(echo "$left") <(new_entries "$@"))
     done

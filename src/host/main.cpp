@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "host/common/place_walker.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
+#include "platform/text_layer.h"
 #include "shell/reader.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +38,17 @@ int main(int argc, char** argv) {
   }
   set_host(host.get());
   mouse_driver_install(true);
+  // QUIRE_AT=4B: the reader is taken to that place once it shows its first
+  // screen (places.h says how places are named).
+  if (const std::string at = environment_text("QUIRE_AT"); !at.empty()) {
+    Place place;
+    if (parse_place(at, &place))
+      place_walker().go_to(place);
+    else
+      std::fprintf(stderr, "quire: QUIRE_AT: '%s' names no place (4, 4B, 4B-c, 5A-a7)\n", at.c_str());
+  }
+  // The text layer costs a little of every text drawn; =0 measures how much.
+  if (environment_text("QUIRE_TEXT_LAYER") == "0") text_layer_enable(false);
   install_termination_cleanup();
   remove_abandoned_temp_folders();
   exit_program(reader_main(argc, argv));

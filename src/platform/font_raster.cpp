@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/text_layer.h"
 #include "platform/video.h"
 
 namespace {
@@ -33,7 +34,31 @@ void draw_glyph(const Glyph& g, int x, int y, int first_row, int last_row, int c
   }
 }
 
+// The box of the glyph's set pixels, from its rows.
+void find_ink(Glyph& g, int height) {
+  const uint8_t* row = rows + g.rows_at;
+  for (int r = 0; r < height; ++r, row += g.row_bytes) {
+    for (int b = 0; b < g.row_bytes; ++b) {
+      if (!row[b]) continue;
+      const int left = b * 8 + std::countl_zero(row[b]);
+      const int right = b * 8 + 7 - std::countr_zero(row[b]);
+      if (g.ink_right < g.ink_left) {
+        g.ink_left = static_cast<int16_t>(left), g.ink_right = static_cast<int16_t>(right);
+        g.ink_top = static_cast<int16_t>(r);
+      }
+      g.ink_left = std::min<int16_t>(g.ink_left, static_cast<int16_t>(left));
+      g.ink_right = std::max<int16_t>(g.ink_right, static_cast<int16_t>(right));
+      g.ink_bottom = static_cast<int16_t>(r);
+    }
+  }
+}
+
 }  // namespace
+
+GlyphExtent raster_glyph_extent(uint8_t code) {
+  const Glyph& g = current.by_code[code];
+  return {g.width, g.ink_left, g.ink_top, g.ink_right, g.ink_bottom};
+}
 
 void raster_font_load(const uint8_t* fnt, const FntFont& header) {
   current.loaded = false;
@@ -55,6 +80,7 @@ void raster_font_load(const uint8_t* fnt, const FntFont& header) {
       const uint8_t mask = strip == g.row_bytes - 1 ? last_mask : 0xFF;
       for (int r = 0; r < h; ++r) rows[at + static_cast<size_t>(r) * g.row_bytes + strip] = column[r] & mask;
     }
+    find_ink(g, h);
     at += static_cast<uint32_t>(g.row_bytes) * h;
   }
   fill_code_table(header, glyphs, current.by_code);

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "platform/fon_file.h"
+#include "platform/text_layer.h"
 
 // Makes the font in `fnt` (a resource that fnt_read_header accepted into
 // `header`, same bytes) the current one. The previous font's rows are
@@ -31,6 +32,9 @@ const FntFont* raster_font_header();
 // cell of its first character with its top-left corner at the current
 // position, and moves the position right by the text's width.
 void raster_font_draw(const char* text);
+
+// The current font's glyph for a byte: its advance and set pixels.
+GlyphExtent raster_glyph_extent(uint8_t code);
 
 // Sum of the advance widths of the text's bytes.
 int raster_font_width(const char* text);

@@ -103,6 +103,11 @@ int vector_font_width(const char* text) {
   return static_cast<int>(std::clamp<long long>(width, 0, INT_MAX));
 }
 
+GlyphExtent vector_glyph_extent(uint8_t code) {
+  const Glyph& g = current.by_code[code];
+  return {g.width, g.left, g.top, g.right, g.bottom};
+}
+
 void vector_font_draw(const char* text) {
   if (!current.loaded || !text || !*text) return;
   const int colour = graphics.colour;

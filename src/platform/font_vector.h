@@ -17,6 +17,7 @@
 #include "platform/fon_file.h"
 #include "platform/font_selection.h"
 #include "platform/machine.h"
+#include "platform/text_layer.h"
 
 // Makes the vector font in `fnt` (a resource that fnt_read_header accepted
 // into `header`, same bytes) the current one, at `scale`. The previous
@@ -34,6 +35,10 @@ const VectorMetrics* vector_font_metrics();
 // graphics.colour, the cell of its first character with its top-left corner
 // at the current position, and moves the position right by the text's width.
 void vector_font_draw(const char* text);
+
+// The current font's glyph for a byte: its advance and the box of its
+// lines.
+GlyphExtent vector_glyph_extent(uint8_t code);
 
 // Sum of the scaled advance widths of the text's bytes.
 int vector_font_width(const char* text);

@@ -11,6 +11,7 @@
 #include "platform/font_vector.h"
 #include "platform/machine.h"
 #include "platform/runtime.h"
+#include "platform/text_layer.h"
 
 static_assert(kFonMalformed == kFontErrorFormat && kFonNoFonts == kFontErrorNoFonts);
 
@@ -132,10 +133,16 @@ void get_font_info(FontInfo* info) {
 }
 
 void out_text(const char* text) {
-  if (list.current_is_vector)
+  if (list.current_is_vector) {
+    if (const FntFont* font = vector_font_header())
+      text_layer_note(text, vector_font_metrics()->pixel_height, font->charset, vector_glyph_extent);
     vector_font_draw(text);
-  else
+  } else {
+    if (const FntFont* font = raster_font_header())
+      text_layer_note(text, font->pixel_height, font->charset, raster_glyph_extent);
     raster_font_draw(text);
+  }
+  text_layer_drawn();
 }
 
 int text_width(const char* text) {

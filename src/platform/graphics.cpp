@@ -11,6 +11,7 @@
 #endif
 
 #include "platform/host.h"
+#include "platform/text_layer.h"
 #include "platform/video.h"
 
 namespace {
@@ -91,6 +92,18 @@ void fill_screen(int x1, int y1, int x2, int y2, uint8_t value) {
   if (x1 > x2 || y1 > y2) return;
   for (int y = y1; y <= y2; ++y)
     std::memset(&video.pixels[y * video.width + x1], value, static_cast<size_t>(x2 - x1 + 1));
+  text_layer_cover(x1, y1, x2, y2);
+}
+
+// A horizontal or vertical line (viewport coordinates) covers text under
+// it as a fill one pixel wide would; a text's own strokes do not.
+void cover_straight_line(int x0, int y0, int x1, int y1) {
+  if (x0 != x1 && y0 != y1) return;
+  const int sx1 = std::max(graphics.left + std::min(x0, x1), graphics.clip_x1);
+  const int sx2 = std::min(graphics.left + std::max(x0, x1), graphics.clip_x2);
+  const int sy1 = std::max(graphics.top + std::min(y0, y1), graphics.clip_y1);
+  const int sy2 = std::min(graphics.top + std::max(y0, y1), graphics.clip_y2);
+  if (sx1 <= sx2 && sy1 <= sy2) text_layer_cover(sx1, sy1, sx2, sy2);
 }
 
 }  // namespace
@@ -144,6 +157,7 @@ void move_to(int x, int y) {
 void line_to(int x, int y) {
   x = word(x), y = word(y);
   line_clipped(graphics.x, graphics.y, x, y, graphics.colour);
+  cover_straight_line(graphics.x, graphics.y, x, y);
   graphics.x = x, graphics.y = y;
   changed();
 }
@@ -165,6 +179,10 @@ void draw_rectangle(int control, int x1, int y1, int x2, int y2) {
     line_clipped(x1, y2, x2, y2, graphics.colour);
     line_clipped(x1, y1, x1, y2, graphics.colour);
     line_clipped(x2, y1, x2, y2, graphics.colour);
+    cover_straight_line(x1, y1, x2, y1);
+    cover_straight_line(x1, y2, x2, y2);
+    cover_straight_line(x1, y1, x1, y2);
+    cover_straight_line(x2, y1, x2, y2);
   } else {
     return;
   }
@@ -185,6 +203,9 @@ void put_image(int x, int y, const uint8_t* image, int action) {
   const int sx0 = graphics.left + x;
   const int first = std::max(0, graphics.clip_x1 - sx0);
   const int last = std::min(n - 1, graphics.clip_x2 - sx0);
+  const int y1 = std::max(graphics.top + y, graphics.clip_y1);
+  const int y2 = std::min(graphics.top + y + rows - 1, graphics.clip_y2);
+  if (first <= last && y1 <= y2) text_layer_cover(sx0 + first, y1, sx0 + last, y2);
   for (int r = 0; r < rows; ++r, data += row_bytes) {
     int sy = graphics.top + y + r;
     if (sy < graphics.clip_y1 || sy > graphics.clip_y2 || first > last) continue;
@@ -236,15 +257,22 @@ void put_row_runs(int x, int y, const uint8_t* source, const RowRun* runs, int r
   x = word(x), y = word(y);
   const int sy = graphics.top + y, sx0 = graphics.left + x;
   unsigned pixels = 0;
+  // The row's runs follow each other: what they cover is one span.
+  int covered_x1 = graphics.clip_x2 + 1, covered_x2 = graphics.clip_x1 - 1;
   for (int k = 0; k < run_count; ++k) {
     const RowRun& run = runs[k];
     const int start = sx0 + run.start;
     const int first = std::max(0, graphics.clip_x1 - start);
     const int last = std::min(run.length - 1, graphics.clip_x2 - start);
     if (last >= first) pixels += static_cast<unsigned>(last - first + 1);
-    if (sy >= graphics.clip_y1 && sy <= graphics.clip_y2 && first <= last)
+    if (sy >= graphics.clip_y1 && sy <= graphics.clip_y2 && first <= last) {
       store_colours(&video.pixels[sy * video.width + start + first], source + run.source + first, last - first + 1);
+      covered_x1 = std::min(covered_x1, start + first);
+      covered_x2 = std::max(covered_x2, start + last);
+    }
   }
+  if (covered_x1 <= covered_x2 && text_layer.run_count > 0)
+    text_layer_cover(covered_x1, sy, covered_x2, sy);
   pixels_changed(std::max(pixels, 1u));
 }
 

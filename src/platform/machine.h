@@ -1,7 +1,8 @@
 // The emulated machine's state, in one record: video memory and the colour
 // registers, the drawing state, the key buffer, the mouse driver, the font
 // list and the current font, the exit routines and the console's last
-// lines. Each unit's part is its own business, read and changed through the
+// lines, and what hosts may know of the screen and the reader: the text
+// layer and the reader's place. Each unit's part is its own business, read and changed through the
 // unit's operations (video.h, graphics.h, keyboard.h, mouse_driver.h,
 // fonts.h, runtime.h); the units that hosts and the reader read directly
 // have their names below.
@@ -131,6 +132,8 @@ struct RasterGlyph {
   uint16_t width = 0;
   uint16_t row_bytes = 0;  // ceil(width / 8)
   uint32_t rows_at = 0;
+  // The box of its set pixels in the cell; none while ink_right < ink_left.
+  int16_t ink_left = 0, ink_top = 0, ink_right = -1, ink_bottom = -1;
 };
 struct RasterFont {
   bool loaded = false;
@@ -162,6 +165,72 @@ struct VectorFont {
   VectorGlyph by_code[256];
 };
 
+// Spans of rows or columns, each from..to inclusive, none overlapping or
+// touching another; a few are enough to add up what covers a text.
+struct CoveredSpans {
+  static constexpr int kCapacity = 4;
+  int16_t from[kCapacity] = {}, to[kCapacity] = {};
+  int count = 0;
+};
+
+// One run of text on screen (text_layer.h): what one or more out_text
+// calls drew side by side in one font, colour and viewport.
+struct TextRun {
+  // The box of its cells, from the first to the last that is no blank (all
+  // of them for a run of blanks), in screen pixels within the viewport's
+  // clip rectangle.
+  int16_t x = 0, y = 0, width = 0, height = 0;
+  bool blank = true;        // it holds nothing but blanks
+  int16_t font_height = 0;  // the font's cell height
+  uint8_t ink = 0;          // the colour it was drawn in
+  uint8_t paper = 0;        // the colour most of its box held before
+  uint8_t charset = 0;      // the font's (charsets.h)
+  // Where its first cell's top lies and where the next cell would go, in
+  // screen pixels, unclipped: an out_text that goes on there continues it.
+  int16_t top = 0, next_x = 0;
+  // The viewport's clip rectangle it was drawn in.
+  int16_t clip_x1 = 0, clip_y1 = 0, clip_x2 = 0, clip_y2 = 0;
+  // The box of the pixels its glyphs set (none while ink_x2 < ink_x1),
+  // and the rows of it that what was drawn since has covered from side to
+  // side, and the columns covered from top to bottom.
+  int16_t ink_x1 = 0, ink_y1 = 0, ink_x2 = -1, ink_y2 = -1;
+  CoveredSpans covered_rows, covered_columns;
+  // Its character codes: `length` bytes of TextLayer::bytes from `first`.
+  uint32_t first = 0;
+  uint16_t length = 0;
+};
+
+// The text now on screen (text_layer.h), in the order it was drawn.
+struct TextLayer {
+  static constexpr int kRunCapacity = 1024;
+  static constexpr uint32_t kByteCapacity = 32768;
+  TextRun runs[kRunCapacity];
+  int run_count = 0;
+  char bytes[kByteCapacity] = {};
+  uint32_t byte_count = 0;  // of bytes, in use by runs or by runs since dropped
+  bool enabled = true;
+  uint64_t generation = 0;  // bumped on every change
+  // Video memory as the last out_text left it (text_layer_drawn).
+  uint64_t video_after_text = ~0ull;
+};
+
+// The reader's place (place.h): where it stands, as it last published it.
+constexpr int kPlaceSections = 16;
+constexpr int kPlaceLabelCapacity = 146;  // a section label with its NUL
+enum class PlaceViewer : int16_t { kPages = 0, kTextReader = 1, kPhoto = 2 };
+struct ReaderPlace {
+  bool shown = false;  // published: the first screen is on display
+  uint32_t issue_stamp = 0;  // the issue's stamp checksum
+  int16_t section = 0, page = 0;
+  PlaceViewer viewer = PlaceViewer::kPages;
+  int16_t item_button = 0;  // of the page's item buttons, the one whose viewer is open
+  int32_t text_page = 0, text_page_count = 0;  // the text reader's, from 0
+  int16_t section_count = 0;
+  int16_t page_count[kPlaceSections] = {};
+  char label[kPlaceSections][kPlaceLabelCapacity] = {};  // the tabs' texts
+  uint64_t generation = 0;  // bumped by every publication
+};
+
 // The run-time library (runtime.h): the exit routines, and the tail of what
 // the run printed, for a window's failure box.
 struct RuntimeState {
@@ -172,6 +241,8 @@ struct RuntimeState {
   static constexpr size_t kRecentCapacity = 4096;
   char recent[kRecentCapacity] = {};
   size_t recent_length = 0;
+  // Why the last temporary file could not be made (temp_failure_note).
+  char temp_failure[512] = {};
 };
 
 struct Machine {
@@ -183,6 +254,8 @@ struct Machine {
   RasterFont raster_font;
   VectorFont vector_font;
   RuntimeState runtime;
+  TextLayer text_layer;
+  ReaderPlace place;
 };
 
 extern Machine machine;
@@ -191,3 +264,5 @@ extern Machine machine;
 inline constexpr VideoState& video = machine.video;
 inline constexpr GraphicsState& graphics = machine.graphics;
 inline constexpr MouseDriverState& mouse_driver = machine.mouse;
+inline constexpr TextLayer& text_layer = machine.text_layer;
+inline constexpr ReaderPlace& reader_place = machine.place;

@@ -98,7 +98,11 @@ void make_temp_file_or_fail(char* name, size_t capacity, OwnedFile* file) {
   switch (make_temp_file(name, capacity, file)) {
     case TempFileMade::kMade: return;
     case TempFileMade::kNoName: fail_run("ERROR!  Can't make temporary file.\n");
-    case TempFileMade::kNotCreated: fail_run("Error opening temporary file!\n");
+    case TempFileMade::kNotCreated:
+      // The reader's own line, and the host's with what to do about it.
+      console_print("Error opening temporary file!\n");
+      if (const std::string note = temp_failure_note(); !note.empty()) std::fprintf(stderr, "quire: %s\n", note.c_str());
+      exit_program(kExitFailure);
   }
 }
 

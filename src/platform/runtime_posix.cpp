@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "platform/machine.h"
 #include "platform/runtime_system.h"
 
 namespace {
@@ -49,9 +50,21 @@ int temp_folder_lock = -1;  // the folder, held with a shared lock while it exis
 
 constexpr const char kTempFolderPrefix[] = "quire-run-";
 
+// Keeps why a temporary file could not be made, cut to its record's room.
+void keep_temp_failure(const std::string& note) {
+  std::snprintf(machine.runtime.temp_failure, sizeof machine.runtime.temp_failure, "%s", note.c_str());
+}
+
 const char* system_temp_folder() {
   const char* dir = std::getenv("TMPDIR");
   return dir && *dir ? dir : "/tmp";
+}
+
+void note_temp_failure() {
+  const int error = errno;
+  const char* dir = std::getenv("TMPDIR");
+  keep_temp_failure(std::string("cannot make a temporary file in '") + system_temp_folder() + "' (" +
+                    (dir && *dir ? "TMPDIR" : "TMPDIR names another folder to use") + "): " + std::strerror(error));
 }
 
 // Signals whose default action ends the process, other than the faults
@@ -95,7 +108,10 @@ TempFileMade make_temp_folder() {
     const int length = std::snprintf(temp_folder, sizeof temp_folder, "%s/%sXXXXXX",
                                      system_temp_folder(), kTempFolderPrefix);
     if (length < 0 || static_cast<size_t>(length) >= sizeof temp_folder) return TempFileMade::kNoName;
-    if (!mkdtemp(temp_folder)) return TempFileMade::kNotCreated;  // mode 0700
+    if (!mkdtemp(temp_folder)) {  // mode 0700
+      note_temp_failure();
+      return TempFileMade::kNotCreated;
+    }
     temp_folder_made = 1;
     const int fd = open(temp_folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat held = {};
@@ -164,6 +180,8 @@ void catch_unless_ignored(int sig) {
 
 }  // namespace
 
+std::string temp_failure_note() { return machine.runtime.temp_failure; }
+
 void delete_temp_files() {
   for (int i = 0; i < kMaxTempFiles; ++i) {
     if (temp_in_use[i]) {
@@ -175,6 +193,7 @@ void delete_temp_files() {
 }
 
 TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
+  machine.runtime.temp_failure[0] = '\0';
   int slot = 0;
   while (slot < kMaxTempFiles && temp_in_use[slot]) ++slot;
   if (slot == kMaxTempFiles) return TempFileMade::kNoName;
@@ -195,6 +214,7 @@ TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
     if (fd >= 0) temp_in_use[slot] = 1;
   }
   if (fd < 0) {
+    note_temp_failure();
     remove_temp_folder_if_unused();
     return TempFileMade::kNotCreated;
   }

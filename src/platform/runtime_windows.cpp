@@ -19,6 +19,7 @@
 #include <cwchar>
 
 #include "platform/runtime.h"
+#include "platform/machine.h"
 #include "platform/runtime_system.h"
 #include "platform/utf16.h"
 #include "platform/windows_user.h"
@@ -39,6 +40,16 @@ TempFile temp_files[kMaxTempFiles];
 // Names that exist already are skipped; this many in a row means something
 // else is wrong.
 constexpr int kNameAttempts = 100;
+
+// Keeps why a temporary file could not be made, cut to its record's room.
+void keep_temp_failure(const std::string& note) {
+  std::snprintf(machine.runtime.temp_failure, sizeof machine.runtime.temp_failure, "%s", note.c_str());
+}
+
+void note_temp_failure(const std::wstring& folder, DWORD error) {
+  keep_temp_failure("cannot make a temporary file in '" + utf8_from_utf16(folder) + "' (TEMP): error " +
+                    std::to_string(error));
+}
 
 // Deletes the file and lets go of the run's handle: the slot is free again.
 void delete_temp_file(TempFile& file) {
@@ -96,7 +107,10 @@ void delete_temp_files() {
   for (TempFile& file : temp_files) delete_temp_file(file);
 }
 
+std::string temp_failure_note() { return machine.runtime.temp_failure; }
+
 TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
+  machine.runtime.temp_failure[0] = '\0';
   TempFile* slot = nullptr;
   for (TempFile& candidate : temp_files)
     if (!candidate.keeper) {
@@ -106,7 +120,10 @@ TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
   if (!slot) return TempFileMade::kNoName;
   const std::wstring folder = user_temp_folder();
   PSECURITY_DESCRIPTOR descriptor = user_only_descriptor();
-  if (folder.empty() || !descriptor) return TempFileMade::kNotCreated;
+  if (folder.empty() || !descriptor) {
+    note_temp_failure(folder, GetLastError());
+    return TempFileMade::kNotCreated;
+  }
   SECURITY_ATTRIBUTES security = {sizeof security, descriptor, FALSE};
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     unsigned int high = 0, low = 0;
@@ -122,7 +139,9 @@ TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
                                 CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
                                 nullptr);
     if (keeper == INVALID_HANDLE_VALUE) {
-      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS) continue;
+      note_temp_failure(folder, error);
       return TempFileMade::kNotCreated;
     }
     std::memcpy(slot->name, utf8.c_str(), utf8.size() + 1);

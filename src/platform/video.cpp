@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "platform/text_layer.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ bool load_video_mode(int mode) {
   video.height = height;
   std::memset(video.pixels, 0, sizeof video.pixels);
   std::memcpy(video.registers, kDefaultRegisters.rgb, sizeof video.registers);
+  text_layer_clear();
   ++video.generation;
   host().video_changed();
   return true;

@@ -17,6 +17,7 @@ void activate_item_button(int k) {
   const int16_t index = screens.item_button_item[k];
   if (index < 0 || index >= kMaxItems) return;
   const ItemRecord& item = item_tables[screens.current_page[current_section]].items[index];
+  screens.viewer_item_button = static_cast<int16_t>(k);
   switch (item.kind & 3) {
     case kItemVoid: run_photo_viewer(item); break;
     case kItemText: run_text_reader(item); break;

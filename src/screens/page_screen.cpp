@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "screens/buttons.h"
 #include "screens/glyphs.h"
+#include "screens/reader_place.h"
 #include "screens/section_screen.h"
 #include "text/text_box.h"
 
@@ -99,5 +100,6 @@ void draw_page_screen() {
   show_cursor();
 
   draw_page_items(record, item_tables[page]);
+  publish_reader_place(PlaceViewer::kPages);
 }
 

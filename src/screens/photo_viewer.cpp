@@ -8,6 +8,7 @@
 #include "platform/video.h"
 #include "screens/buttons.h"
 #include "screens/page_screen.h"
+#include "screens/reader_place.h"
 #include "screens/section_screen.h"
 
 namespace {
@@ -32,6 +33,7 @@ void run_photo_viewer(const ItemRecord& item) {
   show_photo(item.offset, item.size);
   show_cursor();
   screens.viewer_done = 0;
+  publish_reader_place(PlaceViewer::kPhoto);
 
   while (!kbhit()) {
     poll_pointer();

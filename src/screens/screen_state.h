@@ -60,6 +60,7 @@ struct ScreenState {
   int16_t item_button_item[kMaxItems] = {};    // its item's index in the page
 
   int16_t viewer_mode = 0;  // the viewer on top, kept after leaving it
+  int16_t viewer_item_button = 0;  // the item button that opened it
   int16_t viewer_done = 0;  // set by a viewer button: the viewer ends
   int32_t text_page_count = 0;
   int32_t text_page = 0;  // the text reader's page on screen, from 0

@@ -5,6 +5,7 @@
 #include "platform/runtime.h"
 #include "screens/buttons.h"
 #include "screens/page_screen.h"
+#include "screens/reader_place.h"
 #include "screens/section_screen.h"
 #include "text/paginator.h"
 #include "text/text_reader.h"
@@ -30,6 +31,7 @@ void register_reader_buttons() {
 void show_page(int32_t page) {
   screens.text_page = page;
   show_text_page(screens.text_page);
+  publish_reader_place(PlaceViewer::kTextReader);
 }
 
 // Reads one key and acts on it; false for Esc.
@@ -89,6 +91,7 @@ int16_t open_text_viewer(uint32_t offset, uint32_t size) {
 void run_text_reader(const ItemRecord& item) {
   screens.text_page_count = paginate_text(item.offset, item.size);
   open_text_viewer(item.offset, item.size);
+  publish_reader_place(PlaceViewer::kTextReader);
   show_cursor();
   screens.viewer_done = 0;
   for (;;) {

@@ -67,13 +67,13 @@ TEST_F(BrokenFontsTest, RefusedAsTheReaderRefusesThem) {
     folder_.write("broken.fon", std::string(broken.begin(), broken.end()));
     ProcessResult r = bind_tool({"build", folder_.path("issue.toml"), "-o", folder_.path("refused")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("issue.toml:1: fonts[0].file: 'broken.fon' "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("issue.toml:1:1: fonts[0].file: 'broken.fon' "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("(--allow-broken-fonts builds it all the same)"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(folder_.path("refused")));
 
     r = bind_tool({"build", folder_.path("issue.toml"), "-o", folder_.path("built"), "--allow-broken-fonts"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("warning: " + folder_.path("issue.toml") + ":1: fonts[0].file: 'broken.fon' "),
+    EXPECT_NE(r.err.find("warning: " + folder_.path("issue.toml") + ":1:1: fonts[0].file: 'broken.fon' "),
               std::string::npos)
         << r.err;
     const ProcessResult inspect = bind_tool({"inspect", folder_.path("built")});

@@ -45,10 +45,13 @@ TEST_F(HostileInputTest, TheOutputIsNeverAnInputNorASpecialFile) {
   fs::create_symlink(folder_.path("t.qtext"), folder_.path("symlink"));
   ASSERT_EQ(mkfifo(folder_.path("fifo").c_str(), 0600), 0);
   fs::create_directory(folder_.path("folder"));
+  folder_.copy(quire_bind_path(), "quire-bind");
+  fs::permissions(folder_.path("quire-bind"), fs::perms::owner_all);
   const std::vector<std::string> before = names_in(folder_.path());
   struct Case {
     std::string out;
     std::string why;
+    std::string tool = quire_bind_path();
   } cases[] = {
       {folder_.path("issue.toml"), "it is one of the files this build reads"},
       {folder_.path("manifest-link"), "it is one of the files this build reads"},
@@ -58,16 +61,19 @@ TEST_F(HostileInputTest, TheOutputIsNeverAnInputNorASpecialFile) {
       {folder_.path("symlink"), "it is a symbolic link"},
       {folder_.path("fifo"), "it is a FIFO, not a regular file"},
       {folder_.path("folder"), "it is a folder, not a file"},
+      {folder_.path("quire-bind"), "it is the program running, quire-bind itself", folder_.path("quire-bind")},
   };
   const std::vector<uint8_t> manifest = bytes_of(folder_.path("issue.toml")), gif = bytes_of(folder_.path("a.gif"));
   for (const Case& c : cases) {
-    const ProcessResult r = build_to(c.out);
+    const ProcessResult r = run_process(
+        {c.tool, "build", folder_.path("issue.toml"), "-o", c.out, "--reader", folder_.path("reader")});
     EXPECT_EQ(r.status, 1) << c.out;
     EXPECT_NE(r.err.find("quire-bind: will not write '" + c.out + "': " + c.why + "\n"), std::string::npos) << r.err;
   }
   EXPECT_EQ(bytes_of(folder_.path("issue.toml")), manifest);
   EXPECT_EQ(bytes_of(folder_.path("a.gif")), gif);
   EXPECT_EQ(bytes_of(folder_.path("reader")), bytes_of(quire_path()));
+  EXPECT_EQ(bytes_of(folder_.path("quire-bind")), bytes_of(quire_bind_path()));
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status(folder_.path("fifo"))));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder_.path("symlink"))));
   EXPECT_EQ(names_in(folder_.path()), before) << "no temporary file is left";

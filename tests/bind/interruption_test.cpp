@@ -181,7 +181,9 @@ TEST_F(InterruptionTest, AFullDiskLeavesNothing) {
   const std::string limit = "--fsize=" + std::to_string(fs::file_size(folder_.path("large.gif")) / 2);
   const Command commands[] = {
       {"build", {"build", folder_.path("large.toml"), "-o", folder_.path("out")}, ""},
+      {"preview", {"preview", folder_.path("large.toml")}, ""},
       {"unbind", {"unbind", large, "-o", folder_.path("parts")}, ""},
+      {"render", {"render", large, "-o", folder_.path("shots")}, ""},
       {"rebind", {"rebind", large, "-o", folder_.path("rebound"), "--target", "linux"}, ""},
       {"web", {"web", large, "-o", folder_.path("site"), "--reader", folder_.path("web-reader")}, ""},
   };

@@ -29,10 +29,10 @@ TEST_F(ManifestTest, TheSampleManifest) {
   // picture, and one item lies left of the screen on purpose.
   const std::string at = folder_.path("issue.toml") + ":";
   const std::vector<std::string> expected = {
-      at + "16: sections[0].items[0].file: a.gif: 64 colours a page cannot show",
-      at + "16: sections[0].items[0].file: a.gif: the picture (48 x 36) is shown 44 % narrower than it is",
-      at + "23: sections[0].pages[0].items[2]: the item (-5, 0) - (-4, 1) starts off the screen",
-      at + "28: sections[1].pages[0].items[0].file: a.gif: 64 colours a page cannot show",
+      at + "16:35: sections[0].items[0].file: a.gif: 64 colours a page cannot show",
+      at + "16:35: sections[0].items[0].file: a.gif: the picture (48 x 36) is shown 44 % narrower than it is",
+      at + "23:10: sections[0].pages[0].items[2]: the item (-5, 0) - (-4, 1) starts off the screen",
+      at + "28:35: sections[1].pages[0].items[0].file: a.gif: 64 colours a page cannot show",
   };
   ASSERT_EQ(warnings.size(), expected.size()) << testing::PrintToString(warnings);
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(warnings[i].rfind(expected[i], 0), 0u) << warnings[i];
@@ -77,43 +77,43 @@ TEST_F(ManifestTest, BadManifestsNameFileLineAndField) {
     std::string text;
     std::string message;  // after "<path>:"
   } cases[] = {
-      {"stamp = = 3\n", "1: "},
-      {section + "colur = 3\n", "3: sections[0].colur: unknown field"},
-      {section + "colour = -1\n", "3: sections[0].colour: expected a whole number from 0 to 32767"},
-      {section + "colour = \"red\"\n", "3: sections[0].colour: expected a whole number"},
-      {section + "rect = [1, 2, 3]\n", "3: sections[0].rect: expected [x1, y1, x2, y2]"},
+      {"stamp = = 3\n", "1:9: "},
+      {section + "colur = 3\n", "3:1: sections[0].colur: unknown field"},
+      {section + "colour = -1\n", "3:10: sections[0].colour: expected a whole number from 0 to 32767"},
+      {section + "colour = \"red\"\n", "3:10: sections[0].colour: expected a whole number"},
+      {section + "rect = [1, 2, 3]\n", "3:8: sections[0].rect: expected [x1, y1, x2, y2]"},
       {section + "rect = [1, 2, 3, 40000]\n",
-       "3: sections[0].rect[3]: expected a whole number from -32768 to 32767"},
-      {"[[sections]]\ncolour = 1\n", "1: sections[0].label: missing"},
+       "3:18: sections[0].rect[3]: expected a whole number from -32768 to 32767"},
+      {"[[sections]]\ncolour = 1\n", "1:1: sections[0].label: missing"},
       {"[[sections]]\nlabel = \"" + std::string(146, 'x') + "\"\n",
-       "2: sections[0].label: at most 145 characters, not 146"},
+       "2:9: sections[0].label: at most 145 characters, not 146"},
       {"[[sections]]\nlabel = \"\u0100\"\n",
-       "2: sections[0].label: has a character the fonts' code page (Windows-1252) lacks"},
+       "2:9: sections[0].label: has a character the fonts' code page (Windows-1252) lacks"},
       {section + item + "kind = \"photo\"\nx = 0\ny = 0\nwidth = 1\nheight = 1\n",
-       "5: sections[0].pages[0].items[0].kind: expected none, void, image or text, not 'photo'"},
+       "5:8: sections[0].pages[0].items[0].kind: expected none, void, image or text, not 'photo'"},
       {section + item + "kind = \"void\"\nx = 0\ny = 0\nwidth = 1\n",
-       "4: sections[0].pages[0].items[0].height: missing"},
+       "4:1: sections[0].pages[0].items[0].height: missing"},
       {section + item +
            "kind = \"void\"\nx = 0\ny = 0\nwidth = 1\nheight = 1\nfile = \"nope.gif\"\n",
-       "10: sections[0].pages[0].items[0].file: cannot read"},
+       "10:8: sections[0].pages[0].items[0].file: cannot read"},
       {"[[fonts]]\noptions = \"" + std::string(32, 'o') + "\"\n",
-       "2: fonts[0].options: at most 31 characters, not 32"},
-      {"startup_pictures = \"a.gif\"\n", "1: startup_pictures: expected a list of picture file names"},
+       "2:11: fonts[0].options: at most 31 characters, not 32"},
+      {"startup_pictures = \"a.gif\"\n", "1:20: startup_pictures: expected a list of picture file names"},
       {"farewell_pictures = [" + repeat("\"a.gif\", ", 16) + "\"a.gif\"]\n",
-       "1: farewell_pictures: at most 16 pictures, not 17"},
-      {repeat(section, 17), "1: sections: at most 16 entries, not 17"},
-      {repeat("[[fonts]]\n", 17), "1: fonts: at most 16 entries, not 17"},
+       "1:21: farewell_pictures: at most 16 pictures, not 17"},
+      {repeat(section, 17), "1:1: sections: at most 16 entries, not 17"},
+      {repeat("[[fonts]]\n", 17), "1:1: fonts: at most 16 entries, not 17"},
       {section + repeat("[[sections.pages]]\n", 27),
-       "3: sections[0].pages: at most 26 entries, not 27"},
+       "3:1: sections[0].pages: at most 26 entries, not 27"},
       {section + "[[sections.pages]]\n" +
            repeat(
                "[[sections.pages.items]]\nkind = \"none\"\nx = 0\ny = 0\nwidth = 1\nheight = 1\n",
                17),
-       "4: sections[0].pages[0].items: at most 16 entries, not 17"},
-      {"stamp = \"12345\"\n", "1: stamp: expected a date (2026-01-31) or 8 hex digits in quotes"},
-      {"stamp = \"1234567g\"\n", "1: stamp: expected a date"},
-      {"sections = 3\n", "1: sections: expected a list of tables"},
-      {"wat = 1\n", "1: wat: unknown field"},
+       "4:1: sections[0].pages[0].items: at most 16 entries, not 17"},
+      {"stamp = \"12345\"\n", "1:9: stamp: expected a date (2026-01-31) or 8 hex digits in quotes"},
+      {"stamp = \"1234567g\"\n", "1:9: stamp: expected a date"},
+      {"sections = 3\n", "1:12: sections: expected a list of tables"},
+      {"wat = 1\n", "1:1: wat: unknown field"},
   };
   for (const Case& c : cases) {
     IssueOutline outline;
@@ -143,17 +143,17 @@ TEST_F(ManifestTest, EveryMistakeIsReportedAtOnce) {
   EXPECT_FALSE(parse(text, &outline, &error));
   const std::string at = folder_.path("issue.toml") + ":";
   const std::string expected[] = {
-      "2: wat: unknown field",
-      "1: stamp: expected a date",
-      "5: fonts[0].file: cannot read",
-      "4: fonts[0].options: at most 31 characters, not 40",
-      "6: sections[0].label: missing",
-      "7: sections[0].colour: expected a whole number from 0 to 32767",
-      "10: sections[0].pages[0].items[0].kind: expected none, void, image or text, not 'photo'",
-      "11: sections[0].pages[0].items[1].x: expected a whole number",
-      "11: sections[0].pages[0].items[1].ink: only text items have it",
-      "12: sections[0].pages[0].items[2].file: cannot read",
-      "16: sections[1].rect: expected [x1, y1, x2, y2]",
+      "2:1: wat: unknown field",
+      "1:9: stamp: expected a date",
+      "5:8: fonts[0].file: cannot read",
+      "4:11: fonts[0].options: at most 31 characters, not 40",
+      "6:1: sections[0].label: missing",
+      "7:10: sections[0].colour: expected a whole number from 0 to 32767",
+      "10:12: sections[0].pages[0].items[0].kind: expected none, void, image or text, not 'photo'",
+      "11:24: sections[0].pages[0].items[1].x: expected a whole number",
+      "11:65: sections[0].pages[0].items[1].ink: only text items have it",
+      "12:28: sections[0].pages[0].items[2].file: cannot read",
+      "16:8: sections[1].rect: expected [x1, y1, x2, y2]",
   };
   std::vector<std::string> lines;
   for (size_t start = 0; start < error.size();) {
@@ -194,12 +194,12 @@ TEST_F(ManifestTest, ACountIsCheckedBeforeAnyPictureIsConverted) {
   IssueOutline outline;
   std::string error;
   EXPECT_FALSE(parse(manifest("cut.png"), &outline, &error));
-  EXPECT_EQ(error, folder_.path("issue.toml") + ":1: sections: at most 16 entries, not 17");
+  EXPECT_EQ(error, folder_.path("issue.toml") + ":1:1: sections: at most 16 entries, not 17");
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(parse(manifest("real.png"), &outline, &error));
   std::printf("17 sections of 17 pages, 1,445 pictures: refused in %.0f ms\n",
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  EXPECT_EQ(error, folder_.path("issue.toml") + ":1: sections: at most 16 entries, not 17");
+  EXPECT_EQ(error, folder_.path("issue.toml") + ":1:1: sections: at most 16 entries, not 17");
 }
 
 // Each case is a sound issue but for one thing the reader would show
@@ -218,35 +218,35 @@ TEST_F(ManifestTest, WarningsForWhatTheReaderWouldShowWrong) {
     std::string warning;  // after "PATH:"
   } cases[] = {
       {font + section + page + items("{ kind = \"image\", file = \"t.qtext\", x = 0, y = 0, width = 9, height = 9 }"),
-       "7: sections[0].pages[0].items[0].file: 't.qtext' is not a GIF picture (no GIF87a or GIF89a signature)"},
-      {font + section + page + inside + page, "8: sections[0].pages[1]: a page without items"},
+       "7:35: sections[0].pages[0].items[0].file: 't.qtext' is not a GIF picture (no GIF87a or GIF89a signature)"},
+      {font + section + page + inside + page, "8:1: sections[0].pages[1]: a page without items"},
       {font + section + page + inside + section + section + section + section + section + section + section,
-       "4: sections: the reader shows sections 0 to 6"},
+       "4:1: sections: the reader shows sections 0 to 6"},
       {font + section + "colour = 40\n" + page + inside,
-       "6: sections[0].colour: colour 40 is none of the page screen's 16 (0 to 15)"},
+       "6:10: sections[0].colour: colour 40 is none of the page screen's 16 (0 to 15)"},
       {font + section + page + items("{ kind = \"text\", file = \"t.qtext\", x = 600, y = 10, width = 23, height = 9 }"),
-       "7: sections[0].pages[0].items[0]: the item (600, 10) - (623, 19) runs under the page tabs"},
+       "7:10: sections[0].pages[0].items[0]: the item (600, 10) - (623, 19) runs under the page tabs"},
       {font + section + page + items("{ kind = \"image\", file = \"p.png\", x = 10, y = 420, width = 64, height = 49 }"),
-       "7: sections[0].pages[0].items[0]: the item (10, 420) - (73, 468) runs under the section tabs"},
+       "7:10: sections[0].pages[0].items[0]: the item (10, 420) - (73, 468) runs under the section tabs"},
       {font + section + "items = [{ kind = \"void\", x = -1, y = 10, width = 50, height = 50 }]\n" + page + inside,
-       "6: sections[0].items[0]: the item (-1, 10) - (49, 60) starts off the screen"},
+       "6:10: sections[0].items[0]: the item (-1, 10) - (49, 60) starts off the screen"},
       {font + section + page + "rect = [20, 20, 300, 300]\ncolour = 7\n" + inside,
-       "9: sections[0].pages[0].items[0]: the item (10, 10) - (60, 60) runs past its background (20, 20) - (300, "
+       "9:10: sections[0].pages[0].items[0]: the item (10, 10) - (60, 60) runs past its background (20, 20) - (300, "
        "300)"},
       {"[[fonts]]\nfile = \"f.fon\"\noptions = \"t'System' h12\"\n" + section + page + inside,
-       "1: fonts[0].options: no font of the issue matches 't'System' h12' exactly, and without b the reader then "
+       "1:1: fonts[0].options: no font of the issue matches 't'System' h12' exactly, and without b the reader then "
        "keeps whatever font was current"},
       {font + "[[fonts]]\noptions = \"t'System' b h20\"\n" + section + page + inside,
-       "4: fonts[1].options: no font of the issue is 20 pixels high ('t'System' b h20'); the reader takes "
+       "4:1: fonts[1].options: no font of the issue is 20 pixels high ('t'System' b h20'); the reader takes "
        "'System' 16 pixels high"},
       {font + "[[fonts]]\noptions = \"t'Courier' b\"\n" + section + page + inside,
-       "4: fonts[1].options: no font has the face asked for by 't'Courier' b'"},
+       "4:1: fonts[1].options: no font has the face asked for by 't'Courier' b'"},
       {section + page + inside,
-       "1: fonts: no font file the reader can register: section labels, page letters and texts are invisible"},
+       "1:1: fonts: no font file the reader can register: section labels, page letters and texts are invisible"},
       {font + "[[fonts]]\nfile = \"empty.fon\"\n" + section + page + inside,
-       "5: fonts[1].file: 'empty.fon' is empty: the slot has no font file, only its options"},
+       "5:8: fonts[1].file: 'empty.fon' is empty: the slot has no font file, only its options"},
       {font + section + page + items("{ kind = \"image\", file = \"p.png\", x = 10, y = 10, width = 202, height = 51 }"),
-       "7: sections[0].pages[0].items[0].file: p.png: the picture (64 x 48) is shown 200 % wider than it is, to "
+       "7:35: sections[0].pages[0].items[0].file: p.png: the picture (64 x 48) is shown 200 % wider than it is, to "
        "fill its item"},
       {"startup_pictures = [\"p.png\"]\n" + font + section + page + inside, ""},  // 4:3 fits the photo screen
       {"farewell_pictures = [{ file = \"a.gif\", scale = false }]\n" + font + section + page + inside, ""},
@@ -257,8 +257,8 @@ TEST_F(ManifestTest, WarningsForWhatTheReaderWouldShowWrong) {
            items("{ kind = \"image\", file = \"p.png\", x = 10, y = 10, width = 202, height = 51, stretch = true }"),
        ""},
       {font + section + page + items("{ kind = \"image\", file = \"p.png\", x = -1000, y = 10, width = 1100, height = 10, stretch = true }"),
-       "7: sections[0].pages[0].items[0].file: p.png: the reader paints at most 1024 columns of a picture"},
-      {font, "1: sections: the issue has no sections: the reader shows an empty screen without tabs"},
+       "7:35: sections[0].pages[0].items[0].file: p.png: the reader paints at most 1024 columns of a picture"},
+      {font, "1:1: sections: the issue has no sections: the reader shows an empty screen without tabs"},
   };
   for (const Case& c : cases) {
     IssueOutline outline;

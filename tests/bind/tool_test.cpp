@@ -66,7 +66,7 @@ TEST_F(ToolTest, ARefusedBuildLeavesTheOutputAlone) {
   EXPECT_EQ(r.status, 1);
   // (after any warnings about the pictures)
   const std::string refusal =
-      "quire-bind: " + folder_.path("issue.toml") + ":29: sections[1].pages[0].colur: unknown field\n";
+      "quire-bind: " + folder_.path("issue.toml") + ":29:1: sections[1].pages[0].colur: unknown field\n";
   ASSERT_GE(r.err.size(), refusal.size());
   EXPECT_EQ(r.err.substr(r.err.size() - refusal.size()), refusal);
   EXPECT_EQ(bytes_of(folder_.path("out")), std::vector<uint8_t>({'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
@@ -131,7 +131,7 @@ TEST_F(ToolTest, StrictMakesWarningsErrors) {
   folder_.write("issue.toml", std::string(kSampleManifest) + "[[sections.pages]]\n");
   const ProcessResult lenient = bind_tool({"build", folder_.path("issue.toml"), "-o", folder_.path("out")});
   EXPECT_EQ(lenient.status, 0) << lenient.err;
-  EXPECT_NE(lenient.err.find("warning: " + folder_.path("issue.toml") + ":29: sections[1].pages[1]: a page without items"),
+  EXPECT_NE(lenient.err.find("warning: " + folder_.path("issue.toml") + ":29:1: sections[1].pages[1]: a page without items"),
             std::string::npos)
       << lenient.err;
   std::filesystem::remove(folder_.path("out"));
@@ -149,9 +149,9 @@ TEST_F(ToolTest, EveryErrorOnItsOwnLine) {
   const ProcessResult r = bind_tool({"build", folder_.path("issue.toml"), "-o", folder_.path("out")});
   EXPECT_EQ(r.status, 1);
   const std::string at = "quire-bind: " + folder_.path("issue.toml") + ":";
-  EXPECT_EQ(r.err.substr(r.err.find(at + "1:")), at + "1: wat: unknown field\n" + at +
-                                                       "2: sections[0].label: missing\n" + at +
-                                                       "3: sections[0].colour: expected a whole number from 0 to 32767\n");
+  EXPECT_EQ(r.err.substr(r.err.find(at + "1:")), at + "1:1: wat: unknown field\n" + at +
+                                                       "2:1: sections[0].label: missing\n" + at +
+                                                       "3:10: sections[0].colour: expected a whole number from 0 to 32767\n");
 }
 
 TEST_F(ToolTest, InspectFindsEachProblem) {

@@ -94,7 +94,7 @@ TEST_F(ManifestFieldsTest, GifsAreKeptAndChecked) {
   EXPECT_EQ(items[0].object->bytes, gif);
   EXPECT_NE(items[1].object->bytes, gif);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0].rfind(folder_.path("issue.toml") + ":10: sections[0].pages[0].items[0].file: g.gif: 14 colours a page cannot show", 0), 0u)
+  EXPECT_EQ(warnings[0].rfind(folder_.path("issue.toml") + ":10:26: sections[0].pages[0].items[0].file: g.gif: 14 colours a page cannot show", 0), 0u)
       << warnings[0];
   // A damaged GIF is bound all the same, to see what the reader makes of it.
   folder_.write("bad.gif", "GIF89a and nothing that follows the format");
@@ -111,36 +111,36 @@ TEST_F(ManifestFieldsTest, GifsAreKeptAndChecked) {
 TEST_F(ManifestFieldsTest, MistakesAreNamedWithTheirLine) {
   struct Case {
     const char* items;
-    const char* message;  // after "issue.toml:LINE: "
+    const char* message;  // after "issue.toml:LINE:COLUMN: "
   } cases[] = {
       {"{ kind = \"image\", file = \"p.png\", x = 0, y = 0, width = 9, height = 9, dither = \"fancy\" }",
-       "10: sections[0].pages[0].items[0].dither: expected none, ordered or diffusion, not 'fancy'"},
+       "10:81: sections[0].pages[0].items[0].dither: expected none, ordered or diffusion, not 'fancy'"},
       {"{ kind = \"image\", file = \"p.png\", x = 0, y = 0, width = 9, height = 9, scale = true }",
-       "10: sections[0].pages[0].items[0].scale: only photos are scaled to the screen"},
+       "10:80: sections[0].pages[0].items[0].scale: only photos are scaled to the screen"},
       {"{ kind = \"void\", file = \"p.png\", x = 0, y = 0, width = 9, height = 9, font = 1 }",
-       "10: sections[0].pages[0].items[0].font: only text items have it"},
+       "10:78: sections[0].pages[0].items[0].font: only text items have it"},
       {"{ kind = \"text\", file = \"t.txt\", x = 0, y = 0, width = 9, height = 9, dither = \"none\" }",
-       "10: sections[0].pages[0].items[0].dither: only picture items have it"},
+       "10:80: sections[0].pages[0].items[0].dither: only picture items have it"},
       {"{ kind = \"text\", file = \"t.txt\", x = 0, y = 0, width = 9, height = 9, ink = 16 }",
-       "10: sections[0].pages[0].items[0].ink: expected a colour"},
+       "10:77: sections[0].pages[0].items[0].ink: expected a colour"},
       {"{ kind = \"text\", file = \"t.txt\", x = 0, y = 0, width = 9, height = 9, font = 2 }",
-       "10: sections[0].pages[0].items[0].font: expected a whole number from 0 to 1"},
+       "10:78: sections[0].pages[0].items[0].font: expected a whole number from 0 to 1"},
       {"{ kind = \"text\", file = \"raw.qtext\", x = 0, y = 0, width = 9, height = 9, ink = 3 }",
-       "10: sections[0].pages[0].items[0].ink: a raw text object sets its own start"},
+       "10:81: sections[0].pages[0].items[0].ink: a raw text object sets its own start"},
       {"{ kind = \"text\", file = \"raw.qtext\", x = 0, y = 0, width = 9, height = 9, markup = \"yes\" }",
-       "10: sections[0].pages[0].items[0].markup: expected true or false"},
+       "10:84: sections[0].pages[0].items[0].markup: expected true or false"},
       {"{ kind = \"image\", file = \"p.png\", x = 0, y = 0, width = 2, height = 9 }",
-       "10: sections[0].pages[0].items[0].file: p.png: the item is too small for a picture"},
+       "10:26: sections[0].pages[0].items[0].file: p.png: the item is too small for a picture"},
       {"{ kind = \"none\", x = 0, y = 0, width = 9, height = 9, dither = \"none\" }",
-       "10: sections[0].pages[0].items[0].dither: the item has no file to convert"},
+       "10:64: sections[0].pages[0].items[0].dither: the item has no file to convert"},
       {"{ kind = \"void\", file = \"fake.png\", x = 0, y = 0, width = 9, height = 9 }",
-       "10: sections[0].pages[0].items[0].file: fake.png: cannot read the picture (it is named .png but is no PNG "
+       "10:25: sections[0].pages[0].items[0].file: fake.png: cannot read the picture (it is named .png but is no PNG "
        "or JPEG: damaged?)"},
       {"{ kind = \"image\", file = \"p.PPM\", x = 0, y = 0, width = 9, height = 9 }",
-       "10: sections[0].pages[0].items[0].file: p.PPM: quire-bind converts PNG and JPEG pictures and keeps GIFs; "
+       "10:26: sections[0].pages[0].items[0].file: p.PPM: quire-bind converts PNG and JPEG pictures and keeps GIFs; "
        "save the .ppm picture as PNG"},
       {"{ kind = \"image\", file = \"cut.png\", x = 0, y = 0, width = 9, height = 9 }",
-       "10: sections[0].pages[0].items[0].file: cut.png: cannot read the picture ("},
+       "10:26: sections[0].pages[0].items[0].file: cut.png: cannot read the picture ("},
   };
   folder_.write("fake.png", "GIF? no: a text file named as a picture");
   folder_.write("p.PPM", "P6\n");
@@ -162,4 +162,42 @@ TEST_F(ManifestFieldsTest, MistakesAreNamedWithTheirLine) {
       << error;
   EXPECT_FALSE(parse("", &outline, &error, nullptr, "face = \"F\""));
   EXPECT_NE(error.find("fonts[0].face: names a font file's face; the slot has no file"), std::string::npos) << error;
+}
+
+// A Markdown text: its [text] slots, its warnings placed in the manifest and
+// in the text, and the mistakes of [text] itself.
+TEST_F(ManifestFieldsTest, MarkdownTextsTakeTheirSlotsFromText) {
+  folder_.write("m.md", "A *b*.\n\nsee [x](y)\n\n- item\n");
+  const std::string item = "[[sections.pages.items]]\nkind = \"text\"\nfile = \"m.md\"\nx = 0\ny = 0\nwidth = 9\nheight = 9\n";
+  auto manifest = [&](const std::string& text) {
+    return text + "[[fonts]]\nfile = \"tiny.bdf\"\noptions = \"n1\"\n[[fonts]]\noptions = \"n1\"\n" +
+           "[[sections]]\nlabel = \"0\"\n[[sections.pages]]\n" + item;
+  };
+  IssueOutline outline;
+  std::string error;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(parse_manifest(manifest("[text]\nemphasis_font = 1\n"), folder_.path("issue.toml"), &outline, &error,
+                             &warnings))
+      << error;
+  const std::vector<uint8_t>& bytes = outline.sections[0].pages[0].items[0].object->bytes;
+  // The tiny font has no bullet (it has only 'A'), so the list takes a dash.
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+            std::string("\xFE\x01\x00\xFE\x02\x00\xFE\x03\x10" "A\0\xFE\x01\x01" "b\xFE\x01\x00.\r\0\0\rsee\0x\r\0\0\r-\0item\r",
+                        39));
+  const std::string at = folder_.path("issue.toml") + ":13:8: sections[0].pages[0].items[0].file: m.md:3: a link to y";
+  ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
+  EXPECT_EQ(warnings[0].rfind(at, 0), 0u) << warnings[0];
+
+  struct Case {
+    const char* text;
+    const char* error;  // after "issue.toml:"
+  } cases[] = {
+      {"[text]\nstrong_font = 2\n", "2:15: text.strong_font: expected a whole number from 0 to 1"},
+      {"[text]\nbold_font = 1\n", "2:1: text.bold_font: unknown field"},
+      {"text = 3\n", "1:8: text: expected a table"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(parse_manifest(manifest(c.text), folder_.path("issue.toml"), &outline, &error, nullptr)) << c.text;
+    EXPECT_EQ(error, folder_.path("issue.toml") + ":" + c.error) << c.text;
+  }
 }

@@ -92,3 +92,42 @@ TEST(ThroughTheReader, PicturesLargerThanTheScreenShowAsConverted) {
   ASSERT_EQ(converted.shown.height, 480 - y);
   expect_shown(folder.snapshot("shown.png"), converted.shown, x, y, "wide");
 }
+
+// A Markdown text and the marked-up text that says the same: the same
+// object, and the same screens in a box and in the text reader.
+TEST(ThroughTheReader, MarkdownShowsAsTheMarkupThatSaysTheSame) {
+  E2eFolder folder;
+  std::string long_part;
+  for (int i = 0; i < 12; ++i) long_part += "Another paragraph that goes on, so that the text reader has pages.\n\n";
+  folder.write("t.md", "A *first* paragraph with **strong** words and `code`. Then more.\n\n## A heading\n\n"
+                       "- one item\n- two items\n\n" + long_part);
+  folder.write("t.txt", "A {font 1}first{/font} paragraph with {font 2}strong{/font} words and {font 3}code{/font}. "
+                        "Then more.\n\n{font 4}A heading{/font}\n\n\xE2\x80\xA2 one item\\\n\xE2\x80\xA2 two items\n\n" +
+                            long_part);
+  const std::string fonts = QUIRE_WINE_FONTS_DIR;
+  std::string manifest =
+      "[text]\nemphasis_font = 1\nstrong_font = 2\ncode_font = 3\nheading_font = 4\n"
+      "[[fonts]]\nfile = \"" + fonts + "/sserife.fon\"\noptions = \"t'MS Sans Serif' h13\"\n"
+      "[[fonts]]\nfile = \"" + fonts + "/vgasys.fon\"\noptions = \"t'System' h16\"\n"
+      "[[fonts]]\nfile = \"" + fonts + "/smalle.fon\"\noptions = \"t'Small Fonts' h11\"\n"
+      "[[fonts]]\nfile = \"" + fonts + "/coure.fon\"\noptions = \"t'Courier' h13\"\n"
+      "[[fonts]]\noptions = \"t'MS Sans Serif' h20\"\n"
+      "[[sections]]\nlabel = \"0=TEXTS\"\n";
+  for (const std::string name : {"md", "txt"}) {
+    folder.bind_or_fail(manifest + "[[sections.pages]]\nrect = [0, 0, 622, 462]\ncolour = 15\n"
+                                   "items = [{ kind = \"text\", file = \"t." + name +
+                            "\", x = 20, y = 20, width = 300, height = 200 }]\n",
+                        name, {"--strict"});
+    const ProcessResult r = folder.run_reader(name, "snap " + name + ".png\nkey alt+a\nsnap " + name + "-reader.png\n");
+    ASSERT_EQ(r.status, 1) << r.out;
+  }
+  for (const char* screen : {"", "-reader"}) {
+    const PngImage md = folder.snapshot(std::string("md") + screen + ".png");
+    const PngImage txt = folder.snapshot(std::string("txt") + screen + ".png");
+    ASSERT_EQ(md.width, txt.width);
+    int differing = 0;
+    for (int y = 0; y < md.height; ++y)
+      for (int x = 0; x < md.width; ++x) differing += md.index(x, y) != txt.index(x, y);
+    EXPECT_EQ(differing, 0) << screen;
+  }
+}

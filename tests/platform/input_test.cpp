@@ -151,7 +151,7 @@ TEST(ScriptParse, Commands) {
   std::vector<ScriptStep> steps;
   std::string error;
   ASSERT_TRUE(parse_script("# comment\n\nkey alt+b\ntype Hi\nclick 10 20 right\nwait 5\n"
-                           "snap out.png\nmove 1 2\ndown\nup middle\nquit\n",
+                           "snap out.png\nmove 1 2\ndown\nup middle\ntext out.txt\nquit\n",
                            &steps, &error))
       << error;
   std::vector<ScriptStep::Kind> kinds;
@@ -159,17 +159,18 @@ TEST(ScriptParse, Commands) {
   using K = ScriptStep;
   EXPECT_EQ(kinds, (std::vector<ScriptStep::Kind>{K::kKey, K::kKey, K::kKey, K::kMove, K::kDown,
                                                   K::kWait, K::kUp, K::kWait, K::kSnap, K::kMove,
-                                                  K::kDown, K::kUp, K::kQuit}));
+                                                  K::kDown, K::kUp, K::kText, K::kQuit}));
   EXPECT_EQ(steps[1].key.ascii, 'H');
   EXPECT_EQ(steps[4].button, 2);
   EXPECT_EQ(steps[5].ms, 100);
   EXPECT_EQ(steps[11].button, 4);
   EXPECT_EQ(steps[8].path, "out.png");
+  EXPECT_EQ(steps[12].path, "out.txt");
 }
 
 TEST(ScriptParse, ErrorsNameTheLine) {
   const char* bad[] = {"key", "key nokey", "click 1", "wait -1", "wait x", "snap",
-                       "jump 3", "move 1 2 3", "down sideways", "type"};
+                       "text", "text a b", "jump 3", "move 1 2 3", "down sideways", "type"};
   for (const char* line : bad) {
     std::vector<ScriptStep> steps;
     std::string error;

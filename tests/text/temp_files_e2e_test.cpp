@@ -120,6 +120,17 @@ TEST_F(TempFilesTest, FailureExitAfterFontsWereExtracted) {
   EXPECT_EQ(files_in(tmp()), std::vector<std::string>{});
 }
 
+// A temporary folder that cannot be used ends the run with the reader's own
+// line, and a line of the host's that names the folder and its setting.
+TEST_F(TempFilesTest, ATemporaryFolderThatCannotBeUsedIsNamed) {
+  const std::string reader = bind(QUIRE_WINE_FONTS_DIR "/coure.fon");
+  const std::string none = folder_.path("none");
+  const ProcessResult r = run_process({reader}, folder_.reader_environment("", {{"TMPDIR", none}}), folder_.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("\nError opening temporary file!\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "quire: cannot make a temporary file in '" + none + "' (TMPDIR): No such file or directory\n");
+}
+
 // Held with the text reader open, the run has its folder with two fonts and
 // the spill file on disk; a signal that ends it leaves nothing.
 TEST_F(TempFilesTest, TerminatingSignals) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/sdl/key_assembler.h"
+#include "host/common/page_keys.h"
 #include "host/sdl/key_mapping.h"
 
 namespace {

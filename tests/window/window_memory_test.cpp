@@ -106,6 +106,23 @@ TEST(WindowMemory, FirstPlacement) {
   }
 }
 
+TEST(WindowMemory, FullScreenSettingWarnsOfWhatItCannotTake) {
+  const struct {
+    const char* setting;
+    const char* want;
+    bool warned;
+  } cases[] = {{nullptr, "", false}, {"", "", false}, {"1", "1", false}, {"0", "0", false},
+               {"2", "", true},      {"yes", "", true}, {"1 ", "", true}};
+  for (const auto& c : cases) {
+    std::string warning;
+    EXPECT_EQ(full_screen_setting(c.setting, &warning), c.want) << (c.setting ? c.setting : "null");
+    EXPECT_EQ(!warning.empty(), c.warned) << warning;
+  }
+  std::string warning;
+  full_screen_setting("2", &warning);
+  EXPECT_EQ(warning, "QUIRE_FULLSCREEN must be 1 or 0, not '2'; the window opens as it was left");
+}
+
 class WindowMemoryFile : public IsolatedEnvironment {
  protected:
   WindowMemoryFile() : IsolatedEnvironment({"XDG_CONFIG_HOME", "HOME"}) {}

@@ -147,6 +147,19 @@ bool prepare_picture(ObjectFile* object, PictureUse use, const PictureSettings& 
 }
 
 bool is_markup_file(const std::string& path) { return ends_with(path, ".txt"); }
+bool is_markdown_file(const std::string& path) { return ends_with(path, ".md"); }
+
+bool prepare_markdown(ObjectFile* object, const convert::MarkdownOptions& options, std::vector<std::string>* warnings,
+                      std::string* error) {
+  try {
+    object->bytes =
+        convert::convert_markdown(std::string(object->bytes.begin(), object->bytes.end()), object->path, options, warnings);
+    return true;
+  } catch (const convert::ConvertError& e) {
+    *error = e.what();
+    return false;
+  }
+}
 
 bool prepare_text(ObjectFile* object, const convert::MarkupOptions& options, std::string* error) {
   try {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "convert/dither.h"
+#include "convert/markdown.h"
 #include "convert/markup.h"
 #include "issue_outline.h"
 
@@ -47,9 +48,13 @@ bool prepare_picture(ObjectFile* object, PictureUse use, const PictureSettings& 
                      const PictureArea& area, std::vector<std::string>* warnings, std::string* error);
 
 // Texts: a file ending in .txt (or any, with markup true) is marked-up
-// UTF-8; other files are raw text objects.
+// UTF-8, one ending in .md Markdown; other files are raw text objects.
+// Markdown's warnings go to `warnings` (naming the text's file and line).
 bool is_markup_file(const std::string& path);
+bool is_markdown_file(const std::string& path);
 bool prepare_text(ObjectFile* object, const convert::MarkupOptions& options, std::string* error);
+bool prepare_markdown(ObjectFile* object, const convert::MarkdownOptions& options, std::vector<std::string>* warnings,
+                      std::string* error);
 
 // Fonts: a BDF file (it starts with STARTFONT), a Hershey file (.jhf) or
 // quire's stroke font text (QUIRE-STROKES) is compiled; a .FON is kept.

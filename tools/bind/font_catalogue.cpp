@@ -60,3 +60,10 @@ std::string FontCatalogue::options_problem(const std::string& options) const {
            "); the reader takes " + font_name(font);
   return "";
 }
+
+bool FontCatalogue::has_character(const std::string& options, uint8_t code) const {
+  const int chosen = choose_font(parse_font_options(options.c_str()), fonts_.data(), static_cast<int>(fonts_.size()));
+  if (chosen < 0) return true;
+  const FntFont& font = fonts_[static_cast<size_t>(chosen)];
+  return font.first_char <= code && code <= font.last_char;
+}

@@ -29,6 +29,10 @@ class FontCatalogue {
   // face and the height asked for).
   std::string options_problem(const std::string& options) const;
 
+  // Whether the font the reader chooses for an option string has a glyph
+  // for `code`; true when it chooses none (that is warned about apart).
+  bool has_character(const std::string& options, uint8_t code) const;
+
  private:
   std::vector<FntFont> fonts_;  // in list order
   std::vector<std::string> problems_;

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "conversions.h"
 #include "convert/cp1252.h"
@@ -18,13 +18,21 @@
 
 namespace {
 
+// Where a node stands in the manifest, as the TOML library reports it.
+struct Place {
+  int line = 1, column = 1;
+};
+
+Place place_of(const toml::source_region& region) {
+  return {static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
+}
+Place place_of(const toml::node& node) { return place_of(node.source()); }
+
 struct ManifestError {
-  int line;
+  Place place;
   std::string field;
   std::string message;
 };
-
-int line_of(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
 
 std::string folder_of(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -40,6 +48,12 @@ std::string field_name(const std::string& where, std::string_view key) {
 }
 
 constexpr const char* kKindNames[] = {"none", "void", "image", "text"};
+
+const std::vector<std::string_view>& fields_of(std::string_view table) {
+  for (const ManifestTableFields& t : manifest_fields())
+    if (t.table == table) return t.fields;
+  throw std::logic_error("no manifest table " + std::string(table));
+}
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -75,27 +89,29 @@ class Reader {
         allow_broken_fonts_(allow_broken_fonts) {}
 
   void read(const toml::table& root, IssueOutline* outline) {
-    unknown_fields(root, "", {"reader", "stamp", "startup_pictures", "farewell_pictures", "fonts", "sections"});
+    unknown_fields(root, "", fields_of(""));
     attempt([&] {
       if (auto reader = optional_string(root, "", "reader")) outline->reader = *reader;
     });
     attempt([&] { outline->stamp = stamp(root); });
     attempt([&] { outline->startup_pictures = pictures(root, "startup_pictures"); });
     attempt([&] { outline->farewell_pictures = pictures(root, "farewell_pictures"); });
-    std::vector<int> slot_lines;
+    std::vector<Place> slot_places;
     for_each_table(root, "", "fonts", kMaxFonts, [&](const toml::table& t, const std::string& at) {
       outline->fonts.push_back(font_slot(t, at));
-      slot_lines.push_back(line_of(t));
+      slot_places.push_back(place_of(t));
     });
     font_count_ = static_cast<int>(outline->fonts.size());
-    if (converting_) check_fonts(root, outline->fonts, slot_lines);
+    for (const FontSlotOutline& slot : outline->fonts) font_options_.push_back(slot.options);
+    if (converting_) check_fonts(root, outline->fonts, slot_places);
+    text_fonts(root);
     for_each_table(root, "", "sections", kMaxSections, [&](const toml::table& t, const std::string& at) {
       outline->sections.push_back(section(t, at));
     });
     if (outline->sections.empty())
-      warn(1, "sections", "the issue has no sections: the reader shows an empty screen without tabs");
+      warn({}, "sections", "the issue has no sections: the reader shows an empty screen without tabs");
     if (outline->sections.size() > kShownSections)
-      warn(line_of(*root.get("sections")), "sections",
+      warn(place_of(*root.get("sections")), "sections",
            "the reader shows sections 0 to 6; sections from 7 on cannot be opened");
   }
 
@@ -103,20 +119,21 @@ class Reader {
   const std::vector<std::string>& errors() const { return errors_; }
 
  private:
-  [[noreturn]] void fail(int line, const std::string& field, const std::string& message) {
-    throw ManifestError{line, field, message};
+  [[noreturn]] void fail(Place place, const std::string& field, const std::string& message) {
+    throw ManifestError{place, field, message};
   }
 
-  std::string located(int line, const std::string& field, const std::string& message) const {
-    return path_ + ":" + std::to_string(line) + ": " + field + ": " + message;
+  std::string located(Place place, const std::string& field, const std::string& message) const {
+    return path_ + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) + ": " + field + ": " +
+           message;
   }
 
-  void report(int line, const std::string& field, const std::string& message) {
-    errors_.push_back(located(line, field, message));
+  void report(Place place, const std::string& field, const std::string& message) {
+    errors_.push_back(located(place, field, message));
   }
 
-  void warn(int line, const std::string& field, const std::string& message) {
-    if (warnings_) warnings_->push_back(located(line, field, message));
+  void warn(Place place, const std::string& field, const std::string& message) {
+    if (warnings_) warnings_->push_back(located(place, field, message));
   }
 
   // Runs one read; a mistake it throws is recorded. True when there was none.
@@ -126,7 +143,7 @@ class Reader {
       read_one();
       return true;
     } catch (const ManifestError& e) {
-      report(e.line, e.field, e.message);
+      report(e.place, e.field, e.message);
       return false;
     }
   }
@@ -134,12 +151,12 @@ class Reader {
   // Records every field of the table that is not among `keys`; true when
   // there is none.
   bool unknown_fields(const toml::table& table, const std::string& where,
-                      std::initializer_list<std::string_view> keys) {
+                      const std::vector<std::string_view>& keys) {
     bool all_known = true;
     for (auto&& [key, node] : table) {
       bool known = false;
       for (std::string_view k : keys) known = known || key.str() == k;
-      if (!known) report(line_of(node), field_name(where, key.str()), "unknown field"), all_known = false;
+      if (!known) report(place_of(key.source()), field_name(where, key.str()), "unknown field"), all_known = false;
     }
     return all_known;
   }
@@ -149,7 +166,7 @@ class Reader {
     const toml::node* node = table.get(key);
     if (!node) {
       if (fallback) return *fallback;
-      fail(line_of(table), field_name(where, key), "missing");
+      fail(place_of(table), field_name(where, key), "missing");
     }
     return integer_value(*node, field_name(where, key), min, max);
   }
@@ -158,7 +175,7 @@ class Reader {
                         int64_t max) {
     const auto* value = node.as_integer();
     if (!value || value->get() < min || value->get() > max)
-      fail(line_of(node), field,
+      fail(place_of(node), field,
            "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
     return value->get();
   }
@@ -168,7 +185,7 @@ class Reader {
     const toml::node* node = table.get(key);
     if (!node) return std::nullopt;
     const auto* value = node->as_string();
-    if (!value) fail(line_of(*node), field_name(where, key), "expected a string");
+    if (!value) fail(place_of(*node), field_name(where, key), "expected a string");
     return value->get();
   }
 
@@ -176,10 +193,10 @@ class Reader {
                              size_t capacity, bool required) {
     std::optional<std::string> text = optional_string(table, where, key);
     if (!text) {
-      if (required) fail(line_of(table), field_name(where, key), "missing");
+      if (required) fail(place_of(table), field_name(where, key), "missing");
       return "";
     }
-    const int line = line_of(*table.get(key));
+    const Place line = place_of(*table.get(key));
     std::string bytes;
     if (!convert::cp1252_from_utf8(*text, &bytes))
       fail(line, field_name(where, key), "has a character the fonts' code page (Windows-1252) lacks");
@@ -196,19 +213,19 @@ class Reader {
   ObjectFile object(const toml::node& node, const std::string& field, ObjectKind kind,
                     bool check_signature = true) {
     const auto* path = node.as_string();
-    if (!path || path->get().empty()) fail(line_of(node), field, "expected a file name");
+    if (!path || path->get().empty()) fail(place_of(node), field, "expected a file name");
     ObjectFile file{path->get(), {}};
     std::string why;
     if (!converting_) {
-      if (!check_input_file(object_path(dir_, path->get()), &why)) fail(line_of(node), field, why);
+      if (!check_input_file(object_path(dir_, path->get()), &why)) fail(place_of(node), field, why);
       return file;
     }
     FileIdentity identity;
-    if (!load_object(kind, dir_, path->get(), &file, &why, &identity)) fail(line_of(node), field, why);
+    if (!load_object(kind, dir_, path->get(), &file, &why, &identity)) fail(place_of(node), field, why);
     if (files_read_) files_read_->push_back(identity);
     if (check_signature) {
       std::string problem = object_signature_problem(kind, file.bytes);
-      if (!problem.empty()) warn(line_of(node), field, "'" + path->get() + "' is " + problem);
+      if (!problem.empty()) warn(place_of(node), field, "'" + path->get() + "' is " + problem);
     }
     return file;
   }
@@ -220,10 +237,10 @@ class Reader {
     if (!converting_) return file;
     std::vector<std::string> found;
     std::string why;
-    if (!prepare_picture(&file, use, settings, area, &found, &why)) fail(line_of(node), field, why);
-    for (const std::string& w : found) warn(line_of(node), field, w);
+    if (!prepare_picture(&file, use, settings, area, &found, &why)) fail(place_of(node), field, why);
+    for (const std::string& w : found) warn(place_of(node), field, w);
     std::string problem = object_signature_problem(ObjectKind::kPicture, file.bytes);
-    if (!problem.empty()) warn(line_of(node), field, "'" + file.path + "' is " + problem);
+    if (!problem.empty()) warn(place_of(node), field, "'" + file.path + "' is " + problem);
     return file;
   }
 
@@ -232,18 +249,18 @@ class Reader {
     if (std::optional<std::string> name = optional_string(t, at, "dither")) {
       settings.dither = convert::dither_by_name(*name);
       if (!settings.dither)
-        fail(line_of(*t.get("dither")), field_name(at, "dither"),
+        fail(place_of(*t.get("dither")), field_name(at, "dither"),
              "expected none, ordered or diffusion, not '" + *name + "'");
     }
     if (const toml::node* node = t.get("scale")) {
-      if (!photo) fail(line_of(*node), field_name(at, "scale"), "only photos are scaled to the screen");
+      if (!photo) fail(place_of(*node), field_name(at, "scale"), "only photos are scaled to the screen");
       const auto* value = node->as_boolean();
-      if (!value) fail(line_of(*node), field_name(at, "scale"), "expected true or false");
+      if (!value) fail(place_of(*node), field_name(at, "scale"), "expected true or false");
       settings.scale = value->get();
     }
     if (const toml::node* node = t.get("stretch")) {
       const auto* value = node->as_boolean();
-      if (!value) fail(line_of(*node), field_name(at, "stretch"), "expected true or false");
+      if (!value) fail(place_of(*node), field_name(at, "stretch"), "expected true or false");
       settings.stretch = value->get();
     }
     return settings;
@@ -258,7 +275,7 @@ class Reader {
       if (paper && name->get() == "none") return convert::kNoPaper;
       if (std::optional<int> colour = convert::colour_by_name(name->get())) return *colour;
     }
-    fail(line_of(*node), field_name(at, key),
+    fail(place_of(*node), field_name(at, key),
          std::string("expected a colour: 0 to 15 or a name such as \"red\"") + (paper ? ", or \"none\"" : ""));
   }
 
@@ -282,7 +299,7 @@ class Reader {
       }
       if (ok) return bytes;
     }
-    fail(line_of(*node), "stamp", "expected a date (2026-01-31) or 8 hex digits in quotes");
+    fail(place_of(*node), "stamp", "expected a date (2026-01-31) or 8 hex digits in quotes");
   }
 
   std::vector<ObjectFile> pictures(const toml::table& root, const char* key) {
@@ -290,9 +307,9 @@ class Reader {
     const toml::node* node = root.get(key);
     if (!node) return files;
     const auto* list = node->as_array();
-    if (!list) fail(line_of(*node), key, "expected a list of picture file names");
+    if (!list) fail(place_of(*node), key, "expected a list of picture file names");
     if (list->size() > kMaxPictures)
-      fail(line_of(*node), key,
+      fail(place_of(*node), key,
            "at most " + std::to_string(kMaxPictures) + " pictures, not " +
                std::to_string(list->size()));
     for (size_t i = 0; i < list->size(); ++i) {
@@ -301,9 +318,9 @@ class Reader {
       attempt([&] {
         if (const auto* table = entry.as_table()) {
           // { file = "...", dither = "...", scale = false, stretch = true }
-          if (!unknown_fields(*table, at, {"file", "dither", "scale", "stretch"})) return;
+          if (!unknown_fields(*table, at, fields_of("pictures"))) return;
           const toml::node* file = table->get("file");
-          if (!file) fail(line_of(entry), field_name(at, "file"), "missing");
+          if (!file) fail(place_of(entry), field_name(at, "file"), "missing");
           files.push_back(picture(*file, field_name(at, "file"), PictureUse::kPhoto,
                                   picture_settings(*table, at, true), {}));
         } else {
@@ -322,15 +339,15 @@ class Reader {
     const toml::node* node = parent.get(key);
     if (!node) return;
     const auto* list = node->as_array();
-    if (!list) return report(line_of(*node), field_name(where, key), "expected a list of tables");
+    if (!list) return report(place_of(*node), field_name(where, key), "expected a list of tables");
     if (list->size() > limit)
-      report(line_of(*node), field_name(where, key),
+      report(place_of(*node), field_name(where, key),
              "at most " + std::to_string(limit) + " entries, not " + std::to_string(list->size()));
     for (size_t i = 0; i < list->size() && i < limit; ++i) {
       const std::string at = indexed(where, key, i);
       const auto* table = list->get(i)->as_table();
       if (!table) {
-        report(line_of(*list->get(i)), at, "expected a table");
+        report(place_of(*list->get(i)), at, "expected a table");
         continue;
       }
       attempt([&] { fn(*table, at); });
@@ -338,12 +355,12 @@ class Reader {
   }
 
   FontSlotOutline font_slot(const toml::table& t, const std::string& at) {
-    unknown_fields(t, at, {"file", "options", "face"});
+    unknown_fields(t, at, fields_of("fonts"));
     FontSlotOutline slot;
     std::string face;
     attempt([&] { face = optional_string(t, at, "face").value_or(""); });
     if (!face.empty() && !t.get("file"))
-      report(line_of(*t.get("face")), field_name(at, "face"), "names a font file's face; the slot has no file");
+      report(place_of(*t.get("face")), field_name(at, "face"), "names a font file's face; the slot has no file");
     if (const toml::node* node = t.get("file")) {
       attempt([&] {
         const std::string field = field_name(at, "file");
@@ -353,12 +370,12 @@ class Reader {
           return;
         }
         if (file.bytes.empty()) {
-          warn(line_of(*node), field, "'" + file.path + "' is empty: the slot has no font file, only its options");
+          warn(place_of(*node), field, "'" + file.path + "' is empty: the slot has no font file, only its options");
         } else {
           // (Whether the reader can register it is checked with the other
           // slots, in check_fonts.)
           std::string why;
-          if (!prepare_font(&file, face, &why)) fail(line_of(*node), field, why);
+          if (!prepare_font(&file, face, &why)) fail(place_of(*node), field, why);
         }
         slot.file = std::move(file);
       });
@@ -367,24 +384,46 @@ class Reader {
     return slot;
   }
 
+  // [text]: the font slots Markdown texts show emphasis, strong emphasis,
+  // headings and code in.
+  void text_fonts(const toml::table& root) {
+    const toml::node* node = root.get("text");
+    if (!node) return;
+    const toml::table* table = node->as_table();
+    if (!table) return report(place_of(*node), "text", "expected a table");
+    unknown_fields(*table, "text", fields_of("text"));
+    const std::pair<const char*, std::optional<int>*> slots[] = {
+        {"emphasis_font", &markdown_fonts_.emphasis_font},
+        {"strong_font", &markdown_fonts_.strong_font},
+        {"heading_font", &markdown_fonts_.heading_font},
+        {"code_font", &markdown_fonts_.code_font},
+    };
+    for (const auto& [key, slot] : slots)
+      attempt([&, key = key, slot = slot] {
+        if (table->get(key))
+          *slot = static_cast<int>(integer(*table, "text", key, 0, std::max(font_count_ - 1, 0), std::nullopt));
+      });
+  }
+
   // What the font slots will give the reader: files it cannot register,
   // option strings that find no font or another one than they ask for, and
   // no font at all for the reader's own labels.
   void check_fonts(const toml::table& root, const std::vector<FontSlotOutline>& slots,
-                   const std::vector<int>& lines) {
-    const FontCatalogue catalogue(slots);
-    for (size_t n = 0; n < slots.size() && n < lines.size(); ++n) {
+                   const std::vector<Place>& places) {
+    catalogue_.emplace(slots);
+    const FontCatalogue& catalogue = *catalogue_;
+    for (size_t n = 0; n < slots.size() && n < places.size(); ++n) {
       const std::string at = indexed("", "fonts", n);
       if (!catalogue.registration_problem(n).empty()) {
         const std::string problem = "'" + slots[n].file->path + "' " + catalogue.registration_problem(n);
-        if (allow_broken_fonts_) warn(lines[n], field_name(at, "file"), problem);
-        else report(lines[n], field_name(at, "file"), problem + " (--allow-broken-fonts builds it all the same)");
+        if (allow_broken_fonts_) warn(places[n], field_name(at, "file"), problem);
+        else report(places[n], field_name(at, "file"), problem + " (--allow-broken-fonts builds it all the same)");
       }
       const std::string problem = catalogue.options_problem(slots[n].options);
-      if (!problem.empty()) warn(lines[n], field_name(at, "options"), problem);
+      if (!problem.empty()) warn(places[n], field_name(at, "options"), problem);
     }
     if (catalogue.empty())
-      warn(root.get("fonts") ? line_of(*root.get("fonts")) : 1, "fonts",
+      warn(root.get("fonts") ? place_of(*root.get("fonts")) : Place{}, "fonts",
            "no font file the reader can register: section labels, page letters and texts are invisible");
   }
 
@@ -399,7 +438,7 @@ class Reader {
     if (const toml::node* node = t.get("rect")) {
       const auto* list = node->as_array();
       if (!list || list->size() != 4) {
-        report(line_of(*node), field_name(at, "rect"), "expected [x1, y1, x2, y2]");
+        report(place_of(*node), field_name(at, "rect"), "expected [x1, y1, x2, y2]");
       } else {
         int16_t* corners[] = {&b.x1, &b.y1, &b.x2, &b.y2};
         for (size_t i = 0; i < 4; ++i)
@@ -413,24 +452,23 @@ class Reader {
     attempt([&] {
       b.colour = static_cast<int16_t>(integer(t, at, "colour", 0, std::numeric_limits<int16_t>::max(), int64_t{16}));
       const std::string problem = background_colour_problem(b.colour);
-      if (!problem.empty()) warn(line_of(*t.get("colour")), field_name(at, "colour"), problem);
+      if (!problem.empty()) warn(place_of(*t.get("colour")), field_name(at, "colour"), problem);
     });
     return b;
   }
 
   uint8_t item_kind(const toml::table& t, const std::string& at) {
     std::optional<std::string> kind = optional_string(t, at, "kind");
-    if (!kind) fail(line_of(t), field_name(at, "kind"), "missing");
+    if (!kind) fail(place_of(t), field_name(at, "kind"), "missing");
     for (uint8_t k = 0; k < 4; ++k)
       if (*kind == kKindNames[k]) return k;
-    fail(line_of(*t.get("kind")), field_name(at, "kind"),
+    fail(place_of(*t.get("kind")), field_name(at, "kind"),
          "expected none, void, image or text, not '" + *kind + "'");
   }
 
   // One item drawn over `area`, the background of its page or section.
   ItemOutline item(const toml::table& t, const std::string& at, const Background& area) {
-    bool sound = unknown_fields(t, at, {"kind", "file", "x", "y", "width", "height", "dither", "scale", "stretch",
-                                        "markup", "font", "ink", "paper"});
+    bool sound = unknown_fields(t, at, fields_of("items"));
     ItemOutline outline;
     if (!attempt([&] { outline.kind = item_kind(t, at); })) return outline;
     bool placed = true;
@@ -440,13 +478,13 @@ class Reader {
     placed &= attempt([&] { outline.height = word(t, at, "height", std::nullopt); });
     if (placed) {
       const std::string problem = item_placement_problem(outline, area);
-      if (!problem.empty()) warn(line_of(t), at, problem);
+      if (!problem.empty()) warn(place_of(t), at, problem);
     }
     const bool text = outline.kind == kItemText;
     std::set<std::string_view> refused;
     auto refuse = [&](const char* key, const char* why) {
       if (!t.get(key) || !refused.insert(key).second) return;
-      report(line_of(*t.get(key)), field_name(at, key), why);
+      report(place_of(*t.get(key)), field_name(at, key), why);
       sound = false;
     };
     for (const char* key : {"markup", "font", "ink", "paper"})
@@ -477,15 +515,16 @@ class Reader {
 
   ObjectFile text_object(const toml::table& t, const std::string& at, const toml::node& file) {
     ObjectFile object_file = object(file, field_name(at, "file"), ObjectKind::kText);
-    bool markup = is_markup_file(object_file.path);
+    const bool markdown = is_markdown_file(object_file.path);
+    bool markup = markdown || is_markup_file(object_file.path);
     if (const toml::node* node = t.get("markup")) {
       const auto* value = node->as_boolean();
-      if (!value) fail(line_of(*node), field_name(at, "markup"), "expected true or false");
+      if (!value) fail(place_of(*node), field_name(at, "markup"), "expected true or false");
       markup = value->get();
     }
     if (!markup) {
       for (const char* key : {"font", "ink", "paper"})
-        if (t.get(key)) fail(line_of(*t.get(key)), field_name(at, key), "a raw text object sets its own start");
+        if (t.get(key)) fail(place_of(*t.get(key)), field_name(at, key), "a raw text object sets its own start");
       return object_file;
     }
     convert::MarkupOptions options;
@@ -496,10 +535,31 @@ class Reader {
     });
     sound &= attempt([&] { options.start.ink = colour_field(t, at, "ink", 0, false); });
     sound &= attempt([&] { options.start.paper = colour_field(t, at, "paper", convert::kNoPaper, true); });
+    if (!sound || !converting_) return object_file;
     std::string why;
-    if (sound && converting_ && !prepare_text(&object_file, options, &why))
-      fail(line_of(file), field_name(at, "file"), why);
+    if (markdown && !t.get("markup")) {
+      convert::MarkdownOptions markdown_options = markdown_fonts_;
+      markdown_options.font_count = font_count_;
+      markdown_options.start = options.start;
+      markdown_options.bullet = list_bullet(options.start.font);
+      std::vector<std::string> found;
+      const bool converted = prepare_markdown(&object_file, markdown_options, &found, &why);
+      for (const std::string& w : found) warn(place_of(file), field_name(at, "file"), w);
+      if (!converted) fail(place_of(file), field_name(at, "file"), why);
+    } else if (!prepare_text(&object_file, options, &why)) {
+      fail(place_of(file), field_name(at, "file"), why);
+    }
     return object_file;
+  }
+
+  // The bullet of a Markdown list, in a text that starts in `slot`: the
+  // bullet of the fonts' code page when its font has one, else a dash.
+  char32_t list_bullet(int slot) const {
+    constexpr uint8_t kBulletCode = 0x95;  // U+2022 in Windows-1252
+    if (catalogue_ && slot >= 0 && static_cast<size_t>(slot) < font_options_.size() &&
+        !catalogue_->has_character(font_options_[static_cast<size_t>(slot)], kBulletCode))
+      return U'-';
+    return U'\u2022';
   }
 
   std::vector<ItemOutline> items(const toml::table& t, const std::string& at, const Background& area) {
@@ -511,17 +571,17 @@ class Reader {
   }
 
   PageOutline page(const toml::table& t, const std::string& at) {
-    unknown_fields(t, at, {"rect", "colour", "items"});
+    unknown_fields(t, at, fields_of("pages"));
     PageOutline outline;
     outline.background = background(t, at);
     outline.items = items(t, at, outline.background);
     if (outline.items.empty())
-      warn(line_of(t), at, "a page without items; the reader stops when it loads this section");
+      warn(place_of(t), at, "a page without items; the reader stops when it loads this section");
     return outline;
   }
 
   SectionOutline section(const toml::table& t, const std::string& at) {
-    unknown_fields(t, at, {"label", "rect", "colour", "items", "pages"});
+    unknown_fields(t, at, fields_of("sections"));
     SectionOutline outline;
     attempt([&] { outline.label = bounded_string(t, at, "label", kLabelLength, true); });
     outline.background = background(t, at);
@@ -540,6 +600,9 @@ class Reader {
   bool allow_broken_fonts_;
   std::vector<std::string> errors_;
   int font_count_ = 0;
+  std::vector<std::string> font_options_;  // each slot's
+  std::optional<FontCatalogue> catalogue_;
+  convert::MarkdownOptions markdown_fonts_;  // [text]
 };
 
 bool is_date(int year, int month, int day) {
@@ -577,6 +640,20 @@ void write_picture_list(std::ostringstream& out, const char* key,
 
 }  // namespace
 
+const std::vector<ManifestTableFields>& manifest_fields() {
+  static const std::vector<ManifestTableFields> tables = {
+      {"", {"reader", "stamp", "startup_pictures", "farewell_pictures", "text", "fonts", "sections"}},
+      {"text", {"emphasis_font", "strong_font", "heading_font", "code_font"}},
+      {"pictures", {"file", "dither", "scale", "stretch"}},
+      {"fonts", {"file", "options", "face"}},
+      {"sections", {"label", "rect", "colour", "items", "pages"}},
+      {"pages", {"rect", "colour", "items"}},
+      {"items",
+       {"kind", "file", "x", "y", "width", "height", "dither", "scale", "stretch", "markup", "font", "ink", "paper"}},
+  };
+  return tables;
+}
+
 bool parse_manifest(const std::string& text, const std::string& path, IssueOutline* outline,
                     std::string* error, std::vector<std::string>* warnings, bool allow_broken_fonts) {
   *outline = IssueOutline{};
@@ -584,7 +661,8 @@ bool parse_manifest(const std::string& text, const std::string& path, IssueOutli
   try {
     root = toml::parse(text, path);
   } catch (const toml::parse_error& e) {
-    *error = path + ":" + std::to_string(e.source().begin.line) + ": " + std::string(e.description());
+    *error = path + ":" + std::to_string(e.source().begin.line) + ":" + std::to_string(e.source().begin.column) +
+             ": " + std::string(e.description());
     return false;
   }
   std::vector<std::string> first_warnings;

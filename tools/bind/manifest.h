@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "issue_outline.h"
@@ -10,8 +11,8 @@
 
 // Reads the manifest at `path` and every object file it names (relative to
 // the manifest's folder). On failure returns false with every mistake found,
-// one line each, naming the file, the line and the field:
-// "issue.toml:12: sections[0].colour: ...". Warnings (what the reader would
+// one line each, naming the file, the line, the column and the field:
+// "issue.toml:12:10: sections[0].colour: ...". Warnings (what the reader would
 // show otherwise than the author means: a page without items, a picture
 // without a GIF signature, an item under the tab bars, a font option string
 // that finds no font...) are appended to `warnings` in the same form.
@@ -26,6 +27,17 @@ bool read_manifest(const std::string& path, IssueOutline* outline, std::string* 
 // folder the object paths are relative to.
 bool parse_manifest(const std::string& text, const std::string& path, IssueOutline* outline,
                     std::string* error, std::vector<std::string>* warnings, bool allow_broken_fonts = false);
+
+// The fields each table of a manifest takes; any other field is refused as
+// unknown. Tables: "" (the top level), "text", "pictures" (the table form
+// of a start-up or farewell picture), "fonts", "sections", "pages" and
+// "items" (of sections and of pages alike). docs/issue.schema.json
+// describes the same fields, and a test holds the two to each other.
+struct ManifestTableFields {
+  std::string_view table;
+  std::vector<std::string_view> fields;
+};
+const std::vector<ManifestTableFields>& manifest_fields();
 
 // A manifest that read_manifest turns back into `outline`, naming each object by
 // its path.

@@ -123,6 +123,11 @@ bool write_file_atomically(const std::string& path, const std::vector<uint8_t>& 
       *error = "will not write " + quoted(path) + ": it is one of the files this build reads";
       return false;
     }
+    struct stat running {};
+    if (stat("/proc/self/exe", &running) == 0 && FileIdentity{running.st_dev, running.st_ino} == identity) {
+      *error = "will not write " + quoted(path) + ": it is the program running, quire-bind itself";
+      return false;
+    }
   }
   std::string temp = path + ".XXXXXX";
   Leftover temp_record;

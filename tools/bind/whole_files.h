@@ -30,7 +30,7 @@ bool check_input_file(const std::string& path, std::string* error);
 // Writes to a temporary file beside `path` and renames it into place, so
 // `path` is either left as it was or holds all of `bytes`. Refused when
 // `path` exists and is not a regular file (a device, a FIFO, a folder, a
-// symlink), or is one of `inputs`.
+// symlink), is one of `inputs`, or is the program running.
 bool write_file_atomically(const std::string& path, const std::vector<uint8_t>& bytes,
                            bool executable, std::string* error,
                            const std::vector<FileIdentity>& inputs = {});

@@ -16,10 +16,8 @@
 //   lightblue, lightgreen, lightcyan, lightred, lightmagenta, yellow, white).
 //   {{ and }} are literal braces.
 //
-// The object gets the shape the reader's texts have always had: font, ink
-// and paper escapes first; words separated by one 0x00, two after the end of
-// a sentence; 0x0D at the end of a paragraph; 0x0D 0x00 0x00 0x0D for an
-// empty line; font and ink escapes inside the text, each switched back.
+// The object gets the shape the reader's texts have always had
+// (text_writer.h).
 #pragma once
 
 #include <cstdint>
@@ -27,15 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "convert/text_writer.h"
+
 namespace convert {
-
-constexpr int kNoPaper = 16;
-
-struct TextStyle {
-  int font = 0;
-  int ink = 0;
-  int paper = kNoPaper;
-};
 
 struct MarkupOptions {
   int font_count = 1;     // font slots of the issue: {font N} needs N below this

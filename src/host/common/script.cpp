@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "host/common/key_table.h"
+#include "host/common/page_keys.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
@@ -103,9 +104,9 @@ bool parse_script(const std::string& text, std::vector<ScriptStep>* steps, std::
       step.kind = ScriptStep::kWait;
       step.ms = a;
       steps->push_back(step);
-    } else if (command == "snap") {
-      if (w.size() != 2) return fail("snap takes one file name");
-      step.kind = ScriptStep::kSnap;
+    } else if (command == "snap" || command == "text") {
+      if (w.size() != 2) return fail(std::string(command) + " takes one file name");
+      step.kind = command == "snap" ? ScriptStep::kSnap : ScriptStep::kText;
       step.path = std::string(w[1]);
       steps->push_back(step);
     } else if (command == "quit") {
@@ -160,6 +161,7 @@ void ScriptPlayer::input_empty() {
     switch (step.kind) {
       case ScriptStep::kWait: actions_->wait(step.ms); continue;
       case ScriptStep::kSnap: actions_->snap(step.path); continue;
+      case ScriptStep::kText: actions_->text(step.path); continue;
       case ScriptStep::kQuit: actions_->quit(); return;
       default: deliver(step); return;
     }
@@ -176,8 +178,9 @@ void ScriptPlayer::deliver(const ScriptStep& step) {
   switch (step.kind) {
     case ScriptStep::kKey: {
       const uint64_t waiting = keys_waiting();
-      keyboard_interrupt(step.key);
-      keyboard_interrupt(key_release(step.key));
+      const KeyEvent press = as_page_turn(step.key);
+      keyboard_interrupt(press);
+      keyboard_interrupt(key_release(press));
       // A key the keyboard guard swallowed, or that a full buffer dropped,
       // never reaches the reader.
       if (keys_waiting() == waiting) awaiting_ = false;

@@ -10,12 +10,12 @@
 #include "platform/keyboard.h"
 
 struct ScriptStep {
-  enum Kind { kKey, kMove, kDown, kUp, kWait, kSnap, kQuit } kind;
+  enum Kind { kKey, kMove, kDown, kUp, kWait, kSnap, kText, kQuit } kind;
   KeyEvent key;      // kKey: the press (the release follows it)
   int x = 0, y = 0;  // kMove
   int button = 1;    // kDown, kUp: 1 left, 2 right, 4 middle
   int64_t ms = 0;    // kWait
-  std::string path;  // kSnap
+  std::string path;  // kSnap, kText
   int line = 0;      // where it came from
 };
 
@@ -35,14 +35,15 @@ bool load_script_from_environment(std::vector<ScriptStep>* steps, std::string* e
 // pointer change once a mouse read reported it, or once the reader blocks
 // in a key read, where it reads no mouse) and since then the reader
 // found the input empty twice with nothing drawn in between: it has
-// finished reacting and is waiting. Waits and snaps are carried out as they
-// are reached.
+// finished reacting and is waiting. Waits, snaps and texts are carried out
+// as they are reached.
 class ScriptPlayer {
  public:
   struct Actions {
     virtual ~Actions() = default;
     virtual void wait(int64_t ms) = 0;             // let the reader's clock pass
     virtual void snap(const std::string& path) = 0;
+    virtual void text(const std::string& path) = 0;  // the screen's text layer
     virtual void quit() = 0;                       // as closing the window
     virtual void finished() = 0;                   // no steps left
   };

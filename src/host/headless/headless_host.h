@@ -28,6 +28,7 @@ class HeadlessHost final : public Host, private ScriptPlayer::Actions {
  private:
   void wait(int64_t ms) override { clock_ms_ += ms; }
   void snap(const std::string& path) override;
+  void text(const std::string& path) override;
   void quit() override;
   void finished() override;
 

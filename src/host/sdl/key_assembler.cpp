@@ -1,6 +1,7 @@
 #include "host/sdl/key_assembler.h"
 
 #include "host/common/key_table.h"
+#include "host/common/page_keys.h"
 #include "host/sdl/key_mapping.h"
 
 void KeyAssembler::press(SDL_Scancode scancode, const KeyEvent& typed) {

@@ -9,7 +9,7 @@
 // press waiting belongs to one that has gone on already (Alt-a, whose text
 // X11 still reports as "a", or text an input method sent late) and is
 // dropped, so no key arrives twice. A release goes on only for a press that
-// went on. Presses go on through as_page_turn (key_mapping.h), and their
+// went on. Presses go on through as_page_turn (page_keys.h), and their
 // releases with them.
 #pragma once
 

@@ -40,15 +40,5 @@ PressKind classify_press(SDL_Keycode key, SDL_Scancode scancode, uint16_t mod);
 bool translate_press(SDL_Keycode key, SDL_Scancode scancode, uint16_t mod, char typed,
                      KeyEvent* event);
 
-// Page turning as in other readers: Down and Space arrive as Page Down, Up
-// and Shift+Space as Page Up (with neither Ctrl nor Alt held), so the text
-// reader turns its pages with them. Where Page Down and Page Up do nothing,
-// neither did these keys; a photo is left by any key alike. Other presses
-// come back as they are.
-KeyEvent as_page_turn(const KeyEvent& press);
-
-// The press of Page Down (`forward`) or Page Up: a step of the mouse wheel.
-KeyEvent page_turn_press(bool forward);
-
 // The BIOS shift-state bits of SDL modifiers.
 uint8_t shift_state_of(uint16_t mod);

@@ -9,6 +9,9 @@
 #include <cstring>
 
 #include "host/common/key_table.h"
+#include "host/common/page_keys.h"
+#include "host/common/place_walker.h"
+#include "host/common/screen_text.h"
 #include "host/common/snapshot.h"
 #include "host/sdl/double_click_guard.h"
 #include "host/sdl/failure_box.h"
@@ -60,11 +63,6 @@ bool env_is_one(const char* name) {
   return value && std::strcmp(value, "1") == 0;
 }
 
-std::string env_or_empty(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 std::string executable_name() {
   const std::string name = running_executable_name();
   return name.empty() ? "quire" : name;
@@ -102,6 +100,7 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   // Script actions.
   void wait(int64_t ms) override;
   void snap(const std::string& path) override;
+  void text(const std::string& path) override;
   void quit() override { exit_program(kExitDone); }
   void finished() override { script_done_ = true; }
 
@@ -218,7 +217,9 @@ void SdlHost::pump_input() {
 }
 
 void SdlHost::input_empty() {
-  if (!script_done_) player_.input_empty();
+  // A walk to a place goes first; a script plays from where it ends.
+  const bool walking = place_walker().input_empty();
+  if (!script_done_ && !walking) player_.input_empty();
   picture_hold_.reader_waited(video.mode);
   if (clicks_.holding() && mouse_driver.events_seen == mouse_driver.events_posted)
     clicks_.reader_caught_up(video.mode);
@@ -268,6 +269,11 @@ void SdlHost::snap(const std::string& path) {
   std::string error;
   if (!write_snapshot(path.c_str(), &error))
     std::fprintf(stderr, "quire: snap: %s\n", error.c_str());
+}
+
+void SdlHost::text(const std::string& path) {
+  std::string error;
+  if (!write_screen_text(path.c_str(), &error)) std::fprintf(stderr, "quire: text: %s\n", error.c_str());
 }
 
 void SdlHost::open_window() {
@@ -572,7 +578,9 @@ std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, std::string*)
   settings.hold_ms = whole_number_setting("QUIRE_HOLD_MS", std::getenv("QUIRE_HOLD_MS"), 0,
                                           kMaxHoldMs, kDefaultHoldMs, &warning);
   warn(warning);
-  settings.full_screen = env_or_empty("QUIRE_FULLSCREEN");
+  warning.clear();
+  settings.full_screen = full_screen_setting(std::getenv("QUIRE_FULLSCREEN"), &warning);
+  warn(warning);
   warning.clear();
   settings.scaling = scaling_setting(std::getenv("QUIRE_SCALING"), &warning);
   warn(warning);

@@ -84,6 +84,13 @@ WindowPlacement first_window_placement(int requested_scale, const char* full_scr
   return placement;
 }
 
+std::string full_screen_setting(const char* setting, std::string* warning) {
+  if (!setting || !*setting) return "";
+  if (std::strcmp(setting, "1") == 0 || std::strcmp(setting, "0") == 0) return setting;
+  *warning = std::string("QUIRE_FULLSCREEN must be 1 or 0, not '") + setting + "'; the window opens as it was left";
+  return "";
+}
+
 WindowPlacement parse_window_memory(const std::string& text) {
   WindowPlacement placement;
   bool in_section = false;

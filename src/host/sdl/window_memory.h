@@ -47,13 +47,18 @@ struct WindowPlacement {
 // room for some of the window below); otherwise has_position is false and
 // the window is centred. `corner` says where the title bar lies from the
 // place: the top of the frame, or above the inside.
-// `full_screen_setting` is QUIRE_FULLSCREEN: "1" on, any other value off,
-// null or empty for what is remembered.
+// `full_screen_setting` is QUIRE_FULLSCREEN as full_screen_setting() below
+// gives it: "1" on, "0" off, null or empty for what is remembered.
 WindowPlacement first_window_placement(int requested_scale, const char* full_screen_setting,
                                        const WindowPlacement& remembered,
                                        const ScreenRect& usable_desktop,
                                        const std::vector<ScreenRect>& displays,
                                        WindowCorner corner);
+
+// QUIRE_FULLSCREEN as first_window_placement takes it: "1" or "0", or ""
+// for what is remembered when it is unset, empty or anything else (which
+// gets a warning, as the other settings' bad values do).
+std::string full_screen_setting(const char* setting, std::string* warning);
 
 WindowPlacement parse_window_memory(const std::string& text);
 std::string format_window_memory(const WindowPlacement& placement);
