@@ -6,7 +6,7 @@
 
 #include "object_folder.h"
 #include "objects.h"
-#include "pe_signature.h"
+#include "executable_image.h"
 #include "readers.h"
 
 namespace {

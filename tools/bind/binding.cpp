@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "layout.h"
-#include "pe_signature.h"
+#include "executable_image.h"
 #include "stamp_patch.h"
 
 namespace {

@@ -14,7 +14,7 @@
 // must be found exactly once and be in the state a reader is built with
 // (stamp, header_offset and stamp_crc all 0): anything else would give a
 // file that does not work. False with a reason otherwise. A signed Windows
-// reader's signature is taken off the copy (pe_signature.h);
+// reader's signature is taken off the copy (executable_image.h);
 // `signature_removed`, when given, tells whether there was one.
 bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
                 const StampBytes& stamp, std::vector<uint8_t>* bound, std::string* error,

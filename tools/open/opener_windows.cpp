@@ -77,7 +77,13 @@ std::wstring copy_name(const std::string& sent_name) {
   return (name.empty() ? L"quire" : name) + L".exe";
 }
 
-HANDLE folder_keeper(const std::wstring& folder);
+// The handle that holds the folder while the run lasts, and deletes it when
+// it closes if it is empty then.
+HANDLE folder_keeper(const std::wstring& folder) {
+  HANDLE keeper = CreateFileW(folder.c_str(), DELETE, kKeeperSharing, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  return keeper == INVALID_HANDLE_VALUE ? nullptr : keeper;
+}
 
 // A new folder in the user's temporary folder under an unpredictable name,
 // that the user's account alone may open; its path ending in a backslash,
@@ -97,11 +103,17 @@ bool make_private_folder(std::wstring* folder, HANDLE* keeper, std::string* erro
     std::swprintf(leaf, sizeof leaf / sizeof leaf[0], L"%ls%08x%08x", kFolderPrefix, high, low);
     const std::wstring path = system_path(utf8_from_utf16(temp + leaf).c_str());
     if (CreateDirectoryW(path.c_str(), &security)) {
-      // (Another quire-open.exe may take an empty folder for an abandoned
-      // one before it is held: then another name is tried.)
-      if (!(*keeper = folder_keeper(path))) continue;
-      *folder = path + L"\\";
-      return true;
+      if ((*keeper = folder_keeper(path))) {
+        *folder = path + L"\\";
+        return true;
+      }
+      // Another quire-open.exe may take an empty folder for an abandoned
+      // one before it is held: then another name is tried.
+      const DWORD why = GetLastError();
+      RemoveDirectoryW(path.c_str());
+      SetLastError(why);
+      if (why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND) continue;
+      break;
     }
     if (GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
@@ -114,8 +126,9 @@ bool make_private_folder(std::wstring* folder, HANDLE* keeper, std::string* erro
 HANDLE make_copy(const std::wstring& path, const std::vector<uint8_t>& image, std::string* error) {
   SECURITY_ATTRIBUTES security = {sizeof security, user_only_descriptor(), FALSE};
   // The keeper is made first, so that no way out leaves the copy behind; it
-  // asks for no more than deleting, and shares everything else, so that the
-  // writer below and then the system loading the reader may open the file.
+  // asks for no more than deleting and shares reading and writing, so that
+  // the writer below and then the system loading the reader may open the
+  // file, and nothing else may delete it.
   HANDLE keeper = CreateFileW(path.c_str(), DELETE, kKeeperSharing, &security, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (keeper == INVALID_HANDLE_VALUE) {
@@ -179,28 +192,19 @@ int run_and_wait(const std::wstring& path, std::string* error) {
     CloseHandle(job);
     return -1;
   }
-  if (!AssignProcessToJobObject(job, process.hProcess)) {
-    *error = failed("cannot put the reader in its job");
-    TerminateProcess(process.hProcess, static_cast<UINT>(kCannotRun));
-    WaitForSingleObject(process.hProcess, INFINITE);
-  } else {
-    ResumeThread(process.hThread);
-    WaitForSingleObject(process.hProcess, INFINITE);
-  }
+  // Windows 7 puts no job inside another: where quire-open.exe runs in one
+  // already (some launchers start programs so), the reader runs all the
+  // same, only without ending with it.
+  AssignProcessToJobObject(job, process.hProcess);
+  ResumeThread(process.hThread);
+  WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = static_cast<DWORD>(-1);
-  const bool ended = error->empty() && GetExitCodeProcess(process.hProcess, &status);
+  const bool ended = GetExitCodeProcess(process.hProcess, &status);
+  if (!ended) *error = failed("cannot tell how the reader ended");
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   CloseHandle(job);
   return ended ? static_cast<int>(status) : -1;
-}
-
-// The handle that holds the folder while the run lasts, and deletes it when
-// it closes if it is empty then.
-HANDLE folder_keeper(const std::wstring& folder) {
-  HANDLE keeper = CreateFileW(folder.c_str(), DELETE, kKeeperSharing, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  return keeper == INVALID_HANDLE_VALUE ? nullptr : keeper;
 }
 
 bool is_private_folder_name(const wchar_t* name) {
