@@ -17,6 +17,8 @@
 #            did; a summary of them all ends it (scripts/test-stages.sh).
 # make install: install into PREFIX (default /usr/local; DESTDIR is honoured).
 # make deb: the Debian package, in the build folder.
+# make format: lays out the C++ files this branch changed against main (or
+#            FILES=...) by .clang-format; a help for tidying, not a gate.
 # Each target installs the Debian packages of its list in
 # scripts/install-deps.sh (make run only the reader's).
 BUILD ?= build
@@ -38,7 +40,7 @@ export UBSAN_OPTIONS := halt_on_error=1:exitcode=86:print_stacktrace=1
 export QUIRE_SOURCE_CACHE := $(abspath $(BUILD))/sources
 
 .PHONY: all deps deps-reader deps-windows deps-web build reader windows windows-installer run web \
-        test test-ctest test-asan test-release test-fuzz bench install deb clean
+        test test-ctest test-asan test-release test-fuzz bench install deb format clean
 
 all: build
 
@@ -94,13 +96,17 @@ test-ctest:
 
 # The sanitizers need the shared C++ runtime, so this build links Debian's
 # shared libraries rather than the self-contained reader's. The
-# hostile-issue suite runs on its own, so that its figures show.
+# hostile-issue suite runs on its own, so that its figures show, whatever
+# the other tests did.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DQUIRE_WERROR=ON -DQUIRE_SANITIZE=ON -DQUIRE_BENCH=OFF \
 	  -DQUIRE_SELF_CONTAINED=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS) -L asan -LE hostile
-	$(ASAN_BUILD)/tests/hostile/hostile_tests --gtest_brief=1
+	status=0; \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS) -L asan -LE hostile || \
+	    status=$$?; \
+	  $(ASAN_BUILD)/tests/hostile/hostile_tests --gtest_brief=1 || status=$$?; \
+	  exit $$status
 
 # The optimised build, with the other compiler: both must stay free of
 # warnings (g++ builds the other two). It links the main build's SDL2, which
@@ -127,6 +133,9 @@ install: build
 
 deb: build
 	cd $(BUILD) && cpack -G DEB
+
+format:
+	./scripts/format-changed.sh $(FILES)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

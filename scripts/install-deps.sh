@@ -37,6 +37,8 @@ reader=(
   libstb-dev
   libtomlplusplus-dev
   libcmark-dev
+  # quire-bind web's brotli copies.
+  libbrotli-dev
   libx11-dev
   libxext-dev
   libxcursor-dev
@@ -91,14 +93,17 @@ test=(
   xdotool
   libxtst-dev
   openbox
+  # The window's clipboard, read back by its test.
+  xclip
   # The Windows reader under wine; a bound issue signed with a certificate
   # of the test's own making.
   wine
   wine64
   osslsigncode
   openssl
-  # The web page in a browser.
+  # The web page in the browsers.
   chromium
+  firefox-esr
   # The Debian package, its files, and minimal Debian roots (uidmap: made
   # and entered as a plain user too).
   debootstrap

@@ -18,6 +18,7 @@ IdleFigures measure_idle(XServer& x, const std::string& reader, const std::strin
   IdleFigures figures;
   const pid_t pid = start_program({reader}, {{"QUIRE_HOLD_MS", "0"},
                                              {"QUIRE_NO_DIALOG", "1"},
+                                             {"QUIRE_RESUME", "0"},
                                              {"QUIRE_SCRIPT", std::nullopt},
                                              {"QUIRE_VIDEO", std::nullopt},
                                              {"XDG_CONFIG_HOME", scratch + "/config"}});

@@ -36,7 +36,7 @@ type_keys() {
   xvfb-run -a -s "-screen 0 1600x1200x24" sh -c '
     issue=$1; out=$2; config=$3; shift 3
     QUIRE_VIDEO=window QUIRE_NO_DIALOG=1 QUIRE_HOLD_MS=0 QUIRE_SCALE=1 \
-      XDG_CONFIG_HOME="$config" "$issue" >"$out" 2>&1 &
+      XDG_CONFIG_HOME="$config" XDG_STATE_HOME="$config/state" "$issue" >"$out" 2>&1 &
     pid=$!
     win=
     tries=0

@@ -135,10 +135,27 @@ TEST_F(QuireOpenTest, WithoutAFileTheDemoBesideItOpens) {
   EXPECT_EQ(folder_.snapshot("screen.png").rgb(4, 4), blue);
 }
 
+// --at opens the demo at a place, as the keys that lead there would; a
+// place that is none is the reader's to refuse, which starts at the cover.
+TEST_F(QuireOpenTest, AtAPlace) {
+  const std::string demo = std::filesystem::path(QUIRE_OPEN_BIN).parent_path() / "quire-demo";
+  ASSERT_EQ(folder_.run_reader(demo, "key 4\nkey b\nsnap keys.png\nquit\n").status, 1);
+  const ProcessResult r = folder_.run_reader(QUIRE_OPEN_BIN, kSnapAndQuit, {"--at", "4B", demo});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_TRUE(file_bytes(folder_.path("screen.png")) == file_bytes(folder_.path("keys.png")));
+  const ProcessResult none = folder_.run_reader(QUIRE_OPEN_BIN, kSnapAndQuit, {"--at", "4X-", demo});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("QUIRE_AT: '4X-' names no place"), std::string::npos) << none.err;
+  EXPECT_EQ(run_process({QUIRE_OPEN_BIN, "--at"}).status, 2);
+}
+
 TEST_F(QuireOpenTest, HelpAndVersionEndWell) {
   const ProcessResult help = run_process({QUIRE_OPEN_BIN, "--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("usage: quire-open [FILE]\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("usage: quire-open [--at PLACE] [FILE]\n", 0), 0u) << help.out;
+  // Every setting of the reader's, from its table.
+  for (const char* setting : {"QUIRE_VIDEO: window or headless (unset: window)", "QUIRE_TEXT_LAYER"})
+    EXPECT_NE(help.out.find(setting), std::string::npos) << help.out;
   const ProcessResult version = run_process({QUIRE_OPEN_BIN, "--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("quire-open ", 0), 0u) << version.out;
@@ -146,7 +163,7 @@ TEST_F(QuireOpenTest, HelpAndVersionEndWell) {
                            {QUIRE_OPEN_BIN, "a", "b"}}) {
     const ProcessResult r = run_process(args);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("usage: quire-open [FILE]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: quire-open [--at PLACE] [FILE]"), std::string::npos) << r.err;
   }
 }
 

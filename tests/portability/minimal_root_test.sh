@@ -86,7 +86,7 @@ place_in_root "$x11"
 mkdir -p "$inside/shots"
 # A reader still open half a minute after its keys is stuck.
 timeout 60 "$source/scripts/run-in-root.sh" "$x11" DISPLAY="$DISPLAY" QUIRE_VIDEO=window \
-  QUIRE_HOLD_MS=0 QUIRE_NO_DIALOG=1 QUIRE_SCALE=1 QUIRE_SHOTDIR="$name/shots" "$name/quire-demo" \
+  QUIRE_HOLD_MS=0 QUIRE_NO_DIALOG=1 QUIRE_RESUME=0 QUIRE_SCALE=1 QUIRE_SHOTDIR="$name/shots" "$name/quire-demo" \
   > "$inside/out" 2>&1 &
 reader=$!
 window=

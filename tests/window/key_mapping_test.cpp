@@ -124,6 +124,10 @@ TEST(KeyMapping, WindowKeys) {
   EXPECT_EQ(window_key(SDLK_RETURN, kNone), WindowKey::kNone);
   EXPECT_EQ(window_key(SDLK_RETURN, kCtrl), WindowKey::kNone);
   EXPECT_EQ(window_key(SDLK_F10, kAlt), WindowKey::kNone);
+  EXPECT_EQ(window_key(SDLK_c, kCtrl), WindowKey::kCopyText);
+  EXPECT_EQ(window_key(SDLK_c, kCtrl | kShift), WindowKey::kCopyText);
+  EXPECT_EQ(window_key(SDLK_c, kCtrl | kAlt), WindowKey::kNone);
+  EXPECT_EQ(window_key(SDLK_c, kNone), WindowKey::kNone);
 }
 
 // Feeds one sequence of SDL key events and lists what reaches the keyboard

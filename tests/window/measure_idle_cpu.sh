@@ -14,7 +14,7 @@ if [ "$1" = "-s" ]; then span=$2; shift 2; fi
 if [ -z "$QUIRE_IDLE_INNER" ]; then
   QUIRE_IDLE_INNER=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" -s "$span" "$@"
 fi
-"$@" >/dev/null 2>&1 &
+QUIRE_RESUME=0 "$@" >/dev/null 2>&1 &
 pid=$!
 sleep 3
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }

@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   setenv("QUIRE_SCALE", "1", 1);
   setenv("QUIRE_NO_DIALOG", "1", 1);
+  setenv("QUIRE_RESUME", "0", 1);  // the cover, where the figures are taken from
   const pid_t reader = spawn({argv[1]});
   const XWindow w = x.window_of(reader);
   if (!w) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,7 +94,9 @@ class ReaderWindowTest : public ::testing::Test {
     env_ = {{"QUIRE_VIDEO", "window"},      {"QUIRE_SCALE", "1"},
             {"QUIRE_HOLD_MS", "0"},         {"QUIRE_NO_DIALOG", "1"},
             {"QUIRE_FULLSCREEN", std::nullopt}, {"QUIRE_SCRIPT", std::nullopt},
-            {"QUIRE_SCALING", std::nullopt}, {"XDG_CONFIG_HOME", folder_.path("config")}};
+            {"QUIRE_SCALING", std::nullopt}, {"XDG_CONFIG_HOME", folder_.path("config")},
+            {"QUIRE_RESUME", std::nullopt},  {"QUIRE_AT", std::nullopt},
+            {"XDG_STATE_HOME", folder_.path("state")}};
   }
 
   // Waits for the program's window, and puts the pointer in its corner,
@@ -240,6 +243,93 @@ TEST_F(ReaderWindowTest, KeysAndWheelTurnTheTextReadersPages) {
   EXPECT_EQ(await_shown(w, kPageOne), kPageOne);
   xdotool({"key", "Escape"});
   EXPECT_EQ(program.wait_exit(), 1);
+}
+
+// The words of a text, in order.
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// Ctrl+C puts the screen's text on the clipboard, in reading order, and
+// says so in the title; the reader never sees the key. The clipboard holds
+// the words the text layer holds for the same screen headless.
+TEST_F(ReaderWindowTest, CtrlCCopiesTheScreensText) {
+  ASSERT_EQ(folder_.run_reader(reader_, "text page.txt\n").status, 1);
+  std::string listed;
+  const std::vector<uint8_t> listing = file_bytes(folder_.path("page.txt"));
+  std::istringstream lines(std::string(listing.begin(), listing.end()));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    int x, y, w, h;
+    fields >> x >> y >> w >> h;
+    std::string text;
+    std::getline(fields >> std::ws, text);
+    listed += text + "\n";
+  }
+  ASSERT_FALSE(listed.empty());
+
+  RunningProgram program({reader_}, env_);
+  const XWindow w = start_on_first_page(program);
+  ASSERT_NE(w, 0u);
+  xdotool({"key", "ctrl+c"});
+  EXPECT_EQ(x_.await_title(w, "copied the screen's text"), "copied the screen's text");
+  const ProcessResult clip = run_process({"/usr/bin/xclip", "-o", "-selection", "clipboard"});
+  ASSERT_EQ(clip.status, 0) << clip.err << " (xclip is in scripts/install-deps.sh)";
+  EXPECT_EQ(words_of(clip.out), words_of(listed)) << clip.out;
+  EXPECT_EQ(x_.await_title(w, "quire - issue"), "quire - issue");
+  EXPECT_EQ(shown(w), kPageOne);
+  xdotool({"key", "Escape"});
+  EXPECT_EQ(program.wait_exit(), 1);
+}
+
+// Reading resumes where it stopped: the reader, started again, goes back to
+// the text reader's page it was closed on and says so in the title, until
+// it is moved on; QUIRE_RESUME=0 starts at the cover.
+TEST_F(ReaderWindowTest, ReadingResumesWhereItStopped) {
+  std::vector<Rgb> second_page;
+  {
+    RunningProgram program({reader_}, env_);
+    const XWindow w = start_on_first_page(program);
+    ASSERT_NE(w, 0u);
+    EXPECT_EQ(x_.title(w), "quire - issue") << "nothing to resume the first time";
+    const std::vector<Rgb> page = screen(w);
+    xdotool({"key", "alt+b"});
+    const std::vector<Rgb> opened = await_change(w, page);
+    xdotool({"key", "Next"});
+    second_page = await_change(w, opened);
+    x_.request_close(w);
+    EXPECT_EQ(program.wait_exit(), 1);
+  }
+  {
+    RunningProgram program({reader_}, env_);
+    const XWindow w = start(program);
+    ASSERT_NE(w, 0u);
+    EXPECT_TRUE(x_.await_image(w, 0, 0, 640, 480, second_page) == second_page)
+        << "not resumed at the text's second page";
+    EXPECT_EQ(x_.await_title(w, "continued at 0A-b2; 0 for the cover"),
+              "continued at 0A-b2; 0 for the cover");
+    xdotool({"key", "Escape"});
+    EXPECT_EQ(await_shown(w, kPageOne), kPageOne);
+    EXPECT_EQ(x_.await_title(w, "quire - issue"), "quire - issue") << "the notice stayed";
+    xdotool({"key", "1"});
+    EXPECT_EQ(await_shown(w, kPageTwo), kPageTwo);
+    x_.request_close(w);
+    EXPECT_EQ(program.wait_exit(), 1);
+  }
+  const std::vector<uint8_t> places = file_bytes(folder_.path("state/quire/places"));
+  EXPECT_NE(std::string(places.begin(), places.end()).find(" 1A\n"), std::string::npos);
+  {
+    env_["QUIRE_RESUME"] = "0";
+    RunningProgram program({reader_}, env_);
+    const XWindow w = start_on_first_page(program);
+    ASSERT_NE(w, 0u);
+    EXPECT_EQ(x_.title(w), "quire - issue");
+    xdotool({"key", "Escape"});
+    EXPECT_EQ(program.wait_exit(), 1);
+  }
 }
 
 // The bare reader, with no issue, says so in a message box that adds how to

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs a window test program on a private X server, with a configuration
-# folder of its own (XDG_CONFIG_HOME), so that windows the tests leave behind
-# are remembered there and never in the user's. With --window-manager,
+# folder of its own (XDG_CONFIG_HOME) and a state folder (XDG_STATE_HOME),
+# so that windows and places the tests leave behind are remembered there
+# and never in the user's. With --window-manager,
 # openbox manages the server's windows while the program runs.
 # Fails when Xvfb or xdotool, or openbox when asked for, is not installed
 # (scripts/install-deps.sh installs them).
@@ -15,7 +16,7 @@ for tool in xvfb-run xdotool $manager; do
 done
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
-XDG_CONFIG_HOME=$config QUIRE_TEST_MANAGER=$manager \
+XDG_CONFIG_HOME=$config XDG_STATE_HOME=$config/state QUIRE_TEST_MANAGER=$manager \
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" sh -c '
     if [ -n "$QUIRE_TEST_MANAGER" ]; then
       # A window mapped while the manager is still starting may never be

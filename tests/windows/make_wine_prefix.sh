@@ -10,8 +10,12 @@
 set -eu
 prefix=$1
 temp_name=$2
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
-mkdir -p "$prefix"
+# Wine keeps its server's folder in TMPDIR: in the prefix's own. The
+# winemenubuilder makes no menus and icons of the prefix's shortcuts in the
+# user's home.
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=" \
+  LC_ALL=C.UTF-8 TMPDIR="$prefix/tmp"
+mkdir -p "$prefix/tmp"
 # Wine's services, which wineboot starts when they are not running, outlive
 # it and hold whatever output it had: into a file, never the test runner's
 # pipe, which would stay open (and the test unfinished) as long as they run.

@@ -13,10 +13,14 @@
 std::string windows_reader_path() { return QUIRE_WINDOWS_BUILD "/quire.exe"; }
 std::string windows_opener_path() { return QUIRE_WINDOWS_BUILD "/quire-open.exe"; }
 
+// Wine keeps its server's folder in TMPDIR: in the prefix's own, which lives
+// as long as the prefix (make_wine_prefix.sh makes it).
 Environment wine_environment() {
   return {{"WINEPREFIX", QUIRE_WINE_PREFIX},
+          {"TMPDIR", QUIRE_WINE_PREFIX "/tmp"},
           {"WINEDEBUG", "-all"},
-          {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+          // No menus and icons made of the prefix's shortcuts in the user's home.
+          {"WINEDLLOVERRIDES", "winemenubuilder.exe=d;mscoree,mshtml="},
           {"LC_ALL", "C.UTF-8"}};
 }
 

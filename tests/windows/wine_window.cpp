@@ -41,8 +41,9 @@ bool png_written(const std::string& path) {
 WindowRun::WindowRun(const E2eFolder& folder, const std::string& program, const Environment& env,
                      const std::vector<std::string>& args)
     : shots_(folder.path("shots")) {
+  // Each run starts at the cover, never where an earlier case left it.
   Environment all = {{"QUIRE_VIDEO", "window"}, {"QUIRE_SCALE", "1"}, {"QUIRE_HOLD_MS", "0"},
-                     {"QUIRE_SHOTDIR", "shots"}};
+                     {"QUIRE_RESUME", "0"}, {"QUIRE_SHOTDIR", "shots"}};
   all.insert(all.end(), env.begin(), env.end());
   RunOptions options;
   options.cwd = folder.path();

@@ -1,4 +1,5 @@
-// quire-open [FILE]: shows the issue in FILE on the reader installed here.
+// quire-open [--at PLACE] [FILE]: shows the issue in FILE on the reader
+// installed here.
 // The program part of FILE (whatever the sender bound the issue onto) is
 // never executed: only its issue data is taken, checked as inspect checks
 // it, and bound onto the local reader, which shows it. The command is the
@@ -16,4 +17,4 @@ constexpr int kCannotRun = 3;     // the reader here cannot be used
 
 // Runs the command on its arguments (UTF-8, without the program's name);
 // the exit status.
-int open_command(const std::vector<std::string>& arguments);
+int open_command(std::vector<std::string> arguments);

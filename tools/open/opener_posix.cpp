@@ -52,6 +52,8 @@ void tell_failure(const std::string& file, const std::string& reason) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "quire-open", text.c_str(), nullptr);
 }
 
+void hand_on_setting(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+
 int run_bound_reader(const std::vector<uint8_t>& image, const std::string& sent_name, std::string* error) {
   run_from_memory(image, sent_name, error);
   return -1;

@@ -26,6 +26,9 @@ std::string file_name_of(const std::string& path);
 // box).
 void tell_failure(const std::string& file, const std::string& reason);
 
+// Sets a reader's setting in the environment the reader is run with.
+void hand_on_setting(const char* name, const std::string& value);
+
 // Runs `image`, a reader with an issue bound onto it, with this program's
 // environment, as the reader of the file `sent_name`. Returns the status to
 // end with: the reader's; or, when it could not be run, -1 with the reason

@@ -274,6 +274,10 @@ void tell_failure(const std::string& file, const std::string& reason) {
   MessageBoxW(nullptr, text.c_str(), L"quire-open", MB_OK | MB_ICONERROR);
 }
 
+void hand_on_setting(const char* name, const std::string& value) {
+  SetEnvironmentVariableW(utf16_from_utf8(name).c_str(), utf16_from_utf8(value).c_str());
+}
+
 int run_bound_reader(const std::vector<uint8_t>& image, const std::string& sent_name, std::string* error) {
   remove_abandoned_copies();
   std::wstring folder;

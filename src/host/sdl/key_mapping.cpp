@@ -155,6 +155,7 @@ WindowKey window_key(SDL_Keycode key, uint16_t mod) {
   if (key == SDLK_F12) return WindowKey::kScreenshot;
   if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT))
     return WindowKey::kToggleFullScreen;
+  if (key == SDLK_c && (mod & KMOD_CTRL) && !(mod & KMOD_ALT)) return WindowKey::kCopyText;
   return WindowKey::kNone;
 }
 

@@ -22,8 +22,10 @@
 
 #include "platform/keyboard.h"
 
-// Keys the window keeps for itself; they never reach the reader.
-enum class WindowKey { kNone, kToggleFullScreen, kScreenshot };
+// Keys the window keeps for itself; they never reach the reader. Ctrl+C
+// (which the reader's keyboard guard would swallow) copies the screen's
+// text.
+enum class WindowKey { kNone, kToggleFullScreen, kScreenshot, kCopyText };
 WindowKey window_key(SDL_Keycode key, uint16_t mod);
 
 // What a press needs before it can be delivered.

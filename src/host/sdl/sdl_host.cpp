@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "host/common/key_table.h"
 #include "host/common/page_keys.h"
@@ -16,12 +17,17 @@
 #include "host/sdl/double_click_guard.h"
 #include "host/sdl/failure_box.h"
 #include "host/sdl/frame.h"
+#include "host/sdl/frame_pacing.h"
 #include "host/sdl/input_wait.h"
 #include "host/sdl/key_assembler.h"
 #include "host/sdl/key_mapping.h"
+#include "host/sdl/page_bridge.h"
 #include "host/sdl/picture_hold.h"
+#include "host/sdl/pointer_track.h"
+#include "host/sdl/remembered_places.h"
 #include "host/sdl/screen_geometry.h"
 #include "host/sdl/screenshots.h"
+#include "host/sdl/title_notice.h"
 #include "host/sdl/user_files.h"
 #include "host/sdl/window.h"
 #include "host/sdl/window_memory.h"
@@ -44,9 +50,11 @@ constexpr int kEagerPollsMax = 32;
 // Longest single sleep while holding a picture or playing a script's wait.
 constexpr int kLongWaitSliceMs = 50;
 
-// How long the title says a screenshot was saved, and how long it shows a
-// failure that has no box of its own.
+// How long the title says a screenshot was saved, or the text copied.
 constexpr uint64_t kTitleNoticeMs = 2000;
+// How long it says where reading resumed, unless the reader moves on first.
+constexpr uint64_t kResumeNoticeMs = 10000;
+// How long it shows a failure that has no box of its own.
 constexpr uint64_t kTitleFailureMs = 10000;
 
 struct Settings {
@@ -56,6 +64,10 @@ struct Settings {
   ScreenshotSize screenshot_size = ScreenshotSize::kExact;
   int hold_ms = kDefaultHoldMs;
   bool dialog = true;
+  // Where reading stopped is remembered and resumed: in runs of a person's
+  // (no script), unless QUIRE_RESUME=0; QUIRE_AT's place wins over it.
+  bool remember_places = true;
+  bool resume = true;
 };
 
 bool env_is_one(const char* name) {
@@ -115,11 +127,14 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   void hold_picture();
   void sleep_until(uint64_t until_ms);
   void take_screenshot();
+  void copy_text();
+  void follow_place();
+  // Says something in the title for a while, in place of the issue's name.
+  void title_notice(const std::string& text, uint64_t ms);
   // What a window run cannot do is shown where its user looks, as well as
   // on standard error, which a program started from a file manager or a
-  // Windows GUI program has nobody reading: in the title for a while, or in
-  // a box when there is no window to hold it.
-  void say_in_title(const std::string& text, uint64_t for_ms);
+  // Windows GUI program has nobody reading: in the title for a while
+  // (title_notice), or in a box when there is no window to hold it.
   void failure_box(const std::string& text);
   void remember_window();
   void move_pointer(int wx, int wy);
@@ -143,65 +158,54 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   int eager_polls_ = 0;
   float wheel_steps_ = 0;  // wheel movement not yet turned into keys, + away
 
-  // The title says for a moment that a screenshot was saved.
-  uint64_t title_notice_until_ms_ = 0;
+  // The title's notice in place of the issue's name.
+  TitleNotice notice_;
   // The remembered window could not be written when the window opened, and
   // the title said so.
   bool memory_failure_said_ = false;
 
-  // Presenting.
+  // The issue's place as remembered: which issue it is, once the reader
+  // has shown it, the place kept last, and the settling it was taken at.
+  bool issue_known_ = false;
+  IssueKey issue_;
+  Place remembered_;
+  uint64_t settled_seen_ = 0;
+  // The walk to the remembered place, and where it ended (its notice in
+  // the title goes when the reader leaves that place).
+  bool resuming_ = false;
+  Place resumed_at_;
+
+  // Presenting: when frames are due, and what they show.
+  FramePacing pacing_;
   uint32_t frame_[kVideoMaxWidth * kVideoMaxHeight] = {};  // video memory as shown
   uint32_t shown_[kVideoMaxWidth * kVideoMaxHeight] = {};  // with the cursor
-  uint64_t frame_generation_ = ~0ull;
-  CursorLook shown_look_;
-  bool exposed_ = true;  // the window needs drawing again whatever changed
-  uint64_t next_frame_ms_ = 0;
-  // Drawing that began after the last frame is shown when the reader next
-  // waits for input, or a frame after it began if it goes on that long: a
-  // screen drawn in a few milliseconds becomes one frame, not a frame of
-  // its first strokes and another of the rest. 0: nothing drawn since.
-  uint64_t drawing_shown_by_ms_ = 0;
-  int frame_interval_ms_ = 17;
 
   // The hold of a start-up or farewell picture; a key or a click ends it.
   PictureHold picture_hold_;
-  uint64_t picture_changed_ms_ = 0;
-  bool holding_ = false;
-  bool hold_ended_by_input_ = false;  // a key or click since the picture came
 
-  // The host pointer, in window points, and the mode size and driver ranges
-  // it was last mapped with.
-  struct PointerBasis {
-    int width, height, min_x, max_x, min_y, max_y;
-    bool operator==(const PointerBasis&) const = default;
-  };
+  // The host pointer, and what it was last mapped to the reader's pixel
+  // with.
   static PointerBasis pointer_basis();
-  bool pointer_known_ = false;
-  int pointer_x_ = 0, pointer_y_ = 0;
-  PointerBasis mapped_basis_ = {};
+  PointerTrack pointer_;
 };
 
 void SdlHost::video_changed() {
   if (!window_.is_open()) return;
   const uint64_t now = ticks_ms();
-  if (video.mode == kMode320x200) picture_changed_ms_ = now;
+  if (video.mode == kMode320x200) picture_hold_.picture_drawn(now);
   // A window just opened or exposed shows nothing yet: its first frame is not put off.
-  if (drawing_shown_by_ms_ == 0)
-    drawing_shown_by_ms_ = exposed_ ? now : now + static_cast<uint64_t>(frame_interval_ms_);
+  pacing_.drawing(now);
   // Drawing calls this all the time; between frames it costs one clock read.
-  if (now < next_frame_ms_ || now < drawing_shown_by_ms_ || in_events_) return;
+  if (!pacing_.drawing_due(now) || in_events_) return;
   handle_events();
   present(false);
-  next_frame_ms_ = std::max(next_frame_ms_, now + 1);
+  pacing_.presented_while_drawing(now);
 }
 
 void SdlHost::mode_switching(int from, int to) {
   if (picture_hold_.switching(from, to) && settings_.hold_ms > 0 && window_.is_open())
     hold_picture();
-  if (to == kMode320x200) {
-    picture_changed_ms_ = ticks_ms();
-    hold_ended_by_input_ = false;
-  }
+  if (to == kMode320x200) picture_hold_.picture_came(ticks_ms());
   if ((to == kMode640x480 || to == kMode320x200) && !window_.is_open()) open_window();
   if (to == kModeStartup) close_window();
 }
@@ -212,14 +216,14 @@ void SdlHost::pump_input() {
   // The position is the pixel under the host pointer within the ranges the
   // reader set: after a mode switch, a driver reset or new ranges it is
   // taken from the host pointer again.
-  if (real_input() && pointer_known_ && video.width > 0 && !(pointer_basis() == mapped_basis_))
-    move_pointer(pointer_x_, pointer_y_);
+  if (real_input() && video.width > 0 && pointer_.remap_due(pointer_basis())) move_pointer(pointer_.x(), pointer_.y());
 }
 
 void SdlHost::input_empty() {
   // A walk to a place goes first; a script plays from where it ends.
   const bool walking = place_walker().input_empty();
   if (!script_done_ && !walking) player_.input_empty();
+  if (settings_.remember_places) follow_place();
   picture_hold_.reader_waited(video.mode);
   if (clicks_.holding() && mouse_driver.events_seen == mouse_driver.events_posted)
     clicks_.reader_caught_up(video.mode);
@@ -299,9 +303,7 @@ void SdlHost::open_window() {
       failure_box("quire could not open its window: " + error);
       exit_program(kExitHost);
   }
-  frame_interval_ms_ = window_.frame_interval_ms();
-  exposed_ = true;
-  next_frame_ms_ = 0;
+  pacing_.window_opened(window_.frame_interval_ms());
   // Whether the window can be remembered is found out now, while there is
   // a title to say it in: what was remembered is written back as it was
   // (the window as it opens, when nothing was).
@@ -309,14 +311,9 @@ void SdlHost::open_window() {
   const WindowPlacement kept = options.remembered.has_size ? options.remembered : window_.placement();
   if (!save_window_memory(kept, &memory_error)) {
     std::fprintf(stderr, "quire: cannot remember the window: %s\n", memory_error.c_str());
-    say_in_title("the window's size and place cannot be kept: " + memory_error, kTitleFailureMs);
+    title_notice("the window's size and place cannot be kept: " + memory_error, kTitleFailureMs);
     memory_failure_said_ = true;
   }
-}
-
-void SdlHost::say_in_title(const std::string& text, uint64_t for_ms) {
-  window_.set_title(text);
-  title_notice_until_ms_ = ticks_ms() + for_ms;
 }
 
 void SdlHost::failure_box(const std::string& text) {
@@ -337,7 +334,7 @@ void SdlHost::remember_window() {
 void SdlHost::close_window() {
   if (window_.is_open()) remember_window();
   window_.close();
-  pointer_known_ = false;
+  pointer_.forget();
 }
 
 // Reading the display connection costs a few system calls, and a polling
@@ -358,16 +355,20 @@ void SdlHost::handle_events() {
     input_wait_.activity(now);
     handle(event);
   }
+  const PageRequests asked = take_page_requests();
+  if (asked.has_scaling) window_.set_scaling(asked.scaling);
+  if (asked.has_scaling || asked.relaid) pacing_.exposed();
+  if (asked.close) quit();
   keys_.tick(now);
-  if (title_notice_until_ms_ != 0 && now >= title_notice_until_ms_) {
-    title_notice_until_ms_ = 0;
+  if (notice_.due(now)) {
+    notice_.ended();
     window_.set_title(window_title());
   }
   in_events_ = false;
 }
 
 void SdlHost::wait_for_event(int timeout_ms) {
-  SDL_WaitEventTimeout(nullptr, timeout_ms);
+  wait_for_window_event(timeout_ms);
   last_pump_ms_ = ticks_ms();
 }
 
@@ -379,12 +380,12 @@ void SdlHost::handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_MOVED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         window_.note_geometry();
-      exposed_ = true;  // shown, exposed, resized: draw again
+      pacing_.exposed();
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       window_.renderer_reset(event.type == SDL_RENDER_DEVICE_RESET);
-      exposed_ = true;
+      pacing_.exposed();
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
@@ -395,10 +396,13 @@ void SdlHost::handle(const SDL_Event& event) {
         case WindowKey::kScreenshot:
           if (!event.key.repeat) take_screenshot();
           break;
+        case WindowKey::kCopyText:
+          if (!event.key.repeat) copy_text();
+          break;
         case WindowKey::kNone:
           if (!real_input()) break;
           keys_.key_down(key.sym, key.scancode, key.mod, ticks_ms());
-          hold_ended_by_input_ = true;
+          picture_hold_.input_came();
           break;
       }
       break;
@@ -410,22 +414,20 @@ void SdlHost::handle(const SDL_Event& event) {
       if (real_input()) keys_.text(event.text.text);
       break;
     case SDL_MOUSEMOTION:
-      pointer_known_ = true;
-      pointer_x_ = event.motion.x, pointer_y_ = event.motion.y;
-      if (real_input()) move_pointer(pointer_x_, pointer_y_);
+      pointer_.at(event.motion.x, event.motion.y);
+      if (real_input()) move_pointer(pointer_.x(), pointer_.y());
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const int bit = button_bit(event.button.button);
-      pointer_known_ = true;
-      pointer_x_ = event.button.x, pointer_y_ = event.button.y;
+      pointer_.at(event.button.x, event.button.y);
       if (!real_input() || !bit) break;
       if (event.type == SDL_MOUSEBUTTONUP) {
-        clicks_.release(bit, pointer_x_, pointer_y_);
+        clicks_.release(bit, pointer_.x(), pointer_.y());
         break;
       }
-      clicks_.press(bit, event.button.clicks, pointer_x_, pointer_y_, video.mode);
-      hold_ended_by_input_ = true;
+      clicks_.press(bit, event.button.clicks, pointer_.x(), pointer_.y(), video.mode);
+      picture_hold_.input_came();
       break;
     }
     case SDL_MOUSEWHEEL:
@@ -455,7 +457,7 @@ void SdlHost::wheel(const SDL_MouseWheelEvent& event) {
   }
 }
 
-SdlHost::PointerBasis SdlHost::pointer_basis() {
+PointerBasis SdlHost::pointer_basis() {
   return {video.width,        video.height,       mouse_driver.min_x,
           mouse_driver.max_x, mouse_driver.min_y, mouse_driver.max_y};
 }
@@ -464,7 +466,7 @@ void SdlHost::move_pointer(int wx, int wy) {
   if (video.width <= 0 || video.height <= 0) return;
   const ModePixel pixel = window_.to_mode_pixel(wx, wy, video.width, video.height);
   mouse_driver_motion(pixel.x, pixel.y);
-  mapped_basis_ = pointer_basis();
+  pointer_.mapped(pointer_basis());
 }
 
 // Each change goes to the driver with the position it happened at.
@@ -475,16 +477,15 @@ void SdlHost::button_change(const DoubleClickGuard::Change& change) {
 }
 
 bool SdlHost::frame_pending() const {
-  return video_colour_count() > 0 && (video.generation != frame_generation_ || exposed_ ||
-                                      !(cursor_look(mouse_driver) == shown_look_));
+  return video_colour_count() > 0 && pacing_.pending(video.generation, cursor_look(mouse_driver));
 }
 
 // How long until something of the host's own is due that no event would
 // announce: a frame waiting for its time, the end of the title's notice.
 int SdlHost::ms_until_due(uint64_t now_ms) const {
   uint64_t due = now_ms + InputWait::kLongestMs;
-  if (frame_pending()) due = std::min(due, std::max(next_frame_ms_, now_ms));
-  if (title_notice_until_ms_ != 0) due = std::min(due, std::max(title_notice_until_ms_, now_ms));
+  if (frame_pending()) due = std::min(due, pacing_.frame_due_ms(now_ms));
+  if (notice_.showing()) due = std::min(due, notice_.due_ms(now_ms));
   return static_cast<int>(due - now_ms);
 }
 
@@ -492,21 +493,17 @@ void SdlHost::present(bool force) {
   if (!window_.is_open() || video_colour_count() == 0) return;
   const uint64_t now = ticks_ms();
   const CursorLook look = cursor_look(mouse_driver);
-  const bool frame_changed = video.generation != frame_generation_;
+  const bool frame_changed = pacing_.memory_changed(video.generation);
   if (!force && !frame_pending()) return;
-  if (!force && now < next_frame_ms_) return;
+  if (!force && !pacing_.frame_due(now)) return;
   const int count = video.width * video.height;
   if (frame_changed) {
     render_video(frame_);
-    frame_generation_ = video.generation;
   }
   std::copy_n(frame_, count, shown_);
   draw_cursor(shown_, video.width, video.height, look);
   window_.present(shown_, video.width, video.height);
-  shown_look_ = look;
-  exposed_ = false;
-  next_frame_ms_ = now + static_cast<uint64_t>(frame_interval_ms_);
-  drawing_shown_by_ms_ = 0;
+  pacing_.presented(now, video.generation, look);
 }
 
 // A start-up or farewell picture stays until it has been visible for the
@@ -515,13 +512,13 @@ void SdlHost::present(bool force) {
 // meanwhile.
 void SdlHost::hold_picture() {
   present(true);
-  holding_ = true;
-  sleep_until(picture_changed_ms_ + static_cast<uint64_t>(settings_.hold_ms));
-  holding_ = false;
+  picture_hold_.begin();
+  sleep_until(picture_hold_.due_ms(settings_.hold_ms));
+  picture_hold_.end();
 }
 
 void SdlHost::sleep_until(uint64_t until_ms) {
-  for (uint64_t now = ticks_ms(); now < until_ms && !(holding_ && hold_ended_by_input_);
+  for (uint64_t now = ticks_ms(); now < until_ms && !picture_hold_.cut_short();
        now = ticks_ms()) {
     const int slice = static_cast<int>(std::min<uint64_t>(until_ms - now, kLongWaitSliceMs));
     if (!window_.is_open()) {
@@ -540,7 +537,7 @@ void SdlHost::take_screenshot() {
   if (!screenshot_folder(&folder, &error) ||
       !reserve_screenshot_name(folder, name_, &path, &error)) {
     std::fprintf(stderr, "quire: screenshot: %s\n", error.c_str());
-    say_in_title("screenshot not saved: " + error, kTitleFailureMs);
+    title_notice("screenshot not saved: " + error, kTitleFailureMs);
     return;
   }
   const PixelBlock block = settings_.screenshot_size == ScreenshotSize::kFourByThree
@@ -549,12 +546,77 @@ void SdlHost::take_screenshot() {
   if (!write_snapshot_in_blocks(path.c_str(), block.w, block.h, &error)) {
     delete_file(path.c_str());
     std::fprintf(stderr, "quire: screenshot: %s\n", error.c_str());
-    say_in_title("screenshot not saved: " + error, kTitleFailureMs);
+    title_notice("screenshot not saved: " + error, kTitleFailureMs);
     return;
   }
   std::fprintf(stderr, "quire: screenshot %s\n", path.c_str());
   // Said where the user looks, without a mark on the picture itself.
-  say_in_title("saved " + file_name_of(path), kTitleNoticeMs);
+  title_notice("saved " + file_name_of(path), kTitleNoticeMs);
+}
+
+// The file the reader runs from, as the system names it: its size tells
+// issues apart along with the stamp checksum.
+uint64_t program_file_size() {
+  std::error_code ec;
+  const std::string path = running_executable_path(nullptr);
+  const uint64_t size = std::filesystem::file_size(
+      std::filesystem::path(std::u8string(path.begin(), path.end())), ec);
+  return ec ? 0 : size;
+}
+
+// Once the reader shows its first screen: the issue is known and, when a
+// place was remembered for it, the reader is taken there. Then every place
+// it settles at is remembered, a photo as the page under it.
+void SdlHost::follow_place() {
+  if (!reader_place.shown) return;
+  PlaceWalker& walker = place_walker();
+  if (!issue_known_) {
+    issue_known_ = true;
+    issue_ = {reader_place.issue_stamp, program_file_size()};
+    remembered_ = place_of(reader_place);
+    settled_seen_ = walker.settled();
+    Place place;
+    const Place cover = {0, 0, -1, 0};
+    if (settings_.resume && load_remembered_place(issue_, &place) && !(place == cover)) {
+      walker.go_to(place);
+      resuming_ = true;
+      title_notice("continued at " + format_place(place) + "; 0 for the cover", kResumeNoticeMs);
+      notice_.is_resume_notice();
+    }
+    return;
+  }
+  if (walker.walking() || walker.settled() == settled_seen_) return;
+  settled_seen_ = walker.settled();
+  Place here = place_of(reader_place);
+  if (reader_place.viewer == PlaceViewer::kPhoto) here.item = -1;
+  if (resuming_) {
+    resuming_ = false;
+    resumed_at_ = here;
+  } else if (notice_.resume_notice_up() && here != resumed_at_) {
+    notice_.reader_moved_on(ticks_ms());
+  }
+  if (here == remembered_) return;
+  remembered_ = here;
+  std::string error;
+  if (!remember_place(issue_, here, &error)) std::fprintf(stderr, "quire: %s\n", error.c_str());
+}
+
+// The text on the screen in reading order, as the text layer holds it.
+void SdlHost::copy_text() {
+  const std::string text = screen_text();
+  if (text.empty()) {
+    title_notice("no text on this screen", kTitleNoticeMs);
+  } else if (SDL_SetClipboardText(text.c_str()) != 0) {
+    std::fprintf(stderr, "quire: copy: %s\n", SDL_GetError());
+    title_notice("the text could not be copied", kTitleNoticeMs);
+  } else {
+    title_notice("copied the screen's text", kTitleNoticeMs);
+  }
+}
+
+void SdlHost::title_notice(const std::string& text, uint64_t ms) {
+  window_.set_title(text);
+  notice_.shown(ticks_ms(), ms);
 }
 
 void warn(const std::string& warning) {
@@ -589,5 +651,7 @@ std::unique_ptr<Host> make_sdl_host(std::vector<ScriptStep> steps, std::string*)
   warn(warning);
   // The box waits for a click: never in a run that a script drives.
   settings.dialog = !env_is_one("QUIRE_NO_DIALOG") && steps.empty();
+  settings.remember_places = steps.empty() && environment_text("QUIRE_RESUME") != "0";
+  settings.resume = settings.remember_places && environment_text("QUIRE_AT").empty();
   return std::make_unique<SdlHost>(std::move(steps), settings);
 }

@@ -82,6 +82,14 @@ std::string settings_folder() {
   return "";
 }
 
+std::string state_folder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return state;
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.local/state";
+  return "";
+}
+
 std::string pictures_dir_from_user_dirs(const std::string& text, const std::string& home) {
   std::istringstream in(text);
   std::string line;

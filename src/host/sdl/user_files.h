@@ -1,5 +1,5 @@
 // Files of the user's that the window reads and writes: screenshots, the
-// remembered window, the user's folder settings. What differs between
+// remembered window and places, the user's folder settings. What differs between
 // systems is here, in a file of each system's own that the build chooses:
 // user_files.cpp on Linux and other POSIX systems, user_files_windows.cpp
 // on Windows. Paths are UTF-8 on both.
@@ -51,6 +51,11 @@ std::vector<std::string> pictures_folders();
 // none: $XDG_CONFIG_HOME when it is absolute, else ~/.config; on Windows the
 // user's application data folder (roaming).
 std::string settings_folder();
+
+// The folder programs keep what they remember of the user's use in, empty
+// when there is none: $XDG_STATE_HOME when it is absolute, else
+// ~/.local/state; on Windows the user's local application data folder.
+std::string state_folder();
 
 // XDG_PICTURES_DIR as a user-dirs.dirs file sets it ("$HOME/..." or an
 // absolute path, in double quotes); empty when the file does not set it.

@@ -67,3 +67,5 @@ std::vector<std::string> pictures_folders() {
 }
 
 std::string settings_folder() { return known_folder(FOLDERID_RoamingAppData); }
+
+std::string state_folder() { return known_folder(FOLDERID_LocalAppData); }
