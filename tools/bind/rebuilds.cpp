@@ -27,7 +27,7 @@ bool Rebuilds::build(std::vector<uint8_t>* bound, std::string* why, std::string*
   std::string wrong;
   bound->clear();
   why->clear();
-  const bool built = build_issue(request_, bound, &inputs, &wrong, &warnings, &paths);
+  const bool built = build_issue(request_, bound, &inputs, &wrong, &warnings, nullptr, &paths);
   if (!built) bound->clear();
   build_ms_ = milliseconds_since(start);
   for (const std::string& w : warnings) say("warning: " + w);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "embedded_files.h"
+#include "portable_file.h"
 #include "leftovers.h"
 #include "messages.h"
 #include "rebuilds.h"
@@ -75,7 +76,8 @@ bool plain_name(const std::string& name) {
 
 class Server {
  public:
-  explicit Server(const ServeRequest& request) : request_(request), rebuilds_(request.build) {}
+  // The issue is built as the portable file, which is what the page reads.
+  explicit Server(const ServeRequest& request) : request_(request), build_(portable(request.build)), rebuilds_(build_) {}
   ~Server() {
     for (const Client& c : clients_) close(c.fd);
     for (int fd : {listener_, signals_})
@@ -95,7 +97,13 @@ class Server {
   void broadcast(const std::string& event, const std::string& data);
   void drop_closed();
 
+  static BuildRequest portable(BuildRequest build) {
+    build.target = Target::kPortable;
+    return build;
+  }
+
   const ServeRequest& request_;
+  const BuildRequest build_;
   Rebuilds rebuilds_;
   TemporaryFolder folder_;
   std::string site_, issue_name_;
@@ -133,6 +141,10 @@ bool Server::make_site(std::string* error) {
   site_ = folder_.path("site");
   if (!web_command({issue, site_, request_.reader}, error)) return false;
   std::filesystem::remove(issue);
+  // The compressed copies web writes beside the page and the issue would
+  // say what they said before: only the files themselves are served.
+  for (const std::string& name : {std::string("index.html"), issue_name_})
+    for (const char* copy : {".gz", ".br"}) std::filesystem::remove(site_ + "/" + name + copy);
   const std::string page_path = site_ + "/index.html";
   std::vector<uint8_t> bytes;
   if (!read_whole_file(page_path, &bytes, error)) return false;
@@ -300,6 +312,7 @@ bool Server::run(std::string* error) {
   if (!listen_on(request_.port, error) || !folder_.make("quire-serve-", error)) return false;
   issue_name_ = std::filesystem::path(request_.build.manifest).stem().string();
   if (!plain_name(issue_name_)) issue_name_ = "issue";
+  issue_name_ += kPortableExtension;
 
   std::string why;
   if (!rebuilds_.build(&bound_, &why, error)) return false;
