@@ -581,7 +581,7 @@ void SdlHost::follow_place() {
       walker.go_to(place);
       resuming_ = true;
       title_notice("continued at " + format_place(place) + "; 0 for the cover", kResumeNoticeMs);
-      notice_.is_resume_notice();
+      notice_.mark_as_resume_notice();
     }
     return;
   }
