@@ -47,11 +47,12 @@ target_link_options(quire PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM -sEXIT_RUNTIME -sINVOKE_RUN=0
   -sMODULARIZE -sEXPORT_NAME=createQuire -sENVIRONMENT=web,node
-  -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain
+  -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain,UTF8ToString,stringToUTF8
   -lGL)
 
 # The page: our HTML, CSS and the script that starts the reader.
-set(quire_page_files index.html quire-page.css quire-page.js quire-stamp.js)
+set(quire_page_files index.html quire-page.css quire-page.js quire-stamp.js
+    quire-reading.css quire-reading.js quire-touch.js)
 foreach(file ${quire_page_files})
   list(APPEND quire_page_sources ${PROJECT_SOURCE_DIR}/web/${file})
   list(APPEND quire_page_outputs ${QUIRE_WEB_SITE_DIR}/${file})

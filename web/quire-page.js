@@ -18,6 +18,24 @@
   let compiledReader = null;  // quire.wasm, compiled once for every run
   let reading = false;
   let issue = null;           // { name, bytes } of the last issue opened
+  let around = [];            // the reading around the run (quire-reading.js, quire-touch.js)
+  const stage = document.getElementById('stage');
+  if (QuireTouch.isTouchDevice()) document.body.classList.add('touch');
+
+  // Text, places and touch go with a run from its start to its end.
+  function aroundRun(module) {
+    const text = QuireReading.attach(module, { canvas, stage, issueSize: issue.bytes.length,
+      onView: (view) => { for (const part of around) if (part.viewed) part.viewed(view); } });
+    around = [text];
+    if (document.body.classList.contains('touch'))
+      around.push(QuireTouch.attach(text, { canvas, stage, openFile: () => fileInput.click() }));
+    document.body.classList.add('reading');
+  }
+  function runOver() {
+    for (const part of around) part.detach();
+    around = [];
+    document.body.classList.remove('reading');
+  }
 
   function show(id) {
     for (const panel of panels) panel.hidden = panel.id !== id;
@@ -62,6 +80,7 @@
 
   function stopped(title, text) {
     reading = false;
+    runOver();
     showMessage(title, text);
   }
 
@@ -72,6 +91,7 @@
       stopped(issue.name, errors.join('\n').trim());
     } else {
       reading = false;
+      runOver();
       show('closed');
       document.querySelector('#closed .again').focus();
     }
@@ -117,6 +137,8 @@
         // Failures appear in the page, not in a browser dialog.
         module.ENV.QUIRE_NO_DIALOG = '1';
         module.ENV.QUIRE_SHOTDIR = SCREENSHOT_FOLDER;
+        // The page remembers where each issue was left, and offers it.
+        module.ENV.QUIRE_RESUME = '0';
         if (hold !== null) module.ENV.QUIRE_HOLD_MS = hold;
         module.FS.mkdirTree(ISSUE_FOLDER);
         module.FS.writeFile(path, issue.bytes);
@@ -135,6 +157,7 @@
       show(null);
       if (document.activeElement) document.activeElement.blur();
       module.callMain([]);
+      aroundRun(module);
     }, (error) => stopped('The reader could not be started', String(error.message || error)));
   }
 

@@ -50,7 +50,8 @@ std::string large_manifest() {
 // The web reader's files as make web leaves them, for web to copy.
 void write_web_reader(const E2eFolder& folder) {
   folder.write("web-reader/index.html", "<meta name=\"quire-issue\" content=\"\">\n");
-  for (const char* name : {"quire-page.css", "quire-page.js", "quire-stamp.js", "quire.js", "quire.wasm"})
+  for (const char* name : {"quire-page.css", "quire-page.js", "quire-stamp.js", "quire-reading.css",
+                           "quire-reading.js", "quire-touch.js", "quire.js", "quire.wasm"})
     folder.write(std::string("web-reader/") + name, std::string(1 << 20, 'w'));
 }
 

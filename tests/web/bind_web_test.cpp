@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kSiteFiles[] = {"index.html", "quire-page.css", "quire-page.js",
-                                  "quire-stamp.js", "quire.js", "quire.wasm"};
+const char* const kSiteFiles[] = {"index.html",       "quire-page.css",   "quire-page.js",
+                                  "quire-stamp.js",   "quire-reading.css", "quire-reading.js",
+                                  "quire-touch.js",   "quire.js",         "quire.wasm"};
 const char* const kPlaceholder = "<meta name=\"quire-issue\" content=\"\">";
 
 std::string text_of(const std::string& path) {
@@ -28,7 +29,8 @@ std::string text_of(const std::string& path) {
 class BindWebTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* file : {"index.html", "quire-page.css", "quire-page.js", "quire-stamp.js"})
+    for (const char* file : {"index.html", "quire-page.css", "quire-page.js", "quire-stamp.js",
+                             "quire-reading.css", "quire-reading.js", "quire-touch.js"})
       folder_.copy(std::string(QUIRE_PAGE_DIR) + "/" + file, std::string("reader/") + file);
     folder_.write("reader/quire.js", "var createQuire;\n");
     folder_.write("reader/quire.wasm", std::string("\0asm\1\0\0\0", 8));
@@ -62,7 +64,8 @@ TEST_F(BindWebTest, WithoutAnIssueThePageWaitsForADroppedFile) {
   const ProcessResult r = web({"-o", folder_.path("site")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(text_of(folder_.path("site/index.html")), text_of(folder_.path("reader/index.html")));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path("site")), fs::directory_iterator()), 6);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path("site")), fs::directory_iterator()),
+            std::ssize(kSiteFiles));
 }
 
 TEST_F(BindWebTest, AnIssueNameIsOnePathSegmentSafeInThePage) {

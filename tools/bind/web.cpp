@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // What make web builds: the page and the reader it starts.
-constexpr std::array<const char*, 6> kSiteFiles = {
-    "index.html", "quire-page.css", "quire-page.js", "quire-stamp.js", "quire.js", "quire.wasm",
+constexpr std::array<const char*, 9> kSiteFiles = {
+    "index.html",        "quire-page.css", "quire-page.js",  "quire-stamp.js", "quire-reading.css",
+    "quire-reading.js",  "quire-touch.js", "quire.js",       "quire.wasm",
 };
 constexpr const char* kPage = "index.html";
 // The page's placeholder for the issue it opens by itself.
