@@ -88,13 +88,17 @@ test-ctest:
 
 # The sanitizers need the shared C++ runtime, so this build links Debian's
 # shared libraries rather than the self-contained reader's. The
-# hostile-issue suite runs on its own, so that its figures show.
+# hostile-issue suite runs on its own, so that its figures show, whatever
+# the other tests did.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DQUIRE_WERROR=ON -DQUIRE_SANITIZE=ON -DQUIRE_BENCH=OFF \
 	  -DQUIRE_SELF_CONTAINED=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS) -L asan -LE hostile
-	$(ASAN_BUILD)/tests/hostile/hostile_tests --gtest_brief=1
+	status=0; \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS) -L asan -LE hostile || \
+	    status=$$?; \
+	  $(ASAN_BUILD)/tests/hostile/hostile_tests --gtest_brief=1 || status=$$?; \
+	  exit $$status
 
 # The optimised build, with the other compiler: both must stay free of
 # warnings (g++ builds the other two). It links the main build's SDL2, which

@@ -41,20 +41,28 @@ add_subdirectory(src)
 # reader, so the page runs it under Asyncify: every wait yields to the
 # browser and resumes there. The page places the issue file and the
 # environment in the virtual file system and starts main itself, once the
-# issue's stamp block is in place.
+# issue's stamp block is in place. page_wait is the window's own wait
+# (src/host/sdl/page_bridge_web.cpp).
 set_target_properties(quire PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUIRE_WEB_SITE_DIR})
 target_link_options(quire PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IMPORTS=page_wait
   -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM -sEXIT_RUNTIME -sINVOKE_RUN=0
   -sMODULARIZE -sEXPORT_NAME=createQuire -sENVIRONMENT=web,node
-  -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain,UTF8ToString,stringToUTF8
+  -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain,ccall,specialHTMLTargets,UTF8ToString,stringToUTF8
   -lGL)
 
-# The page: our HTML, CSS and the script that starts the reader.
-set(quire_page_files index.html quire-page.css quire-page.js quire-stamp.js
-    quire-reading.css quire-reading.js quire-touch.js)
+# The page: our HTML, CSS, scripts, the app's manifest and service worker,
+# the element that embeds an issue elsewhere, and quire's icon.
+# (quire-bind web copies what lands here; tools/bind/web.cpp names it all.)
+set(quire_page_files index.html quire-page.css quire-page.js quire-stamp.js quire-fetch.js
+    quire-fit.js quire-fullscreen.js quire-settings.js quire-offline.js quire-run.js quire-sw.js
+    quire-embed.js quire.webmanifest quire-reading.css quire-reading.js quire-touch.js)
 foreach(file ${quire_page_files})
   list(APPEND quire_page_sources ${PROJECT_SOURCE_DIR}/web/${file})
+  list(APPEND quire_page_outputs ${QUIRE_WEB_SITE_DIR}/${file})
+endforeach()
+foreach(file quire.svg quire-128.png quire-256.png)
+  list(APPEND quire_page_sources ${PROJECT_SOURCE_DIR}/data/icons/${file})
   list(APPEND quire_page_outputs ${QUIRE_WEB_SITE_DIR}/${file})
 endforeach()
 add_custom_command(

@@ -19,18 +19,26 @@
 
 namespace {
 
-// A folder of small objects, made once per process.
-std::string object_folder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "quire-manifest-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  fuzz_objects::write_object_folder(pattern);
-  return pattern;
-}
+// A folder of small objects in TMPDIR, made once per process and removed
+// when it ends.
+struct ObjectFolder {
+  ObjectFolder() {
+    path = (std::filesystem::temp_directory_path() / "quire-manifest-fuzz-XXXXXX").string();
+    if (!mkdtemp(path.data())) std::abort();
+    fuzz_objects::write_object_folder(path);
+  }
+  ~ObjectFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string manifest = object_folder() + "/issue.toml";
+  static const ObjectFolder folder;
+  static const std::string manifest = folder.path + "/issue.toml";
   const std::string text(reinterpret_cast<const char*>(data), size);
   IssueOutline outline;
   std::string error;

@@ -37,8 +37,9 @@ RULES = {
     "older_glibc": [],
 }
 
-# System headers that only the window host may include.
-WINDOW_ONLY = re.compile(r"^(SDL2?/|SDL[_.])")
+# System headers that only the window host may include (SDL's, and
+# emscripten's for the window in a web page).
+WINDOW_ONLY = re.compile(r"^(SDL2?/|SDL[_.]|emscripten[/.])")
 WINDOW_FOLDER = "host/sdl"
 
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -37,6 +37,8 @@ reader=(
   libstb-dev
   libtomlplusplus-dev
   libcmark-dev
+  # quire-bind web's brotli copies.
+  libbrotli-dev
   libx11-dev
   libxext-dev
   libxcursor-dev
@@ -94,8 +96,9 @@ test=(
   # The Windows reader under wine.
   wine
   wine64
-  # The web page in a browser.
+  # The web page in the browsers.
   chromium
+  firefox-esr
   # The Debian package, its files, and minimal Debian roots (uidmap: made
   # and entered as a plain user too).
   debootstrap

@@ -5,9 +5,11 @@
 # What a run leaves in the system's temporary folders (/tmp, and $TMPDIR
 # when it names another, or the FOLDERs given): "begin" notes in STATE_DIR
 # (a new folder) what this user has there; "end" prints, one a line, what
-# this user has there now that is new since (IGNORED_PATHs and the folders
-# that the X servers and wine make there once and keep by design aside),
-# and exits 1 when that is anything. An entry that goes within half a
+# this user has there now that is new since and named as the run's
+# programs name theirs (quire-*, mktemp's tmp.*, a browser's, an X
+# server's lock; IGNORED_PATHs aside), and exits 1 when that is anything.
+# Other names are other work's of the same user, which the run cannot tell
+# apart from its own. An entry that goes within half a
 # minute (QUIRE_TMP_WAIT seconds) belonged to something still running beside
 # the run (another run of the same user), not to it; one that another run
 # keeps longer counts.
@@ -35,8 +37,8 @@ case "$verb" in
     new_entries() {
       while read -r folder; do
         find "$folder" -mindepth 1 -maxdepth 1 -user "$(id -u)" -newer "$state/mark" \
-          ! -name .X11-unix ! -name .ICE-unix ! -name .XIM-unix ! -name .font-unix \
-          ! -name .Test-unix ! -name ".wine-$(id -u)" 2>/dev/null || true
+          \( -name 'quire*' -o -name 'tmp.*' -o -name '.org.chromium.*' -o -name 'puppeteer*' \
+             -o -name '.X*-lock' \) 2>/dev/null || true
       done < "$state/folders" | sort | comm -23 - "$state/before" |
         while read -r entry; do
           for ignored in "$@"; do [ "$entry" != "$ignored" ] || continue 2; done

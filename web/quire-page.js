@@ -1,34 +1,38 @@
 // The page around the web reader: it takes a bound issue file (dropped,
-// opened, or named by ?issue= or by quire-bind web), puts it in the reader's
-// file system under its own name, places its stamp block in the reader and
-// runs the reader's main. The reader draws into the canvas and reads the
-// keyboard and mouse through its SDL2 host, as in its window; the page shows
-// what the window's message box would, and a screen once the reader ends.
+// opened with the button or by the system's file handler, or named by
+// ?issue= or by quire-bind web) and runs the reader on it in the canvas
+// (quire-run.js). The page lays the canvas out in whole device pixels,
+// offers the window's keys (F11, Alt+Enter) and its scaling, shows what the
+// window's message box would, asks before a dropped file takes the place of
+// the issue being read, and keeps what it opened for reading offline.
 (function () {
   'use strict';
 
+  const stage = document.getElementById('stage');
+  const room = document.getElementById('room');
   const canvas = document.getElementById('canvas');
   const fileInput = document.getElementById('file');
+  const replaceDialog = document.getElementById('replace');
   const panels = ['welcome', 'loading', 'message', 'closed'].map((id) => document.getElementById(id));
-  // What the window's failure box shows: the tail of what the run printed.
-  const RECENT_OUTPUT_LIMIT = 4096;
-  const SCREENSHOT_FOLDER = '/screenshots';
-  const ISSUE_FOLDER = '/issues';
+  const query = new URLSearchParams(location.search);
+  const hold = query.get('hold');
 
-  let compiledReader = null;  // quire.wasm, compiled once for every run
-  let reading = false;
-  let issue = null;           // { name, bytes } of the last issue opened
-  let around = [];            // the reading around the run (quire-reading.js, quire-touch.js)
-  const stage = document.getElementById('stage');
+  let run = null;      // the reader's run, while there is one
+  let issue = null;    // { name, bytes } of the last issue opened
+  let next = null;     // what opens once the run has ended: a function
+  const NOTICE_MS = 4000;
+  let noticeTimer = 0;
+  let around = [];     // the reading around the run (quire-reading.js, quire-touch.js)
   if (QuireTouch.isTouchDevice()) document.body.classList.add('touch');
 
   // Text, places and touch go with a run from its start to its end.
   function aroundRun(module) {
-    const text = QuireReading.attach(module, { canvas, stage, issueSize: issue.bytes.length,
+    const text = QuireReading.attach(module, { canvas, stage: room, offerIn: document.getElementById('bar'),
+      issueSize: issue.bytes.length,
       onView: (view) => { for (const part of around) if (part.viewed) part.viewed(view); } });
     around = [text];
     if (document.body.classList.contains('touch'))
-      around.push(QuireTouch.attach(text, { canvas, stage, openFile: () => fileInput.click() }));
+      around.push(QuireTouch.attach(text, { canvas, room, openFile: () => fileInput.click() }));
     document.body.classList.add('reading');
   }
   function runOver() {
@@ -39,6 +43,7 @@
 
   function show(id) {
     for (const panel of panels) panel.hidden = panel.id !== id;
+    if (id === 'welcome' || id === 'message' || id === 'closed') listOpenedBefore();
   }
 
   function showMessage(title, text) {
@@ -48,172 +53,191 @@
     show('message');
   }
 
-  // A name that is one plain file name in the reader's file system.
-  function fileName(name) {
-    const plain = String(name || '').replace(/[/\\\0]/g, '_');
-    return plain === '' || plain === '.' || plain === '..' ? 'issue' : plain;
+  // A word of the page's own in the bar for a few seconds.
+  function notice(text) {
+    const output = document.getElementById('notice');
+    output.textContent = text;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => { output.textContent = ''; }, NOTICE_MS);
   }
 
-  function compileReader() {
-    if (!compiledReader) {
-      compiledReader = fetch('quire.wasm', { credentials: 'same-origin' })
-        .then((response) => {
-          if (!response.ok) throw new Error(`quire.wasm: ${response.status} ${response.statusText}`);
-          return response.arrayBuffer();
-        })
-        .then((bytes) => WebAssembly.compile(bytes));
-      compiledReader.catch(() => { compiledReader = null; });
-    }
-    return compiledReader;
+  function layout() {
+    QuireFit.fit(canvas, room);
+    if (run) run.relaid();
   }
 
-  function saveScreenshot(reader, path) {
-    const data = reader.FS.readFile(path);
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([data], { type: 'image/png' }));
-    link.download = path.slice(path.lastIndexOf('/') + 1);
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-  }
-
-  function stopped(title, text) {
-    reading = false;
-    runOver();
-    showMessage(title, text);
-  }
-
-  function ended(status, output, errors) {
-    if (status === 2) {
-      stopped(issue.name, output.slice(-RECENT_OUTPUT_LIMIT).trim());
-    } else if (status === 3) {
-      stopped(issue.name, errors.join('\n').trim());
+  function showProgress(received, total) {
+    const bar = document.getElementById('progress');
+    bar.hidden = false;
+    if (total > 0) {
+      bar.max = total;
+      bar.value = Math.min(received, total);
     } else {
-      reading = false;
-      runOver();
+      bar.removeAttribute('value');
+    }
+    document.getElementById('progress-text').textContent = total > 0
+      ? `${QuireFetch.sizeText(received)} of ${QuireFetch.sizeText(total)}`
+      : QuireFetch.sizeText(received);
+  }
+
+  function loading(text) {
+    show('loading');
+    document.getElementById('loading-text').textContent = text;
+    document.getElementById('progress').hidden = true;
+    document.getElementById('progress-text').textContent = '';
+  }
+
+  function ended(result) {
+    run = null;
+    runOver();
+    document.getElementById('issue-name').textContent = '';
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    if (next) {
+      const then = next;
+      next = null;
+      then();
+    } else if (result.closed) {
       show('closed');
       document.querySelector('#closed .again').focus();
+    } else {
+      showMessage(result.title, result.text);
     }
   }
 
-  async function read(opened) {
-    if (reading) return;
+  function read(opened) {
+    if (run) return;
     issue = opened;
-    reading = true;
-    show('loading');
-    document.getElementById('loading-text').textContent = `Opening ${issue.name}…`;
-    const path = `${ISSUE_FOLDER}/${issue.name}`;
-    let output = '';
-    const errors = [];
-    let reader = null;
-    let compiled;
-    try {
-      compiled = await compileReader();
-    } catch (error) {
-      stopped('The reader could not be loaded', String(error.message || error));
-      return;
-    }
-    const hold = new URLSearchParams(location.search).get('hold');
-    createQuire({
+    loading(`Opening ${issue.name}…`);
+    layout();
+    run = QuireRun.start({
       canvas,
-      thisProgram: path,
-      instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled),
-          (error) => stopped('The reader could not be started', String(error.message || error)));
-        return {};
+      name: issue.name,
+      bytes: issue.bytes,
+      wasmUrl: 'quire.wasm',
+      hold,
+      scaling: QuireSettings.scaling(),
+      keysOnCanvas: false,
+      onStarted(module) {
+        show(null);
+        document.getElementById('issue-name').textContent = issue.name;
+        if (document.activeElement) document.activeElement.blur();
+        aroundRun(module);
       },
-      print(line) {
-        output += line + '\n';
-        console.log(line);
-      },
-      printErr(line) {
-        errors.push(line);
-        console.warn(line);
-        const shot = /^quire: screenshot (\/.+\.png)$/.exec(line);
-        if (shot && reader) saveScreenshot(reader, shot[1]);
-      },
-      preRun: [(module) => {
-        // Failures appear in the page, not in a browser dialog.
-        module.ENV.QUIRE_NO_DIALOG = '1';
-        module.ENV.QUIRE_SHOTDIR = SCREENSHOT_FOLDER;
-        // The page remembers where each issue was left, and offers it.
-        module.ENV.QUIRE_RESUME = '0';
-        if (hold !== null) module.ENV.QUIRE_HOLD_MS = hold;
-        module.FS.mkdirTree(ISSUE_FOLDER);
-        module.FS.writeFile(path, issue.bytes);
-        // As on Linux, /proc/self/exe names the program: the issue file.
-        module.FS.symlink(path, '/proc/self/exe');
-      }],
-      onExit: (status) => ended(status, output, errors),
-      onAbort: (what) => stopped(issue.name, `The reader stopped: ${what}`),
-    }).then((module) => {
-      reader = module;
-      const error = QuireStamp.placeStampBlock(module.HEAPU8, issue.bytes);
-      if (error) {
-        stopped('The reader could not be prepared', error);
-        return;
-      }
-      show(null);
-      if (document.activeElement) document.activeElement.blur();
-      module.callMain([]);
-      aroundRun(module);
-    }, (error) => stopped('The reader could not be started', String(error.message || error)));
+      onTitle(text) { document.title = text; },
+      onNotice: notice,
+      onEnd: ended,
+    });
   }
 
   // A file that holds no stamp block is no issue: said here, without
   // starting the reader. Every other check is the reader's own.
-  function open(name, buffer) {
-    const bytes = new Uint8Array(buffer);
+  function open(name, bytes) {
     const found = QuireStamp.findStampBlock(bytes);
     if (found.error) {
       issue = null;
       showMessage(`${name} holds no quire issue`, found.error);
       return;
     }
-    read({ name: fileName(name), bytes });
+    read({ name: QuireRun.fileName(name), bytes });
   }
 
-  function openFile(file) {
-    if (!file || reading) return;
-    file.arrayBuffer().then((buffer) => open(file.name, buffer),
-      (error) => showMessage(`${file.name} could not be read`, String(error)));
+  async function openFile(file) {
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      showMessage(`${file.name} could not be read`, String(error.message || error));
+      return;
+    }
+    if (QuireStamp.findStampBlock(bytes).error) {
+      open(file.name, bytes);
+      return;
+    }
+    const kept = await QuireOffline.keepFile(file);
+    if (kept) QuireOffline.remember(file.name, kept);
+    open(file.name, bytes);
   }
 
-  // ?issue=URL, or the issue quire-bind web placed beside the page. Only
-  // issues served from the page's own origin are fetched.
-  async function openNamedIssue(source) {
-    let url;
-    try {
-      url = new URL(source, location.href);
-    } catch (error) {
-      showMessage('No issue at that address', source);
+  // An issue fetched from this origin: ?issue=, quire-bind web's, one
+  // opened before. `size`: its size when the page knows it.
+  async function openNamedIssue(source, size = 0) {
+    const { url, error } = QuireFetch.sameOriginUrl(source);
+    if (error) {
+      issue = null;
+      showMessage(error, url ? url.href : source);
       return;
     }
-    if (url.origin !== location.origin) {
-      showMessage('The page opens only issues served beside it', url.href);
-      return;
-    }
-    const name = decodeURIComponent(url.pathname.slice(url.pathname.lastIndexOf('/') + 1));
-    show('loading');
-    document.getElementById('loading-text').textContent = `Loading ${name}…`;
-    compileReader().catch(() => {});  // meanwhile
+    const name = QuireFetch.nameOf(url);
+    loading(`Loading ${name}…`);
+    QuireRun.compileReader('quire.wasm').catch(() => {});  // meanwhile
+    let bytes;
     try {
-      const response = await fetch(url, { credentials: 'same-origin' });
-      if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
-      open(name, await response.arrayBuffer());
+      bytes = await QuireFetch.fetchFile(url, { size, onProgress: showProgress });
     } catch (error) {
+      issue = null;
       showMessage(`${name} could not be loaded`, String(error.message || error));
+      return;
+    }
+    if (!QuireStamp.findStampBlock(bytes).error) QuireOffline.remember(name, url.href);
+    open(name, bytes);
+  }
+
+  // While an issue is open, what would take its place asks first.
+  function offer(what, opening) {
+    if (!run) {
+      opening();
+      return;
+    }
+    if (replaceDialog.open) return;
+    document.getElementById('replace-question').textContent =
+      `Open ${what} in place of ${issue.name}? ${issue.name} closes.`;
+    replaceDialog.returnValue = '';
+    replaceDialog.showModal();
+    replaceDialog.addEventListener('close', () => {
+      if (replaceDialog.returnValue !== 'replace' || !run) return;
+      next = opening;
+      run.close();
+    }, { once: true });
+  }
+
+  async function listOpenedBefore() {
+    const kept = await QuireOffline.openedBefore();
+    for (const list of document.querySelectorAll('.opened-before')) {
+      const items = list.querySelector('ul');
+      items.replaceChildren(...kept.map((entry) => {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = entry.name;
+        button.addEventListener('click', () => offer(entry.name, () => openNamedIssue(entry.url)));
+        const item = document.createElement('li');
+        item.append(button);
+        return item;
+      }));
+      list.hidden = kept.length === 0;
     }
   }
 
-  // Alt with a letter belongs to the reader, not to the browser's menus.
+  // The window's keys, and Alt with a letter for the reader rather than the
+  // browser's menus. While the question is open, the keys are its own.
   window.addEventListener('keydown', (event) => {
-    if (reading && event.altKey && !event.ctrlKey && !event.metaKey) event.preventDefault();
+    if (replaceDialog.open) return;
+    if (run && QuireFullScreen.isToggleKey(event)) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      if (!event.repeat) QuireFullScreen.toggle(stage, notice);
+      return;
+    }
+    if (run && event.altKey && !event.ctrlKey && !event.metaKey) event.preventDefault();
   }, true);
   window.addEventListener('keyup', (event) => {
-    if (reading && event.key === 'Alt') event.preventDefault();
+    if (run && event.key === 'Alt') event.preventDefault();
   }, true);
+  // Registered before the reader's own listeners, so it is heard first.
+  for (const type of ['keydown', 'keyup', 'keypress']) {
+    window.addEventListener(type, (event) => {
+      if (replaceDialog.open) event.stopImmediatePropagation();
+    });
+  }
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
   for (const button of document.querySelectorAll('button.open')) {
@@ -222,26 +246,45 @@
   for (const button of document.querySelectorAll('button.again')) {
     button.addEventListener('click', () => { if (issue) read(issue); });
   }
+  document.getElementById('full-screen').addEventListener('click', () => QuireFullScreen.toggle(stage, notice));
+  QuireSettings.bindScaling(document.getElementById('scaling'), (scaling) => {
+    if (run) run.setScaling(scaling);
+  });
   fileInput.addEventListener('change', () => {
-    openFile(fileInput.files[0]);
+    const file = fileInput.files[0];
     fileInput.value = '';
+    if (file) offer(file.name, () => openFile(file));
   });
 
   document.addEventListener('dragover', (event) => {
     event.preventDefault();
-    if (!reading) document.body.classList.add('dragging');
+    document.body.classList.add('dragging');
   });
   document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
   document.addEventListener('drop', (event) => {
     event.preventDefault();
     document.body.classList.remove('dragging');
-    if (event.dataTransfer && event.dataTransfer.files.length > 0) openFile(event.dataTransfer.files[0]);
+    const file = event.dataTransfer && event.dataTransfer.files[0];
+    if (file) offer(file.name, () => openFile(file));
   });
 
+  // Opened through the system, where the page is installed as an app.
+  if ('launchQueue' in window) {
+    window.launchQueue.setConsumer(async (launch) => {
+      if (!launch.files || launch.files.length === 0) return;
+      const file = await launch.files[0].getFile();
+      offer(file.name, () => openFile(file));
+    });
+  }
+
+  QuireFit.watch(room, layout);
+  layout();
+  QuireOffline.register();
+
   // ?issue= with nothing after it: no issue, whatever quire-bind named.
-  const query = new URLSearchParams(location.search);
-  const named = query.has('issue') ? query.get('issue')
-    : document.querySelector('meta[name="quire-issue"]').content;
-  if (named) openNamedIssue(named);
+  const meta = document.querySelector('meta[name="quire-issue"]');
+  const named = query.has('issue') ? query.get('issue') : meta.content;
+  const size = !query.has('issue') && Number(meta.dataset.size) > 0 ? Number(meta.dataset.size) : 0;
+  if (named) openNamedIssue(named, size);
   else show('welcome');
 })();

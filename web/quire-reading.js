@@ -16,7 +16,6 @@
   const REMEMBERED = 'quire-places';  // localStorage: { "stamp:size": "4B", ... }
   const KEPT_PLACES = 200;
   const COVER = '0A';
-  const ARGUMENT_CAPACITY = 64;  // quire_argument's
   // Issues read since the page was opened: only the first reading of each
   // offers to continue (reading it again starts at the cover).
   const readHere = new Set();
@@ -54,20 +53,15 @@
   }
 
   // Attaches the reading to a reader whose main has started. `options`:
-  // canvas, stage (where the layers go, positioned), issueSize (the issue
-  // file's bytes, which with the stamp checksum tell issues apart),
-  // onView(view) after each new view. Returns { view(), goTo(place),
+  // canvas, stage (where the layers go, positioned), offerIn (where the
+  // offer to continue goes, beside the screen and never over it; the stage
+  // when not given), issueSize (the issue file's bytes, which with the stamp
+  // checksum tell issues apart), onView(view) after each new view. Returns { view(), goTo(place),
   // key(name), relaid() after the canvas moved, detach() }.
   function attach(module, options) {
     const { canvas, stage } = options;
-    // Straight calls, not ccall: see web_page.cpp.
-    const withArgument = (call, text) => {
-      const at = module._quire_argument();
-      module.stringToUTF8(String(text), at, ARGUMENT_CAPACITY);
-      return call(at) === 1;
-    };
-    const goToPlace = (name) => withArgument(module._quire_go_to, name);
-    const pressKey = (name) => withArgument(module._quire_key, name);
+    const goToPlace = (name) => module._quire_go_to(QuireRun.argument(module, name)) === 1;
+    const pressKey = (name) => module._quire_key(QuireRun.argument(module, name)) === 1;
 
     // The text layer: one box the size of the canvas on screen, holding a
     // screen of the mode's own pixels scaled to it, blocks of rows of runs.
@@ -75,12 +69,13 @@
     const screen = element('div', { class: 'text-screen', role: 'document', 'aria-label': "The issue's text" });
     layer.append(screen);
     const said = element('div', { class: 'visually-hidden', role: 'status', 'aria-live': 'polite', id: 'said' });
-    const offer = element('div', { class: 'continue', id: 'continue', hidden: '' });
-    stage.append(layer, said, offer);
+    const offer = element('div', { class: 'continue', id: 'continue', role: 'group',
+      'aria-label': 'Where reading stopped', hidden: '' });
+    stage.append(layer, said);
+    (options.offerIn || stage).append(offer);
 
     let view = { place: '', runs: [], width: 640, height: 480, sections: [] };
     let seen = -1;
-    let frame = 0;
     let key = '';           // the issue among remembered places
     let settledPlace = '';  // the place the address and history were last given
     let wanted = placeOfHash(location.hash);  // a link's place, walked to once shown
@@ -131,9 +126,9 @@
     function offerToContinue(place) {
       offered = true;
       offer.replaceChildren(
-        element('p', {}, `You were reading at ${place}.`),
+        element('span', {}, `Reading stopped at ${place}.`),
         element('button', { type: 'button', class: 'go' }, `Continue at ${place}`),
-        element('button', { type: 'button', class: 'stay' }, 'Start at the cover'));
+        element('button', { type: 'button', class: 'stay', 'aria-label': 'Stay at the cover' }, '×'));
       offer.querySelector('.go').addEventListener('click', () => {
         offer.hidden = true;
         goToPlace(place);
@@ -181,14 +176,20 @@
       if (options.onView) options.onView(view);
     }
 
-    function poll() {
-      frame = requestAnimationFrame(poll);
+    // The reader says when it has settled with another view (from inside
+    // its own call, where it cannot be asked anything): read it just after.
+    let asked = 0;
+    function look() {
+      asked = 0;
       const generation = module._quire_view_generation();
       if (generation === seen) return;
       seen = generation;
       settled(JSON.parse(module.UTF8ToString(module._quire_view())));
     }
-    frame = requestAnimationFrame(poll);
+    module.quireViewChanged = () => {
+      if (!asked) asked = setTimeout(look, 0);
+    };
+    asked = setTimeout(look, 0);
 
     // Back, Forward and links with a place in them move inside the issue.
     function moved() {
@@ -235,7 +236,8 @@
       key: pressKey,
       relaid: placeLayer,
       detach() {
-        cancelAnimationFrame(frame);
+        clearTimeout(asked);
+        module.quireViewChanged = null;
         relaid.disconnect();
         window.removeEventListener('popstate', moved);
         window.removeEventListener('hashchange', moved);

@@ -11,7 +11,7 @@
 
   const SWIPE_PX = 40;        // CSS pixels across, at least
   const SWIPE_MS = 800;
-  const DOUBLE_TAP_MS = 300;
+  const DOUBLE_TAP_MS = 350;
   const TAP_PX = 12;
   const MOST_ZOOM = 4;
   const LETTER_KEYS = 16;     // pages A..P
@@ -29,10 +29,11 @@
 
   const letter = (page) => String.fromCharCode(65 + page);
 
-  // `reading` is QuireReading's; `options`: canvas, stage, openFile().
+  // `reading` is QuireReading's; `options`: canvas, room (the box the
+  // canvas is laid out in; the bar goes right after it), openFile().
   // Returns { viewed(view), detach() }.
   function attach(reading, options) {
-    const { canvas, stage } = options;
+    const { canvas, room } = options;
     document.body.classList.add('touch');
 
     // The controls: back, the lists of sections and of the section's pages
@@ -51,7 +52,8 @@
     bar.append(back, sectionsButton, pagesButton, another, sectionList, pageList);
     const toggle = element('button', { type: 'button', class: 'bar-toggle', 'aria-expanded': 'false',
       'aria-controls': 'reading-bar' }, 'Controls');
-    stage.append(bar, toggle);
+    room.after(bar);
+    room.append(toggle);
 
     let view = null;
     function openList(list, button) {
@@ -129,7 +131,7 @@
     function touchStart(event) {
       const t = event.touches;
       if (!gesture) {
-        gesture = { at: Date.now(), x: t[0].clientX, y: t[0].clientY, lastX: t[0].clientX,
+        gesture = { at: event.timeStamp, x: t[0].clientX, y: t[0].clientY, lastX: t[0].clientX,
           lastY: t[0].clientY, fingers: 1, pinch: null };
       }
       gesture.fingers = Math.max(gesture.fingers, t.length);
@@ -162,10 +164,11 @@
       if (!gesture || event.touches.length > 0) return;
       const g = gesture;
       gesture = null;
-      const dx = g.lastX - g.x, dy = g.lastY - g.y, ms = Date.now() - g.at;
+      // The events' own times: when the fingers moved, however busy the page.
+      const dx = g.lastX - g.x, dy = g.lastY - g.y, ms = event.timeStamp - g.at;
       if (g.fingers > 1 || !view) return;
       if (Math.hypot(dx, dy) < TAP_PX) {
-        const now = Date.now();
+        const now = event.timeStamp;
         if (now - lastTap.at < DOUBLE_TAP_MS && Math.hypot(g.x - lastTap.x, g.y - lastTap.y) < TAP_PX * 3) {
           zoom = 1, panX = 0, panY = 0;
           applyZoom();

@@ -3,23 +3,17 @@
 // issue of tens of megabytes, or stopped by a write past the file-size
 // limit (as on a full disk), it leaves no output, no temporary file beside
 // one and nothing in TMPDIR.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <set>
 #include <thread>
 
 #include "object_folder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -50,8 +44,11 @@ std::string large_manifest() {
 // The web reader's files as make web leaves them, for web to copy.
 void write_web_reader(const E2eFolder& folder) {
   folder.write("web-reader/index.html", "<meta name=\"quire-issue\" content=\"\">\n");
-  for (const char* name : {"quire-page.css", "quire-page.js", "quire-stamp.js", "quire-reading.css",
-                           "quire-reading.js", "quire-touch.js", "quire.js", "quire.wasm"})
+  for (const char* name : {"quire-page.css", "quire-page.js", "quire-stamp.js", "quire-fetch.js", "quire-fit.js",
+                           "quire-fullscreen.js", "quire-settings.js", "quire-offline.js", "quire-run.js",
+                           "quire-sw.js", "quire.webmanifest", "quire-reading.css", "quire-reading.js",
+                           "quire-touch.js", "quire.svg", "quire-128.png", "quire-256.png", "quire.js",
+                           "quire.wasm"})
     folder.write(std::string("web-reader/") + name, std::string(1 << 20, 'w'));
 }
 
@@ -91,29 +88,11 @@ class InterruptionTest : public BindToolTest {
   // with `signal`, sent to the group `delay` after it started. Its wait
   // status.
   int run(const std::vector<std::string>& args, int signal = 0, Clock::duration delay = {}) {
-    std::vector<std::string> env_text = {"TMPDIR=" + folder_.path("tmp"), "QUIRE_VIDEO=headless",
-                                         "QUIRE_SCRIPT=" + folder_.path("quit.txt")};
-    for (char** e = environ; *e; ++e)
-      if (std::strncmp(*e, "QUIRE_", 6) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0) env_text.push_back(*e);
-    std::vector<char*> envp, argv;
-    for (std::string& e : env_text) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> words = {quire_bind_path()};
-    words.insert(words.end(), args.begin(), args.end());
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
+    std::vector<std::string> argv = {quire_bind_path()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const pid_t pid = start_job(argv, {{"TMPDIR", folder_.path("tmp")},
+                                       {"QUIRE_VIDEO", "headless"},
+                                       {"QUIRE_SCRIPT", folder_.path("quit.txt")}});
     if (signal) {
       std::this_thread::sleep_for(delay);
       kill(-pid, signal);

@@ -2,18 +2,13 @@
 // once as the build would make it, and however the reader ends, the
 // temporary file and its folder are gone afterwards.
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <thread>
 
 #include "object_folder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -61,25 +56,10 @@ TEST_F(PreviewTest, ShowsTheIssueAsBuiltAndLeavesNothing) {
 // reader ignores): the reader is ended with SIGTERM and cleans up, and
 // quire-bind removes its own folder and then ends by the same signal.
 TEST_F(PreviewTest, EndingQuireBindEndsTheReaderAndLeavesNothing) {
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "QUIRE_", 6) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0) env_text.push_back(*e);
-  for (const auto& [name, value] : window_environment()) env_text.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> args = {quire_bind_path(), "preview", folder_.path("issue.toml"), "--reader", quire_path()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  // A process group of its own, as a shell gives a job.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), envp.data()), 0);
+    const pid_t pid = start_job({quire_bind_path(), "preview", folder_.path("issue.toml"), "--reader", quire_path()},
+                                window_environment());
+    ASSERT_GT(pid, 0);
 
     // Running: the preview's folder and the reader's own fonts are there.
     const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -99,7 +79,6 @@ TEST_F(PreviewTest, EndingQuireBindEndsTheReaderAndLeavesNothing) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "quire-bind ends by signal " << sig;
     EXPECT_TRUE(left_in_tmp().empty()) << sig << ": " << testing::PrintToString(left_in_tmp());
   }
-  posix_spawnattr_destroy(&attributes);
 }
 
 }  // namespace

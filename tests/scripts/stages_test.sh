@@ -6,7 +6,8 @@
 # tests and failures, the total line adds them up, and the status is
 # non-zero; with every stage passing it is zero. Then
 # scripts/tmp-leftovers.sh on its own: a new entry is reported, one named
-# to be ignored is not, one that goes away within the wait is not.
+# to be ignored is not, one that goes away within the wait is not, nor one
+# whose name no program of a run gives.
 set -u
 scripts=$1
 failures=0
@@ -35,7 +36,7 @@ case "$2" in
   test-fuzz)
     printf '%-14s %-8s %12s %8s %8s %8s\n' harness status executions cov ft corpus
     printf '%-14s %-8s %12s %8s %8s %8s\n' reader_fuzz ok 100 1 2 3 gif_fuzz FOUND 7 1 2 3
-    touch "$TMPDIR/left-by-fuzz"
+    touch "$TMPDIR/quire-left-by-fuzz"
     exit 1 ;;
 esac
 exit 0
@@ -63,7 +64,7 @@ check_row tests FAILED 30 3
 check_row sanitizers ok 412 0
 check_row fuzz FAILED 2 1
 check_row leftovers FAILED - 1
-grep -q "left-by-fuzz" "$dir/out" || fail "the leftover is not named"
+grep -q "quire-left-by-fuzz" "$dir/out" || fail "the leftover is not named"
 # 27 + 412 + 1 passed; 3 + 1 failed tests, the failed build, the leftover.
 grep -qx "total: 440 passed, 6 failed" "$dir/out" || fail "total line: $(tail -n 1 "$dir/out")"
 [ -z "$(ls -A "$dir/tmp")" ] || fail "the run's temporary folder stayed: $(ls -A "$dir/tmp")"
@@ -76,17 +77,17 @@ grep -qx "total: 5 passed, 0 failed" "$dir/out" || fail "total line when all pas
 # tmp-leftovers.sh begin/end in a folder of this test's.
 folder="$dir/watched"
 mkdir -p "$folder"
-touch "$folder/old"
+touch "$folder/quire-old"
 "$scripts/tmp-leftovers.sh" begin "$dir/state" "$folder"
-touch "$folder/new" "$folder/ignored" "$folder/transient"
-(sleep 1; rm -f "$folder/transient") &
-left=$(QUIRE_TMP_WAIT=5 "$scripts/tmp-leftovers.sh" end "$dir/state" "$folder/ignored")
+touch "$folder/quire-new" "$folder/quire-ignored" "$folder/quire-transient" "$folder/notes-of-other-work"
+(sleep 1; rm -f "$folder/quire-transient") &
+left=$(QUIRE_TMP_WAIT=5 "$scripts/tmp-leftovers.sh" end "$dir/state" "$folder/quire-ignored")
 status=$?
 wait
-[ "$status" -eq 1 ] && [ "$left" = "$folder/new" ] ||
-  fail "tmp-leftovers: status $status, reported '$left', want only $folder/new"
-rm -f "$folder/new"
-"$scripts/tmp-leftovers.sh" end "$dir/state" "$folder/ignored" > /dev/null ||
+[ "$status" -eq 1 ] && [ "$left" = "$folder/quire-new" ] ||
+  fail "tmp-leftovers: status $status, reported '$left', want only $folder/quire-new"
+rm -f "$folder/quire-new"
+"$scripts/tmp-leftovers.sh" end "$dir/state" "$folder/quire-ignored" > /dev/null ||
   fail "tmp-leftovers with nothing new: status $?"
 
 [ "$failures" -eq 0 ] && echo "stages: all cases passed"

@@ -70,6 +70,15 @@ std::mutex& writing_or_forking() {
   return lock;
 }
 
+// In a child: every signal at its default and none held, whatever the test
+// runner ignores or holds.
+void signals_as_at_start() {
+  for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> out;
   for (std::string& s : strings) out.push_back(s.data());
@@ -90,6 +99,26 @@ std::string sanitizer_line(const std::string& err) {
     start = end + 1;
   }
   return "";
+}
+
+pid_t start_job(const std::vector<std::string>& argv, const Environment& env) {
+  std::vector<std::string> args = argv, vars = environment_for(env);
+  std::vector<char*> arg_ptrs = pointers(args), env_ptrs = pointers(vars);
+  std::unique_lock<std::mutex> no_writes(writing_or_forking());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signals_as_at_start();
+    setpgid(0, 0);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    execve(arg_ptrs[0], arg_ptrs.data(), env_ptrs.data());
+    _exit(127);
+  }
+  // Its own group before any signal is sent to it.
+  if (pid > 0) setpgid(pid, pid);
+  else ADD_FAILURE() << "fork: " << std::strerror(errno);
+  return pid;
 }
 
 ProcessResult run_process(const std::vector<std::string>& argv, const Environment& env,
@@ -116,12 +145,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Environmen
   std::unique_lock<std::mutex> no_writes(writing_or_forking());
   const pid_t pid = fork();
   if (pid == 0) {
-    // The child starts with every signal at its default, whatever the test
-    // runner ignores.
-    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signals_as_at_start();
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);

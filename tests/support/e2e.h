@@ -55,6 +55,13 @@ ProcessResult run_process(const std::vector<std::string>& argv, const Environmen
 ProcessResult run_process(const std::vector<std::string>& argv, const Environment& env,
                           const std::string& cwd);
 
+// Starts argv[0] with the environment run_process gives, every signal at
+// its default, in a process group of its own (as a shell starts a job) and
+// its output thrown away, and returns at once: its pid, for the caller to
+// signal (the whole group as -pid) and to wait for; -1 and a test failure
+// when it cannot be started.
+pid_t start_job(const std::vector<std::string>& argv, const Environment& env = {});
+
 // The first line of `err` that a sanitizer wrote, or "".
 std::string sanitizer_line(const std::string& err);
 

@@ -5,7 +5,6 @@
 // start-up.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +21,6 @@
 #include <gtest/gtest.h>
 
 #include "support/e2e.h"
-
-extern char** environ;
 
 namespace {
 
@@ -155,22 +152,8 @@ TEST_F(TempFilesTest, TerminatingSignals) {
 TEST_F(TempFilesTest, SignalsAnywhereInTheStartUp) {
   const std::string reader = bind(QUIRE_WINE_FONTS_DIR "/coure.fon");
   const Environment env = folder_.reader_environment("quit\n", {{"TMPDIR", tmp()}});
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "QUIRE_", 6) != 0 && std::strncmp(*e, "TMPDIR=", 7) != 0) env_text.push_back(*e);
-  for (const auto& [name, value] : env) env_text.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string program = reader;
-  char* const argv[] = {program.data(), nullptr};
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   auto run_for = [&](std::chrono::microseconds delay) {
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &quiet, nullptr, argv, envp.data()), 0);
+    const pid_t pid = start_job({reader}, env);
     if (delay.count() >= 0) {
       std::this_thread::sleep_for(delay);
       kill(pid, SIGTERM);
@@ -191,7 +174,6 @@ TEST_F(TempFilesTest, SignalsAnywhereInTheStartUp) {
     killed += WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
     ASSERT_EQ(files_in(tmp()), std::vector<std::string>{}) << "run " << n;
   }
-  posix_spawn_file_actions_destroy(&quiet);
   std::printf("a run takes %lld us; SIGTERM ended %d runs of 200\n", static_cast<long long>(whole.count()), killed);
 }
 

@@ -1,22 +1,31 @@
 // quire-bind web: the page, the reader and the issue in one folder, the page
-// naming the issue it opens; the page alone without one; refusals. The web
-// reader's two built files are stood in for (the browser test serves the
-// real ones); the page is the project's own.
+// naming the issue it opens and its size; the page alone without one; the
+// embedding files and their example page; precompressed copies of every
+// file; refusals. The web reader's two built files are stood in for (the
+// browser test serves the real ones); the page is the project's own.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
-#include "whole_files.h"
 #include "support/e2e.h"
 #include "web.h"
+#include "whole_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kSiteFiles[] = {"index.html",       "quire-page.css",   "quire-page.js",
-                                  "quire-stamp.js",   "quire-reading.css", "quire-reading.js",
-                                  "quire-touch.js",   "quire.js",         "quire.wasm"};
+const std::vector<std::string> kPageFiles = {
+    "index.html",       "quire-page.css", "quire-page.js", "quire-stamp.js",     "quire-fetch.js",
+    "quire-fit.js",     "quire-fullscreen.js", "quire-settings.js", "quire-offline.js", "quire-run.js",
+    "quire-sw.js",      "quire.webmanifest",   "quire-reading.css", "quire-reading.js", "quire-touch.js",
+    "quire.svg",        "quire-128.png",       "quire-256.png",     "quire.js",         "quire.wasm"};
+const std::vector<std::string> kEmbedFiles = {"quire-embed.js", "quire-stamp.js", "quire-fetch.js",
+                                              "quire-fit.js", "quire-fullscreen.js", "quire-run.js",
+                                              "quire.js",     "quire.wasm"};
 const char* const kPlaceholder = "<meta name=\"quire-issue\" content=\"\">";
 
 std::string text_of(const std::string& path) {
@@ -26,13 +35,42 @@ std::string text_of(const std::string& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// What a .gz copy holds.
+std::string gunzip(const std::string& packed) {
+  z_stream stream{};
+  EXPECT_EQ(inflateInit2(&stream, 15 + 16), Z_OK);
+  std::string out;
+  char buffer[65536];
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  stream.avail_in = static_cast<uInt>(packed.size());
+  int status = Z_OK;
+  while (status == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(buffer);
+    stream.avail_out = sizeof buffer;
+    status = inflate(&stream, Z_NO_FLUSH);
+    out.append(buffer, sizeof buffer - stream.avail_out);
+  }
+  EXPECT_EQ(status, Z_STREAM_END);
+  inflateEnd(&stream);
+  return out;
+}
+
+std::set<std::string> names_in(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
+}
+
 class BindWebTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* file : {"index.html", "quire-page.css", "quire-page.js", "quire-stamp.js",
-                             "quire-reading.css", "quire-reading.js", "quire-touch.js"})
-      folder_.copy(std::string(QUIRE_PAGE_DIR) + "/" + file, std::string("reader/") + file);
-    folder_.write("reader/quire.js", "var createQuire;\n");
+    for (const std::string& file : kPageFiles) {
+      if (file == "quire.js" || file == "quire.wasm") continue;
+      const bool icon = file.ends_with(".png") || file.ends_with(".svg");
+      folder_.copy(std::string(icon ? QUIRE_ICON_DIR : QUIRE_PAGE_DIR) + "/" + file, "reader/" + file);
+    }
+    folder_.copy(std::string(QUIRE_PAGE_DIR) + "/quire-embed.js", "reader/quire-embed.js");
+    folder_.write("reader/quire.js", "var createQuire;\n" + std::string(3000, ';') + "\n");
     folder_.write("reader/quire.wasm", std::string("\0asm\1\0\0\0", 8));
     issue_ = folder_.bind_or_fail("[[sections]]\nlabel = \"0\"\n[[sections.pages]]\n");
   }
@@ -50,49 +88,99 @@ class BindWebTest : public ::testing::Test {
 TEST_F(BindWebTest, WritesThePageTheReaderAndTheIssueItOpens) {
   const ProcessResult r = web({issue_, "-o", folder_.path("site")});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* file : kSiteFiles) {
-    if (std::string(file) == "index.html") continue;
+  for (const std::string& file : kPageFiles) {
+    if (file == "index.html") continue;
     EXPECT_EQ(text_of(folder_.path("site/") + file), text_of(folder_.path("reader/") + file)) << file;
   }
   EXPECT_EQ(text_of(folder_.path("site/issue")), text_of(issue_));
   const std::string page = text_of(folder_.path("site/index.html"));
-  EXPECT_NE(page.find("<meta name=\"quire-issue\" content=\"issue\">"), std::string::npos);
+  const std::string size = std::to_string(fs::file_size(issue_));
+  EXPECT_NE(page.find("<meta name=\"quire-issue\" content=\"issue\" data-size=\"" + size + "\">"),
+            std::string::npos);
   EXPECT_EQ(page.find(kPlaceholder), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder_.path("site/quire-embed.js")));
+}
+
+// Every file that compresses gets a .gz copy holding exactly its bytes, and
+// a .br one beside it; one that does not (the tiny wasm stand-in) gets none.
+TEST_F(BindWebTest, PrecompressedCopiesHoldTheFilesBytes) {
+  const ProcessResult r = web({issue_, "-o", folder_.path("site")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> files = kPageFiles;
+  files.push_back("issue");
+  for (const std::string& file : files) {
+    const std::string path = folder_.path("site/") + file;
+    const bool copied = fs::exists(path + ".gz");
+    EXPECT_EQ(copied, fs::exists(path + ".br")) << file;
+    if (!copied) {
+      EXPECT_TRUE(file == "quire.wasm" || file.ends_with(".png")) << file << " has no copies";
+      continue;
+    }
+    EXPECT_LT(fs::file_size(path + ".gz"), fs::file_size(path)) << file;
+    EXPECT_LT(fs::file_size(path + ".br"), fs::file_size(path)) << file;
+    EXPECT_EQ(gunzip(text_of(path + ".gz")), text_of(path)) << file;
+  }
 }
 
 TEST_F(BindWebTest, WithoutAnIssueThePageWaitsForADroppedFile) {
   const ProcessResult r = web({"-o", folder_.path("site")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(text_of(folder_.path("site/index.html")), text_of(folder_.path("reader/index.html")));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path("site")), fs::directory_iterator()),
-            std::ssize(kSiteFiles));
+  for (const std::string& name : names_in(folder_.path("site"))) {
+    const std::string plain = name.ends_with(".gz") || name.ends_with(".br") ? name.substr(0, name.size() - 3) : name;
+    EXPECT_NE(std::find(kPageFiles.begin(), kPageFiles.end(), plain), kPageFiles.end()) << name;
+  }
+}
+
+TEST_F(BindWebTest, EmbedWritesTheElementItsScriptsAndAnExamplePage) {
+  ProcessResult r = web({issue_, "--embed", "-o", folder_.path("embed")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const std::string& file : kEmbedFiles)
+    EXPECT_EQ(text_of(folder_.path("embed/") + file), text_of(folder_.path("reader/") + file)) << file;
+  EXPECT_EQ(text_of(folder_.path("embed/issue")), text_of(issue_));
+  EXPECT_FALSE(fs::exists(folder_.path("embed/index.html")));
+  const std::string example = text_of(folder_.path("embed/example.html"));
+  EXPECT_NE(example.find("<script src=\"quire-embed.js\"></script>"), std::string::npos);
+  EXPECT_NE(example.find("<quire-issue src=\"issue\"></quire-issue>"), std::string::npos);
+
+  r = web({"--embed", "-o", folder_.path("embed-alone")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(text_of(folder_.path("embed-alone/example.html")).find("<quire-issue src=\"issue.quire\">"),
+            std::string::npos);
 }
 
 TEST_F(BindWebTest, AnIssueNameIsOnePathSegmentSafeInThePage) {
   struct {
     const char* name;
     const char* content;
+    const char* title;
   } cases[] = {
-      {"quire-demo", "quire-demo"},
-      {"my issue #1.bin", "my%20issue%20%231.bin"},
-      {"\"><script>x", "%22%3E%3Cscript%3Ex"},
-      {"caf\xc3\xa9?a=b&c", "caf%C3%A9%3Fa%3Db%26c"},
+      {"quire-demo", "quire-demo", "quire-demo"},
+      {"my issue #1.bin", "my%20issue%20%231.bin", "my issue #1.bin"},
+      {"\"><script>x", "%22%3E%3Cscript%3Ex", "&quot;&gt;&lt;script&gt;x"},
+      {"caf\xc3\xa9?a=b&c", "caf%C3%A9%3Fa%3Db%26c", "caf\xc3\xa9?a=b&amp;c"},
   };
   for (const auto& c : cases) {
     std::string page = std::string("<head>") + kPlaceholder + "</head>";
-    ASSERT_TRUE(name_issue_in_page(&page, c.name));
-    EXPECT_EQ(page, std::string("<head><meta name=\"quire-issue\" content=\"") + c.content + "\"></head>");
+    ASSERT_TRUE(name_issue_in_page(&page, c.name, 42));
+    EXPECT_EQ(page, std::string("<head><meta name=\"quire-issue\" content=\"") + c.content +
+                        "\" data-size=\"42\"></head>");
+    const std::string example = embed_example_page(c.name);
+    EXPECT_NE(example.find(std::string("<quire-issue src=\"") + c.content + "\">"), std::string::npos) << c.name;
+    EXPECT_NE(example.find(std::string("<title>") + c.title + "</title>"), std::string::npos) << c.name;
   }
   std::string no_place = "<head></head>";
-  EXPECT_FALSE(name_issue_in_page(&no_place, "x"));
+  EXPECT_FALSE(name_issue_in_page(&no_place, "x", 1));
 }
 
 TEST_F(BindWebTest, Refusals) {
   folder_.write("notes.txt", "no issue in here\n");
   folder_.copy(issue_, "index.html");
+  folder_.copy(issue_, "quire.js.gz");
+  folder_.copy(issue_, "example.html");
   folder_.write("old-reader/index.html", "<html></html>");
-  for (const char* file : kSiteFiles)
-    if (std::string(file) != "index.html") folder_.copy(folder_.path("reader/") + file, std::string("old-reader/") + file);
+  for (const std::string& file : kPageFiles)
+    if (file != "index.html") folder_.copy(folder_.path("reader/") + file, "old-reader/" + file);
   struct {
     std::vector<std::string> args;
     const char* message;
@@ -100,6 +188,8 @@ TEST_F(BindWebTest, Refusals) {
       {{folder_.path("notes.txt"), "-o", folder_.path("a")}, "no stamp block"},
       {{quire_path(), "-o", folder_.path("b")}, "no issue"},
       {{folder_.path("index.html"), "-o", folder_.path("c")}, "the page has a file of that name"},
+      {{folder_.path("quire.js.gz"), "-o", folder_.path("c")}, "the page has a file of that name"},
+      {{folder_.path("example.html"), "--embed", "-o", folder_.path("c")}, "the page has a file of that name"},
       {{folder_.path("missing"), "-o", folder_.path("d")}, "missing"},
   };
   for (const auto& c : cases) {
@@ -117,7 +207,7 @@ TEST_F(BindWebTest, Refusals) {
   EXPECT_NE(stale.err.find("no place for the issue's name"), std::string::npos) << stale.err;
   const ProcessResult usage = run_process({quire_bind_path(), "web", issue_});
   EXPECT_EQ(usage.status, 2);
-  for (const char* dir : {"a", "b", "c", "d", "e"}) EXPECT_FALSE(fs::exists(folder_.path(dir))) << dir;
+  for (const char* dir : {"a", "b", "c", "d", "e", "f"}) EXPECT_FALSE(fs::exists(folder_.path(dir))) << dir;
 }
 
 }  // namespace

@@ -93,14 +93,17 @@ async function centreOf(page, text) {
   return box.jsonValue();
 }
 
+// A finger's swipe over 210 ms, stamped so, however long the browser takes
+// to hear of each step.
 async function swipe(page, cdp, from, to) {
-  const steps = 6;
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from.x, y: from.y }] });
+  const steps = 6, start = Date.now() / 1000;
+  const send = (type, touchPoints, i) =>
+    cdp.send('Input.dispatchTouchEvent', { type, touchPoints, timestamp: start + i * 0.03 });
+  await send('touchStart', [{ x: from.x, y: from.y }], 0);
   for (let i = 1; i <= steps; ++i) {
-    const x = from.x + (to.x - from.x) * i / steps, y = from.y + (to.y - from.y) * i / steps;
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] });
+    await send('touchMove', [{ x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps }], i);
   }
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await send('touchEnd', [], steps + 1);
 }
 
 async function tapSelector(page, selector) {
@@ -260,8 +263,12 @@ async function phone(browser, base) {
   for (const d of [40, 60, 80]) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: apart(d) });
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   assert.match(await page.$eval('#canvas', (c) => c.style.transform), /scale\(4\)/, 'the pinch zoomed in');
-  await page.touchscreen.tap(middle.x, middle.y);
-  await page.touchscreen.tap(middle.x, middle.y);
+  // As a finger taps, 60 ms apart, however long the browser takes to hear of it.
+  const tapped = Date.now() / 1000;
+  for (const [i, type] of ['touchStart', 'touchEnd', 'touchStart', 'touchEnd'].entries()) {
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [middle],
+      timestamp: tapped + i * 0.06 });
+  }
   await page.waitForFunction(() => document.getElementById('canvas').style.transform === '', { timeout: WAIT_MS });
 
   // Back to the page, out of the issue, and another opened.

@@ -175,7 +175,7 @@ int render(const CommandLine& line) {
 
 int web(const CommandLine& line) {
   const WebRequest request{line.arguments.empty() ? "" : line.arguments[0], line.value("-o"),
-                           line.value("--reader")};
+                           line.value("--reader"), line.has("--embed")};
   std::string error;
   return web_command(request, &error) ? kOk : failed(error);
 }
@@ -194,7 +194,8 @@ const std::vector<Command>& commands() {
        rebind},
       {{"render", "FILE -o DIR [--reader PATH] [--time-limit SECONDS]", 1, 1, {kOut, kReader, {"--time-limit", true}}},
        render},
-      {{"web", "[FILE] -o DIR [--reader WEB_READER_DIR]", 0, 1, {kOut, kReader}}, web},
+      {{"web", "[FILE] -o DIR [--embed] [--reader WEB_READER_DIR]", 0, 1, {kOut, kReader, {"--embed"}}},
+       web},
   };
   return table;
 }

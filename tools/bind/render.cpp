@@ -286,15 +286,16 @@ bool render_command(const RenderRequest& request, RenderReport* report, std::str
       return false;
     }
     if (const size_t at = run->errors.find(kSnapFailed); at != std::string::npos) {
+      const size_t from = at + std::strlen(kSnapFailed);
       *error = "the reader could not keep a screen (" + where + "): " +
-               run->errors.substr(at + std::strlen(kSnapFailed), run->errors.find('\n', at) - at - std::strlen(kSnapFailed));
+               run->errors.substr(from, run->errors.find('\n', from) - from);
       return false;
     }
     for (const std::string& m : messages_of(run->output)) report->messages.push_back(where + ": " + m);
     return true;
   };
-  auto snap = [&](const std::string& name) { return "snap " + name + "\n"; };
-  std::error_code ec;
+  auto snap = [](const std::string& name) { return "snap " + name + "\n"; };
+  std::error_code ec;  // a screen that is not there is no screen
 
   if (!paint_pictures(bytes, issue.header, dir, report, error)) return false;
   // One run visits every page and takes its picture.

@@ -20,6 +20,7 @@
 #include "host/sdl/input_wait.h"
 #include "host/sdl/key_assembler.h"
 #include "host/sdl/key_mapping.h"
+#include "host/sdl/page_bridge.h"
 #include "host/sdl/picture_hold.h"
 #include "host/sdl/remembered_places.h"
 #include "host/sdl/screen_geometry.h"
@@ -233,7 +234,9 @@ void SdlHost::input_empty() {
   picture_hold_.reader_waited(video.mode);
   if (clicks_.holding() && mouse_driver.events_seen == mouse_driver.events_posted)
     clicks_.reader_caught_up(video.mode);
+  const uint64_t settled = place_walker().settled();
   const bool walking = place_walker().input_empty();
+  if (place_walker().settled() != settled) tell_page_view_changed();
   if (!script_done_ && !walking) player_.input_empty();
   if (settings_.remember_places) follow_place();
   if (!window_.is_open()) {
@@ -346,6 +349,10 @@ void SdlHost::handle_events() {
     input_wait_.activity(now);
     handle(event);
   }
+  const PageRequests asked = take_page_requests();
+  if (asked.has_scaling) window_.set_scaling(asked.scaling);
+  if (asked.has_scaling || asked.relaid) exposed_ = true;
+  if (asked.close) quit();
   keys_.tick(now);
   if (title_notice_until_ms_ != 0 && now >= title_notice_until_ms_) {
     title_notice_until_ms_ = 0;
@@ -355,7 +362,7 @@ void SdlHost::handle_events() {
 }
 
 void SdlHost::wait_for_event(int timeout_ms) {
-  SDL_WaitEventTimeout(nullptr, timeout_ms);
+  wait_for_window_event(timeout_ms);
   last_pump_ms_ = ticks_ms();
 }
 

@@ -1,10 +1,8 @@
 // What the web page around the reader may ask of it (only the web build has
 // this file): the screen's text and the reader's place once it has settled,
 // a walk to a place, and a key pressed on the page's own controls. The page
-// calls these from its script between the reader's waits, directly: a call
-// through ccall while the reader waits would be taken for one that waits
-// too, and keep the run alive past its end. Texts it passes go through
-// quire_argument's buffer.
+// calls these from its script between the reader's waits, directly (never
+// through ccall, page_bridge_web.cpp's quire_argument says why).
 #include <emscripten.h>
 
 #include <string>
@@ -13,6 +11,7 @@
 #include "host/common/place_walker.h"
 #include "host/common/places.h"
 #include "host/common/screen_text.h"
+#include "host/sdl/page_bridge.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 
@@ -36,13 +35,6 @@ void append_string(const std::string& text, std::string* json) {
 }  // namespace
 
 extern "C" {
-
-// Where the page writes a place's or a key's name, NUL-terminated.
-constexpr int kArgumentCapacity = 64;
-EMSCRIPTEN_KEEPALIVE char* quire_argument() {
-  static char argument[kArgumentCapacity];
-  return argument;
-}
 
 // Counts the reader's settlings with another place or text on screen.
 EMSCRIPTEN_KEEPALIVE unsigned quire_view_generation() {
@@ -80,6 +72,7 @@ EMSCRIPTEN_KEEPALIVE int quire_go_to(const char* name) {
   Place place;
   if (!name || !parse_place(name, &place)) return 0;
   place_walker().go_to(place);
+  wake_for_page();
   return 1;
 }
 
@@ -88,7 +81,9 @@ EMSCRIPTEN_KEEPALIVE int quire_go_to(const char* name) {
 EMSCRIPTEN_KEEPALIVE int quire_key(const char* name) {
   KeyEvent key;
   std::string error;
-  return name && parse_key_name(name, &key, &error) && place_walker().press(key) ? 1 : 0;
+  if (!name || !parse_key_name(name, &key, &error) || !place_walker().press(key)) return 0;
+  wake_for_page();
+  return 1;
 }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "host/sdl/page_bridge.h"
 #include "host/sdl/window_icon.h"
 
 namespace {
@@ -52,11 +53,14 @@ bool renders_gl_on_the_cpu(SDL_Renderer* renderer) {
 
 // The window's renderer: the first SDL offers, or its software renderer in
 // place of an OpenGL that draws on the CPU, unless SDL_RENDER_DRIVER asked
-// for one.
+// for one or the window is a page's canvas (which already holds the WebGL
+// context: the software renderer gets no 2D one there, and draws nothing).
 SDL_Renderer* create_renderer(SDL_Window* window) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (!renderer || (asked && *asked) || !renders_gl_on_the_cpu(renderer)) return renderer;
+  if (!renderer || (asked && *asked) || in_page() ||
+      !renders_gl_on_the_cpu(renderer))
+    return renderer;
   SDL_DestroyRenderer(renderer);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -96,11 +100,13 @@ Window::Opened Window::open(const Options& options, std::string* error) {
   windowed_ = first_window_placement(options.requested_scale, options.full_screen_setting,
                                      options.remembered, usable, displays);
   scaling_ = options.scaling;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (in_page() ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
   if (windowed_.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int x = windowed_.has_position ? windowed_.x : SDL_WINDOWPOS_CENTERED;
   const int y = windowed_.has_position ? windowed_.y : SDL_WINDOWPOS_CENTERED;
-  window_ = SDL_CreateWindow(options.title.c_str(), x, y, windowed_.width, windowed_.height, flags);
+  const bool page_title = show_title_in_page(options.title);
+  window_ = SDL_CreateWindow(page_title ? nullptr : options.title.c_str(), x, y, windowed_.width,
+                             windowed_.height, flags);
   if (window_) renderer_ = create_renderer(window_);
   if (!renderer_) {
     *error = SDL_GetError();
@@ -194,6 +200,7 @@ SDL_Texture* Window::enlarge(const TextureShelf::Slot& screen, Rows changed, Pre
 
 void Window::present(const uint32_t* pixels, int width, int height) {
   if (!renderer_ || width <= 0 || height <= 0) return;
+  fit_to_page();
   TextureShelf::Slot* screen = screens_.take(renderer_, width, height);
   if (!screen) return;
   const Rows changed = update_screen(screen, pixels);
@@ -238,8 +245,17 @@ void Window::present(const uint32_t* pixels, int width, int height) {
   SDL_RenderPresent(renderer_);
 }
 
+void Window::fit_to_page() {
+  int width = 0, height = 0;
+  if (!fit_canvas_to_page(&width, &height)) return;
+  int now_w = 0, now_h = 0;
+  SDL_GetWindowSize(window_, &now_w, &now_h);
+  // The renderer takes its size and viewport from SDL's window.
+  if (now_w != width || now_h != height) SDL_SetWindowSize(window_, width, height);
+}
+
 void Window::set_title(const std::string& title) {
-  if (window_) SDL_SetWindowTitle(window_, title.c_str());
+  if (window_ && !show_title_in_page(title)) SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void Window::note_geometry() {

@@ -52,6 +52,8 @@ class Window {
   void renderer_reset(bool device);
 
   void toggle_full_screen();
+  // From the next frame on (a web page's setting).
+  void set_scaling(Scaling scaling) { scaling_ = scaling; }
   void set_title(const std::string& title);
 
   // The window moved or changed size (a window event): outside full screen
@@ -80,6 +82,9 @@ class Window {
   // `changed` rows when from what it held before this frame, else all of
   // it. Null when there can be none.
   SDL_Texture* enlarge(const TextureShelf::Slot& screen, Rows changed, Prescale factor);
+  // In a web page: the canvas's drawing buffer as many device pixels as its
+  // box covers, and SDL's window (in those pixels) as large.
+  void fit_to_page();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
