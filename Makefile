@@ -16,6 +16,8 @@
 #            did; a summary of them all ends it (scripts/test-stages.sh).
 # make install: install into PREFIX (default /usr/local; DESTDIR is honoured).
 # make deb: the Debian package, in the build folder.
+# make format: lays out the C++ files this branch changed against main (or
+#            FILES=...) by .clang-format; a help for tidying, not a gate.
 # Each target installs the Debian packages of its list in
 # scripts/install-deps.sh (make run only the reader's).
 BUILD ?= build
@@ -37,7 +39,7 @@ export UBSAN_OPTIONS := halt_on_error=1:exitcode=86:print_stacktrace=1
 export QUIRE_SOURCE_CACHE := $(abspath $(BUILD))/sources
 
 .PHONY: all deps deps-reader deps-windows deps-web build reader windows run web \
-        test test-ctest test-asan test-release test-fuzz bench install deb clean
+        test test-ctest test-asan test-release test-fuzz bench install deb format clean
 
 all: build
 
@@ -125,6 +127,9 @@ install: build
 
 deb: build
 	cd $(BUILD) && cpack -G DEB
+
+format:
+	./scripts/format-changed.sh $(FILES)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

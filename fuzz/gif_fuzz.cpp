@@ -13,15 +13,14 @@
 
 #include "container/issue_data.h"
 #include "pictures/display.h"
-#include "pictures/gif_decoder.h"
 #include "pictures/palette.h"
 #include "pictures/row_writer.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
-#include "platform/machine.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
+#include "shell/fresh_start.h"
 
 namespace {
 
@@ -62,7 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_host(&fuzz_host);
     std::freopen("/dev/null", "w", stdout);  // the loader's messages
     program_file = memfd_create("program", 0);
-    program_path = "/proc/self/fd/" + std::to_string(program_file);
     return true;
   }();
   (void)ready;
@@ -71,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The GIF at offset 1 (offset 0 means no picture).
   ftruncate(program_file, 0);
   pwrite(program_file, data, size, 0);
-  gif_decoder = {};
-  machine.keyboard = {};
+  start_afresh();
+  program_path = "/proc/self/fd/" + std::to_string(program_file);
   set_video_mode(kMode640x480);
   const uint8_t choice = data[0];
   for (int round = 0; round < 2; ++round) {

@@ -21,10 +21,10 @@
 #include "host/headless/headless_host.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
+#include "shell/fresh_start.h"
 #include "shell/main_loop.h"
 #include "shell/stamp_check.h"
 #include "shell/start_up.h"
-#include "support/resets.h"
 
 namespace {
 
@@ -72,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   if (size < kStepBytes) return 0;
 
-  reset_machine();
-  reset_reader();
+  start_afresh();
   program_path = "/proc/self/fd/" + std::to_string(program_file);
   ftruncate(program_file, 0);
   const std::vector<uint8_t> image(kImageBytes, 0);
@@ -96,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     main_loop();
   } catch (const ProgramExit&) {
   }
-  runtime_reset();  // the temporary files of the run
+  delete_temp_files();
   set_host(nullptr);
   return 0;
 }

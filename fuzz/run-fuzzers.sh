@@ -4,8 +4,8 @@
 # our own making and every past finding), then fuzzes on from it. Prints one
 # line per harness (status, executions, coverage, corpus) and fails when any
 # harness found something: a crash, a sanitizer report, a leak, a timeout or
-# running out of memory, or a temporary file left behind, in its TMPDIR or
-# in the system's temporary folders. What a run found is kept in
+# running out of memory, or a temporary file left behind in its TMPDIR. What
+# a run found is kept in
 # BUILD/fuzz-run/<harness>/.
 #
 #   fuzz/run-fuzzers.sh BUILD SECONDS [HARNESS...]
@@ -18,8 +18,8 @@ harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=(reader_fuzz text_fuzz fon_fuzz gif_fuzz script_fuzz
                                           manifest_fuzz markup_fuzz bdf_fuzz picture_fuzz)
 
-# What the harnesses leave outside their TMPDIR, in the system's temporary
-# folders, is found too.
+# What is new in the system's temporary folders while they run is listed
+# (a harness that ignored TMPDIR, or another program of this user).
 "$here/../scripts/tmp-leftovers.sh" begin "$build/fuzz-run/tmp-before"
 
 pids=()
@@ -35,7 +35,7 @@ for h in "${harnesses[@]}"; do
   pids+=($!)
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
-outside=$("$here/../scripts/tmp-leftovers.sh" end "$build/fuzz-run/tmp-before")
+outside=$(QUIRE_TMP_WAIT=${QUIRE_TMP_WAIT:-10} "$here/../scripts/tmp-leftovers.sh" end "$build/fuzz-run/tmp-before")
 
 failed=0
 printf '%-14s %-8s %12s %8s %8s %8s\n' harness status executions cov ft corpus
@@ -54,9 +54,8 @@ for h in "${harnesses[@]}"; do
   printf '%-14s %-8s %12s %8s %8s %8s\n' "$h" "$verdict" "${executions:-?}" "${cov:-?}" "${ft:-?}" "${corpus:-?}"
 done
 if [ -n "$outside" ]; then
-  echo "left in the system's temporary folders:"
+  echo "new in the system's temporary folders while the harnesses ran (theirs, or another program's):"
   sed 's/^/  /' <<<"$outside"
-  failed=1
 fi
 if [ "$failed" != 0 ]; then
   for h in "${harnesses[@]}"; do

@@ -24,7 +24,7 @@
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
-#include "support/resets.h"
+#include "shell/fresh_start.h"
 #include "text/paginator.h"
 #include "text/text_box.h"
 #include "text/text_reader.h"
@@ -58,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* text = font + font_size;
   const auto text_size = static_cast<uint32_t>(data + size - text);
 
-  reset_machine();
-  reset_reader();
+  start_afresh();
   HeadlessHost host({});
   set_host(&host);
   set_exit_terminator(throw_program_exit);
@@ -87,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (page > 0 && page < pages) show_text_page(page);
   } catch (const ProgramExit&) {
   }
-  runtime_reset();  // the spill file
+  delete_temp_files();  // the spill file
   set_host(nullptr);
   return 0;
 }

@@ -91,11 +91,12 @@ for request in "${requests[@]}"; do
     if [ -n "$tree" ] && [ -n "$dsc" ]; then
       version=$(sed -n 's/^Version: *//p' "$dsc" | head -n 1)
       note=
-      [ "$version" = "${versions[0]}" ] || note="; ${versions[0]} is listed but not served"
+      # (No semicolon: CMake reads the line as one item of a list.)
+      [ "$version" = "${versions[0]}" ] || note=": ${versions[0]} is listed but not served"
       echo "$version" > "$cache/$package.version"
       echo "$package $version (source$note)" > "$cache/$package.built-from"
       echo "${tree#"$cache/"}" > "$unpacked"
-      echo "fetch-debian-source: $package $version${note:+ (${note#; })}" >&2
+      echo "fetch-debian-source: $package $version${note:+ (${note#: })}" >&2
       echo "$tree"
       exit 0
     fi

@@ -6,8 +6,10 @@
 # stage failed.
 #
 # The whole run keeps its temporary files in one private folder of its own
-# (TMPDIR); the last stage fails on anything the run left there or in the
-# system's temporary folder.
+# (TMPDIR); the last stage fails on anything the run left there, and lists
+# what is new in the system's temporary folders, which may be the run's (a
+# program that ignored TMPDIR) or another's of the same user: nothing tells
+# them apart.
 #
 # From the Makefile, with MAKE, BUILD, WINDOWS_BUILD and WEB_BUILD set.
 set -uo pipefail
@@ -82,16 +84,23 @@ for stage in "${stages[@]}"; do
   times+=($(($(date +%s) - started)))
 done
 
-# Leftovers: whatever the tests left in the run's folder, and what is new in
-# the system's temporary folders and this user's.
+# Leftovers: whatever the tests left in the run's folder fails the run;
+# what is new in the system's temporary folders is listed.
 echo "=== make test: leftovers (in $run_tmp and the system's temporary folders)"
 started=$(date +%s)
-left=$(find "$run_tmp" -mindepth 1 -maxdepth 1; "$here/tmp-leftovers.sh" end "$logs/tmp" "$run_tmp")
+left=$(find "$run_tmp" -mindepth 1 -maxdepth 1)
 left_count=0
 if [ -n "$left" ]; then
   left_count=$(wc -l <<<"$left")
-  echo "left behind by the run:"
+  echo "left behind by the run in its temporary folder:"
   while read -r entry; do ls -ld "$entry"; done <<<"$left"
+fi
+if new=$(QUIRE_TMP_WAIT=${QUIRE_TMP_WAIT:-10} "$here/tmp-leftovers.sh" end "$logs/tmp" "$run_tmp"); then
+  echo "nothing new in the system's temporary folders"
+else
+  echo "new in the system's temporary folders while the run ran, named as its programs name" \
+       "theirs (the run's, if a program ignored TMPDIR, or another run's of this user):"
+  while read -r entry; do ls -ld "$entry"; done <<<"$new"
 fi
 names+=(leftovers) counts+=(-) failures+=("$left_count") times+=($(($(date +%s) - started)))
 statuses+=($([ "$left_count" -eq 0 ] && echo 0 || echo 1))

@@ -7,9 +7,9 @@
 # (a new folder) what this user has there; "end" prints, one a line, what
 # this user has there now that is new since and named as the run's
 # programs name theirs (quire-*, mktemp's tmp.*, a browser's, an X
-# server's lock; IGNORED_PATHs aside), and exits 1 when that is anything.
-# Other names are other work's of the same user, which the run cannot tell
-# apart from its own. An entry that goes within half a
+# server's lock; IGNORED_PATHs and other runs' folders, quire-test-run-*,
+# aside), and exits 1 when that is anything. Nothing tells what another
+# program of the same user made there apart from what the run made. An entry that goes within half a
 # minute (QUIRE_TMP_WAIT seconds) belonged to something still running beside
 # the run (another run of the same user), not to it; one that another run
 # keeps longer counts.
@@ -38,7 +38,7 @@ case "$verb" in
       while read -r folder; do
         find "$folder" -mindepth 1 -maxdepth 1 -user "$(id -u)" -newer "$state/mark" \
           \( -name 'quire*' -o -name 'tmp.*' -o -name '.org.chromium.*' -o -name 'puppeteer*' \
-             -o -name '.X*-lock' \) 2>/dev/null || true
+             -o -name '.X*-lock' \) ! -name 'quire-test-run-*' 2>/dev/null || true
       done < "$state/folders" | sort | comm -23 - "$state/before" |
         while read -r entry; do
           for ignored in "$@"; do [ "$entry" != "$ignored" ] || continue 2; done

@@ -192,6 +192,12 @@
         return;
       }
       if (generation !== this.generation) return;
+      const format = QuireStamp.portableFormat(bytes);
+      if (format !== 0 && format !== QuireStamp.PORTABLE_FORMAT) {
+        this.say(`${this.name} is a portable issue file of another format`,
+          `This page reads format ${QuireStamp.PORTABLE_FORMAT}.`);
+        return;
+      }
       const found = QuireStamp.findStampBlock(bytes);
       if (found.error) {
         this.say(`${this.name} holds no quire issue`, found.error);

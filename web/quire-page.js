@@ -132,6 +132,14 @@
   // A file that holds no stamp block is no issue: said here, without
   // starting the reader. Every other check is the reader's own.
   function open(name, bytes) {
+    const format = QuireStamp.portableFormat(bytes);
+    if (format !== 0 && format !== QuireStamp.PORTABLE_FORMAT) {
+      issue = null;
+      showMessage(`${name} is a portable issue file of another format`,
+        `This page reads format ${QuireStamp.PORTABLE_FORMAT}; the file says "format ${format < 0 ? '?' : format}". ` +
+        'A newer quire page reads it.');
+      return;
+    }
     const found = QuireStamp.findStampBlock(bytes);
     if (found.error) {
       issue = null;

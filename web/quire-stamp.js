@@ -48,6 +48,23 @@
     return '';
   }
 
+  // A portable issue file begins with a line of its own that names its
+  // format: "quire issue file, format 1. ...". The format, or 0 when the
+  // file is no portable file (a bound reader for some system).
+  const PORTABLE_LEAD = 'quire issue file, format ';
+  function portableFormat(bytes) {
+    for (let i = 0; i < PORTABLE_LEAD.length; ++i) {
+      if (bytes[i] !== PORTABLE_LEAD.charCodeAt(i)) return 0;
+    }
+    let format = 0;
+    for (let i = PORTABLE_LEAD.length; i < bytes.length && bytes[i] >= 0x30 && bytes[i] <= 0x39 && format < 1e6; ++i) {
+      format = format * 10 + bytes[i] - 0x30;
+    }
+    return format || -1;
+  }
+
+  exports.PORTABLE_FORMAT = 1;
+  exports.portableFormat = portableFormat;
   exports.findStampBlock = findStampBlock;
   exports.placeStampBlock = placeStampBlock;
 })(typeof module === 'object' && module.exports ? module.exports : (globalThis.QuireStamp = {}));

@@ -284,6 +284,6 @@ int main(int argc, char** argv) {
   print_target("page picture on screen", format("%.2fx the decoder at worst (%s)", worst_page, worst_page_name),
                "<= 1.3x", worst_page <= kScreenTarget);
   set_host(nullptr);
-  runtime_reset();
+  delete_temp_files();
   return 0;
 }

@@ -94,6 +94,6 @@ int main(int argc, char** argv) {
   std::printf("\ntarget | %-30s | %-48s | %-12s | %s\n", "text indexing", figure, ">= 400 MB/s",
               slowest >= kTargetMegabytesPerSecond ? "met" : "NOT MET");
   set_host(nullptr);
-  runtime_reset();
+  delete_temp_files();
   return 0;
 }

@@ -67,14 +67,11 @@ bool read_image(PictureBytes& file) {
   }
   const int code_size = file.read_byte();
   const auto width = static_cast<uint16_t>(word_at(image_descriptor.width));
-  // The reader's own writer takes rows in screen colours, which the decoder
-  // makes as it goes; a sink of a test's gets the picture's indexes.
-  const GifRowSink picture_row_sink = pictures.picture_row_sink;
-  const bool screen_colours = picture_row_sink == nullptr || picture_row_sink == write_picture_row;
-  set_gif_row_sink(screen_colours ? write_screen_row : picture_row_sink);
+  const PictureTarget& target = picture_target;
+  const bool screen_colours = target.rows == PictureRows::kToScreen;
+  set_gif_row_sink(screen_colours ? write_screen_row : target.index_sink);
   bool feeding = gif_decoder_start(width, code_size) == kGifDecoderReady;
 
-  const PictureTarget& target = picture_target;
   if (target.mode_switch) {
     set_video_mode(target.output_mode);
     set_viewport(0, 0, target.right_limit - 1, target.bottom_limit - 1);
@@ -185,4 +182,7 @@ void load_gif_picture(uint32_t offset, uint32_t size) {
   show_cursor();
 }
 
-void set_picture_row_sink(GifRowSink sink) { pictures.picture_row_sink = sink; }
+void set_picture_row_sink(GifRowSink sink) {
+  picture_target.rows = sink ? PictureRows::kIndexesToSink : PictureRows::kToScreen;
+  picture_target.index_sink = sink;
+}

@@ -31,6 +31,8 @@ int16_t check_gif_signature(const GifHeader& header);
 // only appears in a diagnostic.
 void load_gif_picture(uint32_t offset, uint32_t size);
 
-// Where the loader has the decoder send its rows: write_picture_row unless a
-// test or a benchmark installs another; nullptr restores write_picture_row.
+// Has the loader hand the picture's colour indexes to `sink` (a test's or a
+// benchmark's) instead of rows in screen colours to the screen; nullptr: the
+// screen again. Kept in picture_target, so show_picture, which fills the
+// target afresh, sends rows to the screen again.
 void set_picture_row_sink(GifRowSink sink);

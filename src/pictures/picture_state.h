@@ -25,31 +25,43 @@ constexpr int kGifWindowSize = 1 << 19;
 // Receives each completed row; returns nonzero to go on, 0 to stop decoding.
 using GifRowSink = int16_t (*)(const uint8_t* row, int16_t width);
 
-// The LZW decoder (gif_decoder.h).
+// Where the LZW decoder (gif_decoder.h) stopped, and so what the next code
+// is.
+enum class GifDecodeState : uint8_t {
+  kStopped,       // not started, or the image data has ended: not fed again
+  kReadingCodes,  // any code
+  kAfterClear,    // the first code after a Clear code
+};
+
+// The LZW decoder.
 struct GifDecoder {
   // Data not used yet: the bytes still holding bits of the next code (at most
   // 2 between sub-blocks) followed by the sub-block being consumed, then 8
   // zero bytes so a code can always be read as one 64-bit word. Bits are
   // taken least significant first; bit_position counts from the start of
-  // the buffer, bit_limit is where the data ends.
+  // the buffer, bit_limit is where the data ends. First in the record, as
+  // the decoder is in pictures: the hot loop then reaches the input and the
+  // tables from one base address.
   uint8_t input[2 + kGifMaxSubBlock + 8] = {};
   uint32_t bit_position = 0;
   uint32_t bit_limit = 0;
 
-  int16_t min_code_size = 0;  // m, 2..9
-  int16_t clear_code = 0;     // 2^m
-  int16_t end_code = 0;       // clear_code + 1
-  int16_t first_free = 0;     // clear_code + 2, the first string code
-  int16_t next_free = 0;      // the slot the next new string takes
-  int16_t code_size = 0;      // width of the next code, m + 1 .. 12
-  int16_t max_code = 0;       // 2^code_size; reaching it widens the codes
-  int16_t old_code = 0;       // the previous code, prefix of the next entry
-  uint8_t fin_char = 0;       // first pixel of the previous code's string
-  bool after_clear = false;   // the next code is the first after a Clear
+  GifDecodeState state = GifDecodeState::kStopped;
+  uint32_t min_code_size = 0;  // m, 2..9
+  uint32_t clear_code = 0;     // 2^m
+  uint32_t end_code = 0;       // clear_code + 1
+  uint32_t first_free = 0;     // clear_code + 2, the first string code
+  uint32_t next_free = 0;      // the slot the next new string takes
+  uint32_t code_size = 0;      // width of the next code, m + 1 .. 12
+  // 2^code_size - 1: the bits of a code, and the last slot at this width;
+  // an entry beyond it widens the codes.
+  uint32_t mask = 0;
+  uint32_t old_code = 0;       // the previous code, prefix of the next entry
+  uint8_t fin_char = 0;        // first pixel of the previous code's string
   // Where the string of old_code lies in the window (as in string_offset
   // and string_length; length 0: not known that way).
   uint32_t previous_offset = 0;
-  uint16_t previous_length = 0;
+  uint32_t previous_length = 0;
 
   // For a string code: the code of the string without its last pixel, and
   // that last pixel. Kept across pictures (zero at program start).
@@ -68,25 +80,24 @@ struct GifDecoder {
   uint32_t string_offset[kGifTableSize] = {};
   uint16_t string_length[kGifTableSize] = {};
 
-  // One code's string on its way into the row, for codes whose string is
-  // only known through the prefix chain.
+  // One code's string on its way into the row, last pixel first, for codes
+  // whose string is only known through the prefix chain; empty between
+  // codes.
   uint8_t pixel_stack[kGifPixelStackSize] = {};
-  int16_t stack_top = 0;  // empty between codes
 
-  int16_t row_width = 0;
-  int16_t row_position = 0;  // pixels of the current row decoded so far
-  int16_t pixels_left = 0;
+  uint32_t row_width = 0;
   // The pixel values 0..255 as rows show them (what root codes copy from,
-  // see gif_decoder_translate), then the pixels
-  // decoded since the window last moved: rows are handed on from here, and
-  // known strings copied. A code's string is copied in whole even when it
-  // runs past the end of the row, 16 bytes at a time, so the window has
-  // room for two rows and a string beyond kGifWindowSize, where it moves.
+  // see gif_decoder_translate), then the pixels decoded since the window
+  // last moved: rows are handed on from here, and known strings copied. A
+  // code's string is copied in whole even when it runs past the end of the
+  // row, 16 bytes at a time, so the window has room for two rows and a
+  // string beyond kGifWindowSize, where it moves. The row being decoded
+  // runs from row_start to row_end (row_start + row_width); its pixels so
+  // far end at window_position.
   uint32_t window_position = 0;  // where the next pixel goes
-  uint32_t row_start = 0;        // where the current row starts
+  uint32_t row_start = 0;
+  uint32_t row_end = 0;
   uint8_t window[kGifWindowSize + kGifMaxRowWidth + 2 * kGifPixelStackSize + 64] = {};
-
-  bool ready = false;  // started and not ended: feeding goes on
 
   // Where completed rows go (set_gif_row_sink); none: decoded and dropped.
   GifRowSink row_sink = nullptr;
@@ -147,6 +158,16 @@ struct ColourMap {
 // writer. Never used as a video mode.
 constexpr int16_t kOutputPlanar = 64;
 
+// Where the loader has the decoder send a picture's rows.
+enum class PictureRows : uint8_t {
+  // The reader's own way: rows in screen colours, which the decoder makes as
+  // it goes (gif_decoder_translate), to write_screen_row.
+  kToScreen,
+  // The picture's colour indexes, as decoded, to the target's index_sink: a
+  // test's or a benchmark's.
+  kIndexesToSink,
+};
+
 // Where and how the next picture is drawn; filled by show_picture.
 struct PictureTarget {
   int16_t right_limit = 0;   // 319 for a photo, 640 in a page
@@ -159,6 +180,8 @@ struct PictureTarget {
   // The picture's logical screen height, which the row rule scales from;
   // the loader sets it from the GIF header.
   int16_t logical_height = 0;
+  PictureRows rows = PictureRows::kToScreen;
+  GifRowSink index_sink = nullptr;  // with kIndexesToSink
 };
 
 constexpr int kColumnMapSize = 1024;
@@ -200,13 +223,11 @@ struct PictureState {
   GifDecoder decoder;
 
   // The loader (gif_loader.h): the header, the image descriptor, the colour
-  // table buffer, a sub-block that did not lie in the block read in, and
-  // where it has the decoder send rows (none: write_picture_row).
+  // table buffer, and a sub-block that did not lie in the block read in.
   GifHeader gif_header = {};
   ImageDescriptor image_descriptor = {};
   uint8_t colour_table[3 * 256] = {};
   uint8_t sub_block[kGifMaxSubBlock] = {};
-  GifRowSink picture_row_sink = nullptr;
 
   // The palette (palette.h) and the register table, the palette in the
   // registers' own form.

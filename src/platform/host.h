@@ -2,6 +2,13 @@
 // calls these; a host (an SDL2 window, or headless) implements them. Hosts
 // feed input in through keyboard_interrupt and mouse_driver_* and read video
 // memory and the mouse driver's state to present frames.
+//
+// The run may end inside any of these calls except shutdown: a host that
+// handles its events there (a window closed, a script's quit) ends the run
+// through exit_program, which never returns to the caller. video_changed
+// too, since a window handles its events when it presents from there: the
+// platform calls it with its own state whole, and a host keeps nothing
+// half-done across a call.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The run-time services every system shares: exit routines and the end of
 // the run, the time of day and the console. What differs between systems
-// lives in runtime_posix.cpp and runtime_windows.cpp.
+// lives in runtime_posix.cpp and runtime_windows.cpp (runtime_system.h).
 #include "platform/runtime.h"
 
 #include <algorithm>
@@ -121,7 +121,3 @@ void console_print(const char* format, ...) {
 
 std::string console_recent_output() { return std::string(runtime.recent, runtime.recent_length); }
 
-void runtime_reset() {
-  delete_temp_files();
-  runtime = {};
-}

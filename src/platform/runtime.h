@@ -136,6 +136,7 @@ void install_termination_cleanup();
 // holds. Called at start-up; Windows leaves no such folders.
 void remove_abandoned_temp_folders();
 
-// Forget exit routines, temporary names and console lines (tests). Deletes
-// tracked temporary files that still exist.
-void runtime_reset();
+// Deletes every temporary file of this run that is still on disk: what every
+// end of the run does, and what a process that runs one case after another
+// (tests, benchmarks, fuzz harnesses) does between them.
+void delete_temp_files();

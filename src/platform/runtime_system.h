@@ -7,9 +7,6 @@
 
 #include <string>
 
-// Deletes every temporary file of this run that is still on disk.
-void delete_temp_files();
-
 // Why the last temporary file could not be created, naming the folder and
 // the setting that chooses it; empty when none failed.
 std::string temp_failure_note();

@@ -7,7 +7,7 @@ constexpr uint8_t kScanC = 0x2E;
 
 }  // namespace
 
-KeyboardVector saved_keyboard_vector = nullptr;
+ShellState shell;
 
 void keyboard_guard(const KeyEvent& event) {
   // Only presses are tested; the releases of Del and C always pass.
@@ -18,5 +18,3 @@ void keyboard_guard(const KeyEvent& event) {
 }
 
 void restore_keyboard_vector() { set_keyboard_vector(saved_keyboard_vector); }
-
-void keyboard_guard_reset() { saved_keyboard_vector = nullptr; }

@@ -5,15 +5,9 @@
 #pragma once
 
 #include "platform/keyboard.h"
-
-// The keyboard vector found at start-up; written once, before the guard is
-// installed, and only read afterwards.
-extern KeyboardVector saved_keyboard_vector;
+#include "shell/shell_state.h"
 
 void keyboard_guard(const KeyEvent& event);
 
 // Puts saved_keyboard_vector back (an exit routine, and on the Esc path).
 void restore_keyboard_vector();
-
-// No vector saved (tests).
-void keyboard_guard_reset();

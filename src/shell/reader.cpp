@@ -34,8 +34,3 @@ int reader_main(int argc, char** argv) {
   load_issue();
   main_loop();
 }
-
-void shell_reset() {
-  std::signal(SIGINT, SIG_DFL);
-  keyboard_guard_reset();
-}

@@ -10,6 +10,3 @@ int reader_main(int argc, char** argv);
 // The interrupt signal (Ctrl-Break, a Ctrl-C the system sees) is ignored and
 // the handler installed again, so neither ends nor disturbs the run.
 void on_interrupt_signal(int signal_number);
-
-// The interrupt signal back to its default, no vector saved (tests).
-void shell_reset();

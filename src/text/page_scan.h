@@ -10,6 +10,9 @@
 #include "text/text_state.h"
 
 constexpr int kPageLineWidth = 620;
+// The reader's page area: a line is shown whole when its top plus the pitch
+// is at most this.
+constexpr int kPageHeight = 450;
 
 // What an unknown leading escape (FE c) costs besides its code byte.
 enum class UnknownLeadingEscape {

@@ -1,6 +1,7 @@
 #include "text/paginator.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "devices/mouse.h"
 #include "platform/fonts.h"
@@ -17,6 +18,23 @@ namespace {
 // first lines of the next.
 constexpr int kPageThreshold = 420;
 
+// Where a page ends, so that no word is lost between two pages whatever the
+// pitch. A page ends at the line advance that takes it past the threshold,
+// as it always has, or at one that starts a line the reader's first display
+// of the page would not show whole (its top plus the pitch past the page
+// area), which only pitches above 30 reach before the threshold. The next
+// page starts with the byte after the one that made the advance; but when a
+// word that did not fit went to such a line, the next page starts with that
+// word, which would otherwise be shown on neither page, or cut in half. Up
+// to a pitch of 18 the word's line is always shown whole, so pages start
+// where they always have; from 19 on they start one word earlier, so a text
+// may have more pages. A word that began before the page (a line taller
+// than half the page) stays where it is, so every page holds a byte.
+bool page_ends(int accumulated, int pitch) {
+  return accumulated > kPageThreshold || (accumulated > 0 && accumulated + pitch > kPageHeight);
+}
+bool shown_whole(int line_top, int pitch) { return line_top + pitch <= kPageHeight; }
+
 // Progress bar inside the INDEXING box: its frame, and the widest fill.
 constexpr int kBarLeft = 10, kBarTop = 30, kBarRight = 190, kBarBottom = 40;
 constexpr int kBarSpan = kBarRight - kBarLeft;
@@ -25,9 +43,13 @@ constexpr int kBarSpan = kBarRight - kBarLeft;
 struct MeasureLayout {
   int pitch = kPageDefaultPitch;
   int accumulated = 0;
+  // The top of the line a word that did not fit went to, since the page
+  // boundary was last looked for; -1: none.
+  int wrapped_top = -1;
 
-  bool new_line(LineCause) {
+  bool new_line(LineCause cause) {
     accumulated += pitch;
+    if (cause == LineCause::kNoFit) wrapped_top = accumulated;
     return true;
   }
   void draw(const char*) {}
@@ -82,6 +104,8 @@ int32_t paginate_text(uint32_t offset, uint32_t size) {
   text_state.text_pitch = kPageDefaultPitch;
   MeasureLayout layout;
   WordFlow<MeasureLayout> flow(layout, kPageLineWidth);
+  flow.track_word_starts(source);
+  int64_t page_start = offset;
   int16_t pitch = kPageDefaultPitch;
   const int first = take_leading_escapes(source, UnknownLeadingEscape::kCodeOnly, &pitch);
   layout.pitch = pitch;
@@ -96,11 +120,18 @@ int32_t paginate_text(uint32_t offset, uint32_t size) {
       source, flow, first, [&flow](int byte) { return flow.take(byte); },
       [&source] { return next_text_byte(source); },
       [&](int byte) {
+        const int wrapped_top = std::exchange(layout.wrapped_top, -1);
         // A page never starts past the end of the program file.
-        if (byte == kTextEnd || layout.accumulated <= kPageThreshold) return false;
+        if (byte == kTextEnd || !page_ends(layout.accumulated, layout.pitch)) return false;
+        const int64_t word = flow.placed_word_start();
+        const bool word_moves = wrapped_top >= 0 && !shown_whole(wrapped_top, layout.pitch) && word > page_start;
+        page_start = word_moves ? word : source.last_position();
         ++pages;
-        layout.accumulated = 0;
-        write_page_start(spill.get(), source.last_position());
+        // The word's line is the new page's first: what came after it in
+        // the same byte (a line break, the pieces of a split word) is on
+        // the new page already.
+        layout.accumulated = word_moves ? layout.accumulated - wrapped_top : 0;
+        write_page_start(spill.get(), page_start);
         const int64_t fill = source.count() * kBarSpan / size;
         draw_rectangle(kRectFill, kBarLeft, kBarTop, kBarLeft + static_cast<int>(fill), kBarBottom);
         return false;

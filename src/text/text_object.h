@@ -88,6 +88,8 @@ class TextSource {
   bool file_ended() const { return file_ended_; }
   // Absolute offset of the byte the last read took.
   int64_t last_position() const { return offset_ + count() - 1; }
+  // Absolute offset of a byte of the block read in.
+  int64_t position_of(const uint8_t* at) const { return offset_ + taken_ + (at - block_); }
 
  private:
   int refill();

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr const char* kKeyFont = "b t'Helv' h11";
-constexpr int kPageHeight = 450;
 constexpr int kLabelY = 6;
 
 void set_page_viewport() { set_viewport(10, 22, 630, 473); }
@@ -57,9 +56,14 @@ int16_t lay_out_page(TextSource& source, int first, int16_t pitch, bool first_pa
   return end == ScanEnd::kFull;
 }
 
+// The reader's screen covers all but a border two pixels wide, which would
+// otherwise keep what the screen before left there (the page screen's tab
+// bars along the bottom): it is cleared first.
 void draw_reader_screen() {
-  set_color(15);
   set_viewport(0, 0, 639, 479);
+  set_color(0);
+  draw_rectangle(kRectFill, 0, 0, 639, 479);
+  set_color(15);
   draw_rectangle(kRectOutline, 2, 2, 637, 477);
   draw_rectangle(kRectOutline, 3, 3, 636, 476);
   draw_rectangle(kRectOutline, 3, 3, 636, 21);

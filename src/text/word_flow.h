@@ -146,6 +146,16 @@ class WordFlow {
     measured_ = true;
   }
 
+  // Has the flow note where in `source` each word begins (the byte the
+  // source read last when take gets a word's first character), for
+  // placed_word_start. Only for a flow whose bytes all come from `source`
+  // as scan_text hands them on.
+  void track_word_starts(const TextSource& source) { starts_in_ = &source; }
+
+  // Where the word placed last began, when word starts are tracked and that
+  // word had characters; -1 otherwise.
+  int64_t placed_word_start() const { return placed_start_; }
+
   // One byte of the text itself; escapes are the caller's business, and an
   // escape byte handed in here is a character. false: the flow stopped.
   bool take(int byte) {
@@ -157,6 +167,7 @@ class WordFlow {
         return line_break();
       default:
         at_line_start_ = false;
+        if (length_ == 0 && starts_in_) word_start_ = starts_in_->last_position();
         word_width_ += byte_widths_[static_cast<uint8_t>(byte)];
         word_[length_++] = static_cast<char8_t>(byte);
         return length_ < kWordLimit || place(true);
@@ -172,6 +183,7 @@ class WordFlow {
   // flow in a loop that keeps the word's length in a register.
   int take_run(int byte, TextSource& source) {
     if (measured_) return take_measured_run(byte, source);
+    const int64_t begins_at = source.last_position();
     int length = length_;
     int after;
     while (length < kWordLimit - 1 && byte_class(byte) == ByteClass::kCharacter &&
@@ -179,7 +191,10 @@ class WordFlow {
       word_[length++] = static_cast<char8_t>(byte);
       byte = source.next();
     }
-    if (length != length_) at_line_start_ = false;
+    if (length != length_) {
+      at_line_start_ = false;
+      if (length_ == 0 && starts_in_) word_start_ = begins_at;
+    }
     length_ = length;
     return byte;
   }
@@ -202,6 +217,7 @@ class WordFlow {
     int length = length_;
     uint32_t width = word_width_;
     bool took = false;
+    int word_begins = -1;  // where in the block the word in hand began
     for (;;) {
       // The characters from the one in hand up to the next byte that ends
       // a run; the one before an escape byte, or before the end of what is
@@ -210,6 +226,7 @@ class WordFlow {
       int last = end == n || block[end] == kEscapeByte ? end - 1 : end;
       last = std::clamp(last, i, i + (kWordLimit - 1 - length));
       if (last > i) {
+        if (length == 0) word_begins = i;
         if (last - i <= 16) {
           uint8_t chunk[16];
           std::memcpy(chunk, block + i, sizeof chunk);
@@ -230,11 +247,13 @@ class WordFlow {
       put(static_cast<int>(width), true);
       length = 0;
       width = 0;
+      word_begins = -1;
       took = true;
       ++i;
     }
     source.take_read_in(block + i + 1);
     if (took) at_line_start_ = false;
+    if (word_begins >= 0 && starts_in_) word_start_ = source.position_of(block + word_begins);
     length_ = length;
     word_width_ = width;
     return block[i];
@@ -259,6 +278,7 @@ class WordFlow {
   const char* word() const { return reinterpret_cast<const char*>(word_); }
 
   bool place(bool space_after) {
+    placed_start_ = length_ ? word_start_ : -1;
     word_[length_] = u8'\0';
     const int width = measured_ ? static_cast<int>(word_width_) : length_ ? text_width(word()) : 0;
     bool going_on = true;
@@ -333,6 +353,9 @@ class WordFlow {
   uint32_t word_width_ = 0;  // the word's width so far, when measured_
   uint32_t byte_widths_[256] = {};  // when measured_
   RunIndex* index_ = nullptr;
+  const TextSource* starts_in_ = nullptr;  // word starts are tracked in it
+  int64_t word_start_ = -1;    // where the word in hand began
+  int64_t placed_start_ = -1;  // where the word placed last began
 };
 
 // How a scan over a text ended.

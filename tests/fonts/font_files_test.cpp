@@ -109,7 +109,7 @@ TEST_F(FontFilesTest, FailuresEndTheRunAndLeaveNoFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    runtime_reset();
+    start_next_case();
     font_files = {};
     slots({wine_font("coure.fon"), wine_font("smalle.fon")});
     if (c.when == kAfterSlot1) extract_font(1);

@@ -135,6 +135,9 @@ TEST_F(QuireOpenTest, HelpAndVersionEndWell) {
   const ProcessResult help = run_process({QUIRE_OPEN_BIN, "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: quire-open [--at PLACE] [FILE]\n", 0), 0u) << help.out;
+  // Every setting of the reader's, from its table.
+  for (const char* setting : {"QUIRE_VIDEO: window or headless (unset: window)", "QUIRE_TEXT_LAYER"})
+    EXPECT_NE(help.out.find(setting), std::string::npos) << help.out;
   const ProcessResult version = run_process({QUIRE_OPEN_BIN, "--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("quire-open ", 0), 0u) << version.out;

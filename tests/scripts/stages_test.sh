@@ -2,7 +2,7 @@
 # scripts/test-stages.sh, what make test runs, with a stand-in for make
 # whose stages fail in every way a stage can: a build that fails, tests that
 # fail, a fuzz harness that finds something, a file left in the run's
-# temporary folder. Every stage still runs, the summary counts each stage's
+# temporary folder, one new in the system's. Every stage still runs, the summary counts each stage's
 # tests and failures, the total line adds them up, and the status is
 # non-zero; with every stage passing it is zero. Then
 # scripts/tmp-leftovers.sh on its own: a new entry is reported, one named
@@ -33,6 +33,7 @@ case "$2" in
     echo "100% tests passed, 0 tests failed out of 12"
     echo "[==========] 400 tests from 3 test suites ran. (5 ms total)"
     echo "[  PASSED  ] 400 tests." ;;
+  test-release) touch "$QUIRE_SYSTEM_TMP/quire-maybe-theirs" ;;
   test-fuzz)
     printf '%-14s %-8s %12s %8s %8s %8s\n' harness status executions cov ft corpus
     printf '%-14s %-8s %12s %8s %8s %8s\n' reader_fuzz ok 100 1 2 3 gif_fuzz FOUND 7 1 2 3
@@ -44,10 +45,10 @@ MAKE
 chmod +x "$dir/make"
 
 run_stages() {
-  rm -f "$dir/ran"
+  rm -rf "$dir/ran" "$dir/system-tmp"
   mkdir -p "$dir/build" "$dir/tmp" "$dir/system-tmp"
   env MAKE="$dir/make" BUILD="$dir/build" STAGES_RAN="$dir/ran" TMPDIR="$dir/tmp" \
-    QUIRE_SYSTEM_TMP="$dir/system-tmp" "$@" "$scripts/test-stages.sh" > "$dir/out" 2>&1
+    QUIRE_SYSTEM_TMP="$dir/system-tmp" QUIRE_TMP_WAIT=1 "$@" "$scripts/test-stages.sh" > "$dir/out" 2>&1
 }
 
 run_stages
@@ -65,6 +66,8 @@ check_row sanitizers ok 412 0
 check_row fuzz FAILED 2 1
 check_row leftovers FAILED - 1
 grep -q "quire-left-by-fuzz" "$dir/out" || fail "the leftover is not named"
+# What is new in the system's folder is listed, and fails nothing.
+grep -q "quire-maybe-theirs" "$dir/out" || fail "the new entry in the system's folder is not listed"
 # 27 + 412 + 1 passed; 3 + 1 failed tests, the failed build, the leftover.
 grep -qx "total: 440 passed, 6 failed" "$dir/out" || fail "total line: $(tail -n 1 "$dir/out")"
 [ -z "$(ls -A "$dir/tmp")" ] || fail "the run's temporary folder stayed: $(ls -A "$dir/tmp")"

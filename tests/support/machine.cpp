@@ -1,13 +1,24 @@
 #include "support/machine.h"
 
+#include "container/stamp_block.h"
+#include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
+#include "shell/fresh_start.h"
+
+namespace {
+
+// The block as built, taken before any test binds an issue onto the reader
+// by writing into it (as quire-bind writes into the file).
+const StampedBlock unbound_stamp = reader_stamp;
+
+}  // namespace
 
 void MachineTest::start(const std::string& script) {
   set_host(nullptr);
   host_.reset();
-  reset_machine();
-  reset_reader();
+  start_afresh();
+  reader_stamp = unbound_stamp;
   std::vector<ScriptStep> steps;
   std::string error;
   if (!parse_script(script, &steps, &error)) ADD_FAILURE() << error;
@@ -18,9 +29,14 @@ void MachineTest::start(const std::string& script) {
 }
 
 void MachineTest::TearDown() {
-  runtime_reset();
+  delete_temp_files();
   set_exit_terminator(nullptr);
   set_host(nullptr);
+}
+
+void start_next_case() {
+  delete_temp_files();
+  machine.runtime = {};
 }
 
 int pixel(int x, int y) { return video.pixels[y * video.width + x]; }

@@ -1,6 +1,7 @@
-// A clean emulated machine for each test case: every platform module back at
-// its start state, a headless host playing the given script, and exits that
-// throw ProgramExit instead of ending the test process.
+// A clean emulated machine for each test case: the reader and the machine
+// back at their start state (start_afresh, and the stamp block unbound
+// again), a headless host playing the given script, and exits that throw
+// ProgramExit instead of ending the test process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 
 #include "host/headless/headless_host.h"
 #include "platform/runtime.h"
-#include "support/resets.h"
 
 
 class MachineTest : public ::testing::Test {
@@ -24,6 +24,10 @@ class MachineTest : public ::testing::Test {
 
   std::unique_ptr<HeadlessHost> host_;
 };
+
+// Between the cases of a table within one test: the last case's temporary
+// files deleted and the console's last lines forgotten, the rest kept.
+void start_next_case();
 
 // Runs fn and returns the status it ended the run with, or -1 if it returned.
 template <typename Fn>

@@ -1,8 +1,10 @@
 // The word flow measuring words by their bytes' widths (as the paginator
 // has it) against the flow measuring each word with text_width: the same
 // lines, the same words drawn, the same pages started at the same bytes,
-// on random texts with every kind of byte, escapes among the characters,
-// words longer than 61 and texts across the source's blocks.
+// the same starts of the words that went to a new line, on random texts
+// with every kind of byte, escapes among the characters, words longer than
+// 61 and texts across the source's blocks.
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,15 +20,18 @@ struct Log {
   std::vector<std::string> lines{""};
   std::vector<LineCause> causes;
   std::vector<int64_t> page_starts;
+  std::vector<int64_t> wrapped_word_starts;
   bool operator==(const Log&) const = default;
 };
 
 struct LoggingLayout {
   Log* log;
+  std::function<int64_t()> placed_word_start;
   int lines_on_page = 0;
   bool new_line(LineCause cause) {
     log->lines.emplace_back();
     log->causes.push_back(cause);
+    if (cause == LineCause::kNoFit) log->wrapped_word_starts.push_back(placed_word_start());
     ++lines_on_page;
     return true;
   }
@@ -75,8 +80,10 @@ TEST_F(MeasuredFlowTest, SameLinesAndPagesAsMeasuringEachWord) {
     for (int measured = 0; measured < 2; ++measured) {
       TextSource source;
       ASSERT_EQ(source.open(offset, size), TextSource::Opened::kOk);
-      LoggingLayout layout{&logs[measured]};
+      LoggingLayout layout{&logs[measured], {}};
       WordFlow<LoggingLayout> flow(layout, line_width);
+      flow.track_word_starts(source);
+      layout.placed_word_start = [&flow] { return flow.placed_word_start(); };
       flow.set_space_width(text_width(" "));
       uint32_t widths[256];
       if (measured) {

@@ -77,7 +77,7 @@ TEST_F(PaginatorTest, PageStarts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    runtime_reset();
+    start_next_case();
     std::vector<uint32_t> absolute;
     const std::string spill = paginate(c.text);
     for (uint32_t s : c.starts) absolute.push_back(offset_ + s);
@@ -105,7 +105,7 @@ TEST_F(PaginatorTest, LeadingEscapesSetFontAndPitch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    runtime_reset();
+    start_next_case();
     text_state.text_font = 7;
     text_state.text_pitch = 99;
     set_font(kCourier);
@@ -122,7 +122,7 @@ TEST_F(PaginatorTest, LinesTooWideGiveOnePage) {
   const std::string spill = paginate("{FE 01 02}a{00}");
   EXPECT_EQ(spill, records({offset_}));
   EXPECT_EQ(pages_, 1);
-  runtime_reset();
+  start_next_case();
   paginate("{FE 01 03}" + repeat("a{0D}", 50) + "aM{00}");
   EXPECT_EQ(pages_, 1);
 }
@@ -155,7 +155,7 @@ TEST_F(PaginatorTest, IndexingBoxAndProgressBar) {
   EXPECT_EQ(pixels_not(15, 231 + q, 231, 409, 239), 0);
   EXPECT_EQ(pixels_not(0, 410, 230, 410, 240), 0);
 
-  runtime_reset();
+  start_next_case();
   prepare();
   paginate(kTall + "ab{00}");
   EXPECT_EQ(pixels_not(15, 231, 231, 409, 239), 0);  // empty
@@ -181,7 +181,7 @@ TEST_F(PaginatorTest, Failures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    runtime_reset();
+    start_next_case();
     const uint32_t offset = text("a{00}");
     c.setup();
     EXPECT_EQ(exit_status_of([&] { paginate_text(offset, 2); }), kExitFailure);

@@ -1,5 +1,6 @@
 #include "text/test_fonts.h"
 
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -48,18 +49,47 @@ fonwriter::FontDescription describe(TestFont which) {
   return f;
 }
 
+TempFolder& font_folder() {
+  static TempFolder folder;
+  return folder;
+}
+
+fonwriter::FontDescription code_font(int height) {
+  fonwriter::FontDescription f = font(kCodeFace, height, height - 2);
+  for (int c = f.first_char; c <= f.last_char; ++c) {
+    fonwriter::Glyph g;
+    g.width = 8;
+    g.pixels.assign(static_cast<size_t>(8 * height), 0);
+    if (c != ' ') {
+      for (int y = 0; y < height; ++y) g.pixels[static_cast<size_t>(y * 8)] = 1;
+      for (int bit = 0; bit < 7; ++bit)
+        if (c & (1 << bit)) g.pixels[static_cast<size_t>(8 + 1 + bit)] = 1;
+    }
+    f.glyphs.push_back(g);
+  }
+  return f;
+}
+
+std::string write_font(const std::string& name, const fonwriter::FontDescription& description) {
+  const std::string path = font_folder().path() + "/" + name;
+  std::string error;
+  if (!fonwriter::write_fon(path, {.module_name = "", .fonts = {description}}, &error))
+    throw std::runtime_error(error);
+  return path;
+}
+
 }  // namespace
 
+const std::string& code_font_file(int height) {
+  static std::map<int, std::string> paths;
+  std::string& path = paths[height];
+  if (path.empty()) path = write_font("code" + std::to_string(height) + ".fon", code_font(height));
+  return path;
+}
+
 const std::string& test_font_file(TestFont which) {
-  static TempFolder folder;
   static std::string paths[3];
   std::string& path = paths[static_cast<int>(which)];
-  if (path.empty()) {
-    const std::string name = folder.path() + "/font" + std::to_string(static_cast<int>(which)) + ".fon";
-    std::string error;
-    if (!fonwriter::write_fon(name, {.module_name = "", .fonts = {describe(which)}}, &error))
-      throw std::runtime_error(error);
-    path = name;
-  }
+  if (path.empty()) path = write_font("font" + std::to_string(static_cast<int>(which)) + ".fon", describe(which));
   return path;
 }

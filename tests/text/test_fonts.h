@@ -15,6 +15,13 @@ enum class TestFont { kTall, kWideW, kWideM };
 // Path of the font's .FON file.
 const std::string& test_font_file(TestFont font);
 
+// "Code", `height` high (at least 10): every glyph 8 wide. The space is
+// blank; every other glyph has a column of ink over the whole height at
+// x = 0, so a glyph shown whole is told from one cut off, and its code's
+// low 7 bits in row 1, bit k at x = 1 + k.
+const std::string& code_font_file(int height);
+inline const char* kCodeFace = "Code";
+
 // The column of ink of a Tall glyph.
 inline int tall_ink_column(unsigned char code) { return 1 + code % 6; }
 

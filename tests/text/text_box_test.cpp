@@ -258,7 +258,7 @@ TEST_F(TextBoxTest, StopsWithResultZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    runtime_reset();
+    start_next_case();
     EXPECT_EQ(box(c.text), drawing(200, 100, c.expected));
     EXPECT_EQ(result_, 0);
     EXPECT_EQ(console_recent_output(), c.message);
@@ -280,7 +280,7 @@ TEST_F(TextBoxTest, ProgramFileFailures) {
   EXPECT_EQ(draw_text_box(0, 10, 10, kX, kY, 200, 100, 0), 0);
   EXPECT_EQ(console_recent_output(), "Error opening file!\n");
 
-  runtime_reset();
+  start_next_case();
   UnseekableFile pipe;
   program_path = pipe.path();
   EXPECT_EQ(exit_status_of([] { draw_text_box(100, 10, 10, kX, kY, 200, 100, 0); }), kExitFailure);

@@ -78,7 +78,14 @@ class TextReaderTest : public PageTextTest {
 
 TEST_F(TextReaderTest, ScreenAndButtons) {
   screens.button_count = 3;
+  // What the screen before left (the page screen's tab bars) does not show
+  // through the border around the frame.
+  set_color(6);
+  draw_rectangle(kRectFill, 0, 0, 639, 479);
   open("{FE 01 00}ab{00}");
+  EXPECT_EQ(pixels_not(0, 0, 0, 639, 1) + pixels_not(0, 0, 478, 639, 479) + pixels_not(0, 0, 0, 1, 479) +
+                pixels_not(0, 638, 0, 639, 479),
+            0);
   EXPECT_EQ(screens.viewer_mode, 1);
   EXPECT_EQ(screens.button_count, 9);
   // The whole screen first, then the keys over it.
@@ -173,7 +180,7 @@ TEST_F(TextReaderTest, Escapes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    runtime_reset();
+    start_next_case();
     text_state.text_font = 0;
     EXPECT_EQ(open(c.text), 0);
     expect_page(c.font, 10, {c.drawn});

@@ -223,6 +223,22 @@ class Walk {
     return this.page.$eval(`#${id}`, (panel) => panel.innerText);
   }
 
+  // Waits until the reader runs: the issue has arrived, every panel is
+  // gone. (A reload before that ends the issue's fetch halfway, which
+  // Firefox reports as an error of the service worker's.)
+  async reading() {
+    await this.page.waitForFunction(() => [...document.querySelectorAll('.panel')].every((panel) => panel.hidden),
+      { timeout: SCREEN_WAIT_MS });
+  }
+
+  // Waits until the message panel says `pattern`.
+  async message(pattern) {
+    await this.page.waitForFunction((source) => {
+      const panel = document.getElementById('message');
+      return !panel.hidden && new RegExp(source).test(panel.innerText);
+    }, { timeout: SCREEN_WAIT_MS }, pattern.source);
+  }
+
   async press(key, modifier) {
     if (modifier) await this.page.keyboard.down(modifier);
     await this.page.keyboard.press(key);
@@ -295,7 +311,25 @@ async function downloaded(folder, name) {
 
 // The page waiting on a screen: no frame, no animation frame over 5 s; the
 // CPU of the page's processes over 20 s.
-async function idle(walk, browser) {
+// The CPU of the browser's page processes, and of all of it, over 20 s, in
+// per cent of a core.
+async function cpuOver20s(browser) {
+  const pids = browsers.pageProcesses(browser);
+  const tree = browsers.processTree(browser.process().pid);
+  const [pageCpu, allCpu, start] = [browsers.cpuSeconds(pids), browsers.cpuSeconds(tree), Date.now()];
+  await sleep(20000);
+  const seconds = (Date.now() - start) / 1000;
+  return {
+    seconds,
+    page: (100 * (browsers.cpuSeconds(pids) - pageCpu)) / seconds,
+    all: (100 * (browsers.cpuSeconds(tree) - allCpu)) / seconds,
+  };
+}
+
+// The page waiting on a screen: no frame, no animation frame over 5 s; the
+// CPU of the page's processes over 20 s, beside what they took showing an
+// empty page (`blank`) on this machine at this time.
+async function idle(walk, browser, blank) {
   await sleep(1000);
   const before = await walk.page.evaluate(() => ({ ...window.__quire }));
   await sleep(5000);
@@ -303,17 +337,11 @@ async function idle(walk, browser) {
   assert.strictEqual(after.draws - before.draws, 0, `${walk.kind}: the idle page drew frames`);
   assert.strictEqual(after.animationFrames - before.animationFrames, 0,
     `${walk.kind}: the idle page asked for animation frames`);
-  const pids = browsers.pageProcesses(browser);
-  const tree = browsers.processTree(browser.process().pid);
-  const [pageCpu, allCpu, start] = [browsers.cpuSeconds(pids), browsers.cpuSeconds(tree), Date.now()];
-  await sleep(20000);
-  const seconds = (Date.now() - start) / 1000;
-  const pagePercent = (100 * (browsers.cpuSeconds(pids) - pageCpu)) / seconds;
-  const allPercent = (100 * (browsers.cpuSeconds(tree) - allCpu)) / seconds;
+  const cpu = await cpuOver20s(browser);
   const timers = (await walk.page.evaluate(() => window.__quire.timers)) - after.timers;
-  console.log(`${walk.kind}: idle over ${seconds.toFixed(1)} s: the page's processes ${pagePercent.toFixed(2)} % ` +
-    `of a core (the whole browser ${allPercent.toFixed(2)} %), ${(timers / seconds).toFixed(1)} timers a second, ` +
-    'no frame drawn');
+  console.log(`${walk.kind}: idle over ${cpu.seconds.toFixed(1)} s: the page's processes ${cpu.page.toFixed(2)} % ` +
+    `of a core (about:blank ${blank.page.toFixed(2)} %; the whole browser ${cpu.all.toFixed(2)} %, with ` +
+    `about:blank ${blank.all.toFixed(2)} %), ${(timers / cpu.seconds).toFixed(1)} timers a second, no frame drawn`);
 }
 
 // What the first visit took from the network, by the page's own account.
@@ -407,6 +435,10 @@ async function suite(kind, shots, display) {
     page.on('pageerror', (error) => problems.push(String(error)));
     await page.evaluateOnNewDocument(instrument);
 
+    await page.goto('about:blank');
+    await sleep(2000);
+    const blank = await cpuOver20s(browser);
+
     // The page as quire-bind web wrote it opens the demo by itself; the
     // start-up picture stays 1.5 s as in the window.
     await page.setViewport({ width: 1280, height: 960 + BAR, deviceScaleFactor: 1 });
@@ -419,7 +451,7 @@ async function suite(kind, shots, display) {
     assert.deepStrictEqual(progress, [fs.statSync(path.join(www, 'site', DEMO)).size, progress[0]],
       `${kind}: the progress bar counted the whole issue`);
     await transfer(walk);
-    await idle(walk, browser);
+    await idle(walk, browser, blank);
 
     start = Date.now();
     await page.goto(`${base}/site/?hold=0`);
@@ -442,6 +474,7 @@ async function suite(kind, shots, display) {
     // at 1x in the middle, kept for the next visit.
     await page.setViewport({ width: 1000, height: 750 + BAR, deviceScaleFactor: 1 });
     await page.goto(`${base}/site/?hold=0`);
+    await walk.reading();
     await page.select('#scaling', 'integer');
     await page.reload();
     assert.strictEqual(await page.$eval('#scaling', (s) => s.value), 'integer');
@@ -474,6 +507,10 @@ async function suite(kind, shots, display) {
     // Files that hold no issue: dropped, named by ?issue=, from elsewhere.
     await walk.drop('notes.txt', Buffer.from('no issue in here\n'));
     assert.match(await walk.panel('message'), /notes\.txt holds no quire issue/);
+    // A portable file of a format to come: said by the page, before any reader.
+    await walk.drop('future.quire', Buffer.concat([Buffer.from('quire issue file, format 2. To come.\r\n\x1a'),
+      fs.readFileSync(path.join(work, 'other-issue'))]));
+    await walk.message(/future\.quire is a portable issue file of another format/);
     await page.goto(`${base}/site/?issue=notes.txt`);
     assert.match(await walk.panel('message'), /notes\.txt holds no quire issue/);
     await page.goto(`${base}/site/?issue=${encodeURIComponent('http://example.invalid/x')}`);

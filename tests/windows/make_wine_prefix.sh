@@ -10,8 +10,10 @@
 set -eu
 prefix=$1
 temp_name=$2
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
-mkdir -p "$prefix"
+# Wine keeps its server's folder in TMPDIR: in the prefix's own.
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8 \
+  TMPDIR="$prefix/tmp"
+mkdir -p "$prefix/tmp"
 wineboot --init
 mkdir -p "$prefix/drive_c/$temp_name"
 for folder in "$prefix"/drive_c/users/*/*; do

@@ -12,8 +12,11 @@
 
 std::string windows_reader_path() { return QUIRE_WINDOWS_READER; }
 
+// Wine keeps its server's folder in TMPDIR: in the prefix's own, which lives
+// as long as the prefix (make_wine_prefix.sh makes it).
 Environment wine_environment() {
   return {{"WINEPREFIX", QUIRE_WINE_PREFIX},
+          {"TMPDIR", QUIRE_WINE_PREFIX "/tmp"},
           {"WINEDEBUG", "-all"},
           {"WINEDLLOVERRIDES", "mscoree,mshtml="},
           {"LC_ALL", "C.UTF-8"}};

@@ -7,6 +7,7 @@
 #include <optional>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "convert/compiled_font.h"
 #include "convert/cp1252.h"
@@ -59,198 +60,321 @@ std::optional<int> bounded_number(const std::string& text, int min, int max) {
   return static_cast<int>(value);
 }
 
-}  // namespace
-
-CellFont parse_bdf(const std::string& text, const std::string& file_name) {
-  std::istringstream in(text);
-  std::string line;
-  int line_number = 0;
-  auto fail = [&](const std::string& message) -> void {
-    throw ConvertError(file_name + ":" + std::to_string(line_number) + ": " + message);
-  };
+// What a BDF file says: its properties, its glyphs by encoding, the font's
+// bounding box and size, its XLFD name.
+struct BdfFont {
   std::map<std::string, std::string> properties;
   std::map<long, BdfGlyph> glyphs;  // by encoding
   int box_w = 0, box_h = 0, box_x = 0, box_y = 0, size = 0;
-  bool started = false, in_properties = false, ended = false;
   std::string xlfd;
+};
 
-  // The glyph being read.
-  BdfGlyph glyph;
-  long encoding = -1;
-  bool in_char = false;
-  int bitmap_rows_left = -1;
+// Reads a BDF file line by line. Every keyword's line goes to a method of
+// its own, found in kKeywords; between BITMAP and ENDCHAR lines are rows of
+// the glyph, between STARTPROPERTIES and ENDPROPERTIES properties. Unknown
+// keywords are passed over, as BDF readers do.
+class BdfReader {
+ public:
+  explicit BdfReader(const std::string& file_name) : file_name_(file_name) {}
+
+  // Reads the whole text: throws ConvertError "FILE:LINE: message" for what
+  // is no BDF font.
+  const BdfFont& read(const std::string& text);
+
+  // A failure found after reading, at the last line read.
+  [[noreturn]] void fail(const std::string& message) const {
+    throw ConvertError(file_name_ + ":" + std::to_string(line_number_) + ": " + message);
+  }
+
+ private:
+  using Words = std::istringstream;
+  struct Keyword {
+    std::string_view name;
+    void (BdfReader::*read)(Words& words);
+  };
+  static const Keyword kKeywords[];
+
+  void line(const std::string& text);
+  void bitmap_row(const std::string& row);
+  void property(const std::string& key, Words& words);
+
+  void font_name(Words& words);
+  void size(Words& words);
+  void bounding_box(Words& words);
+  void start_properties(Words& words);
+  void start_char(Words& words);
+  void encoding(Words& words);
+  void device_width(Words& words);
+  void glyph_box(Words& words);
+  void bitmap(Words& words);
+  void end_char(Words& words);
+  void end_font(Words& words);
 
   // The next word of the line as a number within [min, max]; the line's
   // keyword names it in the message otherwise.
-  auto number_word = [&](std::istringstream& words, const std::string& key, int min, int max) {
-    std::string word;
-    words >> word;
-    const std::optional<int> value = bounded_number(word, min, max);
-    if (!value)
-      fail(key + " needs whole numbers from " + std::to_string(min) + " to " + std::to_string(max) + ", not '" +
-           word + "'");
-    return *value;
-  };
+  int number_word(Words& words, std::string_view key, int min, int max) const;
+  // A box: width and height, then the offsets of its lower left corner.
+  void read_box(Words& words, std::string_view key, int* w, int* h, int* x, int* y) const;
 
-  while (std::getline(in, line)) {
-    ++line_number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream words(line);
-    std::string key;
-    words >> key;
-    if (key.empty() || key == "COMMENT") continue;
-    if (!started) {
-      if (key != "STARTFONT") fail("not a BDF font (no STARTFONT)");
-      started = true;
-      continue;
-    }
-    if (bitmap_rows_left >= 0 && key != "ENDCHAR") {
-      if (bitmap_rows_left == 0) fail("more BITMAP rows than BBX says");
-      std::vector<uint8_t> row(static_cast<size_t>(glyph.w), 0);
-      for (int x = 0; x < glyph.w; ++x) {
-        size_t digit = static_cast<size_t>(x / 4);
-        if (digit >= key.size() || !std::isxdigit(static_cast<unsigned char>(key[digit])))
-          fail("BITMAP row too short or not hexadecimal");
-        int nibble = std::stoi(key.substr(digit, 1), nullptr, 16);
-        row[static_cast<size_t>(x)] = (nibble >> (3 - x % 4)) & 1;
-      }
-      glyph.rows.push_back(std::move(row));
-      --bitmap_rows_left;
-      continue;
-    }
-    if (in_properties) {
-      if (key == "ENDPROPERTIES") {
-        in_properties = false;
-      } else {
-        std::string rest;
-        std::getline(words >> std::ws, rest);
-        properties[upper(key)] = unquote(rest);
-      }
-      continue;
-    }
-    if (key == "FONT") {
-      std::getline(words >> std::ws, xlfd);
-    } else if (key == "SIZE") {
-      size = number_word(words, key, 0, kLargestSize);
-    } else if (key == "FONTBOUNDINGBOX") {
-      box_w = number_word(words, key, 0, kLargestGlyph);
-      box_h = number_word(words, key, 0, kLargestGlyph);
-      box_x = number_word(words, key, -kFarthestOffset, kFarthestOffset);
-      box_y = number_word(words, key, -kFarthestOffset, kFarthestOffset);
-    } else if (key == "STARTPROPERTIES") {
-      in_properties = true;
-    } else if (key == "STARTCHAR") {
-      if (in_char) fail("STARTCHAR inside a character");
-      in_char = true;
-      glyph = BdfGlyph{};
-      glyph.w = box_w, glyph.h = box_h, glyph.x_offset = box_x, glyph.y_offset = box_y;
-      encoding = -1;
-    } else if (key == "ENCODING") {
-      // "-1 N": no standard encoding, N the font's own.
-      encoding = number_word(words, key, -1, kLargestCodePoint);
-      std::string second;
-      if (encoding < 0 && (words >> second)) encoding = bounded_number(second, -1, kLargestCodePoint).value_or(-1);
-    } else if (key == "DWIDTH") {
-      glyph.advance = number_word(words, key, -kFarthestOffset, kFarthestOffset);
-    } else if (key == "BBX") {
-      glyph.w = number_word(words, key, 0, kLargestGlyph);
-      glyph.h = number_word(words, key, 0, kLargestGlyph);
-      glyph.x_offset = number_word(words, key, -kFarthestOffset, kFarthestOffset);
-      glyph.y_offset = number_word(words, key, -kFarthestOffset, kFarthestOffset);
-    } else if (key == "BITMAP") {
-      if (!in_char) fail("BITMAP outside a character");
-      bitmap_rows_left = glyph.h;
-    } else if (key == "ENDCHAR") {
-      if (!in_char) fail("ENDCHAR without STARTCHAR");
-      if (bitmap_rows_left > 0) fail("fewer BITMAP rows than BBX says");
-      if (encoding >= 0) glyphs[encoding] = glyph;
-      in_char = false;
-      bitmap_rows_left = -1;
-    } else if (key == "ENDFONT") {
-      ended = true;
-      break;
-    }
+  const std::string file_name_;
+  BdfFont font_;
+  int line_number_ = 0;
+  bool started_ = false, in_properties_ = false, ended_ = false;
+  // The glyph being read: its encoding, and how many BITMAP rows are still
+  // to come (-1 outside a BITMAP).
+  BdfGlyph glyph_;
+  long encoding_ = -1;
+  bool in_char_ = false;
+  int bitmap_rows_left_ = -1;
+};
+
+const BdfReader::Keyword BdfReader::kKeywords[] = {
+    {"FONT", &BdfReader::font_name},
+    {"SIZE", &BdfReader::size},
+    {"FONTBOUNDINGBOX", &BdfReader::bounding_box},
+    {"STARTPROPERTIES", &BdfReader::start_properties},
+    {"STARTCHAR", &BdfReader::start_char},
+    {"ENCODING", &BdfReader::encoding},
+    {"DWIDTH", &BdfReader::device_width},
+    {"BBX", &BdfReader::glyph_box},
+    {"BITMAP", &BdfReader::bitmap},
+    {"ENDCHAR", &BdfReader::end_char},
+    {"ENDFONT", &BdfReader::end_font},
+};
+
+const BdfFont& BdfReader::read(const std::string& text) {
+  std::istringstream in(text);
+  for (std::string text_line; !ended_ && std::getline(in, text_line);) {
+    ++line_number_;
+    if (!text_line.empty() && text_line.back() == '\r') text_line.pop_back();
+    line(text_line);
   }
-  if (!started) fail("not a BDF font (no STARTFONT)");
-  if (!ended) fail("the font ends without ENDFONT");
+  if (!started_) fail("not a BDF font (no STARTFONT)");
+  if (!ended_) fail("the font ends without ENDFONT");
+  return font_;
+}
 
-  CellFont font;
-  auto number = [&](const char* name, int fallback, int min, int max) {
-    auto it = properties.find(name);
-    if (it == properties.end()) return fallback;
-    const std::optional<int> value = bounded_number(it->second, min, max);
-    if (!value)
-      throw ConvertError(file_name + ": the property " + name + " needs a whole number from " + std::to_string(min) +
-                         " to " + std::to_string(max) + ", not '" + it->second + "'");
-    return *value;
-  };
-  font.ascent = number("FONT_ASCENT", box_h + box_y, -kFarthestOffset, kFarthestOffset);
-  int descent = number("FONT_DESCENT", -box_y, -kFarthestOffset, kFarthestOffset);
-  font.pixel_height = font.ascent + descent;
-  if (font.pixel_height <= 0 || font.pixel_height > 255) fail("the font's ascent and descent give no usable height");
-  font.point_size = number("POINT_SIZE", size * 10, 0, kLargestSize * 10) / 10;
-  if (properties.count("FAMILY_NAME")) {
-    font.face = properties["FAMILY_NAME"];
+void BdfReader::line(const std::string& text) {
+  Words words(text);
+  std::string key;
+  words >> key;
+  if (key.empty() || key == "COMMENT") return;
+  if (!started_) {
+    if (key != "STARTFONT") fail("not a BDF font (no STARTFONT)");
+    started_ = true;
+  } else if (bitmap_rows_left_ >= 0 && key != "ENDCHAR") {
+    bitmap_row(key);
+  } else if (in_properties_) {
+    property(key, words);
   } else {
-    // -foundry-family-weight-slant-...
-    std::vector<std::string> fields;
-    std::stringstream parts(xlfd);
-    for (std::string f; std::getline(parts, f, '-');) fields.push_back(f);
-    font.face = fields.size() > 2 ? fields[2] : xlfd;
+    for (const Keyword& k : kKeywords)
+      if (k.name == key) (this->*k.read)(words);
   }
-  font.copyright = properties.count("COPYRIGHT") ? properties["COPYRIGHT"] : "";
-  font.bold = upper(properties["WEIGHT_NAME"]).find("BOLD") != std::string::npos;
-  std::string slant = upper(properties["SLANT"]);
-  font.italic = slant == "I" || slant == "O";
+}
 
-  // Which code points the encodings are: Unicode (and Latin-1, its first
-  // 256), unless the font says it is laid out for the code page itself.
-  std::string registry = upper(properties["CHARSET_REGISTRY"]);
-  std::string charset = upper(properties["CHARSET_ENCODING"]);
-  bool code_page_font = registry.find("MICROSOFT") != std::string::npos || charset.find("1252") != std::string::npos;
-  auto source_of = [&](int code) -> const BdfGlyph* {
+void BdfReader::bitmap_row(const std::string& row) {
+  if (bitmap_rows_left_ == 0) fail("more BITMAP rows than BBX says");
+  std::vector<uint8_t> pixels(static_cast<size_t>(glyph_.w), 0);
+  for (int x = 0; x < glyph_.w; ++x) {
+    const size_t digit = static_cast<size_t>(x / 4);
+    if (digit >= row.size() || !std::isxdigit(static_cast<unsigned char>(row[digit])))
+      fail("BITMAP row too short or not hexadecimal");
+    const int nibble = std::stoi(row.substr(digit, 1), nullptr, 16);
+    pixels[static_cast<size_t>(x)] = (nibble >> (3 - x % 4)) & 1;
+  }
+  glyph_.rows.push_back(std::move(pixels));
+  --bitmap_rows_left_;
+}
+
+void BdfReader::property(const std::string& key, Words& words) {
+  if (key == "ENDPROPERTIES") {
+    in_properties_ = false;
+    return;
+  }
+  std::string rest;
+  std::getline(words >> std::ws, rest);
+  font_.properties[upper(key)] = unquote(rest);
+}
+
+void BdfReader::font_name(Words& words) { std::getline(words >> std::ws, font_.xlfd); }
+
+void BdfReader::size(Words& words) { font_.size = number_word(words, "SIZE", 0, kLargestSize); }
+
+void BdfReader::bounding_box(Words& words) {
+  read_box(words, "FONTBOUNDINGBOX", &font_.box_w, &font_.box_h, &font_.box_x, &font_.box_y);
+}
+
+void BdfReader::start_properties(Words&) { in_properties_ = true; }
+
+// A glyph starts with the font's bounding box as its own.
+void BdfReader::start_char(Words&) {
+  if (in_char_) fail("STARTCHAR inside a character");
+  in_char_ = true;
+  glyph_ = BdfGlyph{};
+  glyph_.w = font_.box_w, glyph_.h = font_.box_h, glyph_.x_offset = font_.box_x, glyph_.y_offset = font_.box_y;
+  encoding_ = -1;
+}
+
+// "-1 N": no standard encoding, N the font's own.
+void BdfReader::encoding(Words& words) {
+  encoding_ = number_word(words, "ENCODING", -1, kLargestCodePoint);
+  std::string second;
+  if (encoding_ < 0 && (words >> second)) encoding_ = bounded_number(second, -1, kLargestCodePoint).value_or(-1);
+}
+
+void BdfReader::device_width(Words& words) {
+  glyph_.advance = number_word(words, "DWIDTH", -kFarthestOffset, kFarthestOffset);
+}
+
+void BdfReader::glyph_box(Words& words) {
+  read_box(words, "BBX", &glyph_.w, &glyph_.h, &glyph_.x_offset, &glyph_.y_offset);
+}
+
+void BdfReader::bitmap(Words&) {
+  if (!in_char_) fail("BITMAP outside a character");
+  bitmap_rows_left_ = glyph_.h;
+}
+
+void BdfReader::end_char(Words&) {
+  if (!in_char_) fail("ENDCHAR without STARTCHAR");
+  if (bitmap_rows_left_ > 0) fail("fewer BITMAP rows than BBX says");
+  if (encoding_ >= 0) font_.glyphs[encoding_] = glyph_;
+  in_char_ = false;
+  bitmap_rows_left_ = -1;
+}
+
+void BdfReader::end_font(Words&) { ended_ = true; }
+
+void BdfReader::read_box(Words& words, std::string_view key, int* w, int* h, int* x, int* y) const {
+  *w = number_word(words, key, 0, kLargestGlyph);
+  *h = number_word(words, key, 0, kLargestGlyph);
+  *x = number_word(words, key, -kFarthestOffset, kFarthestOffset);
+  *y = number_word(words, key, -kFarthestOffset, kFarthestOffset);
+}
+
+int BdfReader::number_word(Words& words, std::string_view key, int min, int max) const {
+  std::string word;
+  words >> word;
+  const std::optional<int> value = bounded_number(word, min, max);
+  if (!value)
+    fail(std::string(key) + " needs whole numbers from " + std::to_string(min) + " to " + std::to_string(max) +
+         ", not '" + word + "'");
+  return *value;
+}
+
+// A property's whole number within [min, max], or `fallback` when the font
+// has no such property.
+int number_property(const BdfFont& bdf, const char* name, int fallback, int min, int max,
+                    const std::string& file_name) {
+  const auto it = bdf.properties.find(name);
+  if (it == bdf.properties.end()) return fallback;
+  const std::optional<int> value = bounded_number(it->second, min, max);
+  if (!value)
+    throw ConvertError(file_name + ": the property " + name + " needs a whole number from " + std::to_string(min) +
+                       " to " + std::to_string(max) + ", not '" + it->second + "'");
+  return *value;
+}
+
+std::string property(const BdfFont& bdf, const char* name) {
+  const auto it = bdf.properties.find(name);
+  return it == bdf.properties.end() ? "" : it->second;
+}
+
+// The family name, from its property or else the XLFD name
+// (-foundry-family-weight-slant-...).
+std::string face_of(const BdfFont& bdf) {
+  if (bdf.properties.count("FAMILY_NAME")) return property(bdf, "FAMILY_NAME");
+  std::vector<std::string> fields;
+  std::stringstream parts(bdf.xlfd);
+  for (std::string f; std::getline(parts, f, '-');) fields.push_back(f);
+  return fields.size() > 2 ? fields[2] : bdf.xlfd;
+}
+
+// Which glyph shows each code of the code page: the encodings are Unicode
+// (and Latin-1, its first 256), unless the font says it is laid out for the
+// code page itself.
+class CodePageGlyphs {
+ public:
+  explicit CodePageGlyphs(const BdfFont& bdf) : glyphs_(bdf.glyphs) {
+    const std::string registry = upper(property(bdf, "CHARSET_REGISTRY"));
+    const std::string charset = upper(property(bdf, "CHARSET_ENCODING"));
+    code_page_font_ = registry.find("MICROSOFT") != std::string::npos || charset.find("1252") != std::string::npos;
+  }
+
+  // The glyph of a code, or nullptr.
+  const BdfGlyph* of(int code) const {
     long key = code;
-    if (!code_page_font) {
-      std::optional<char32_t> u = unicode_from_cp1252(static_cast<uint8_t>(code));
+    if (!code_page_font_) {
+      const std::optional<char32_t> u = unicode_from_cp1252(static_cast<uint8_t>(code));
       if (!u) return nullptr;
       key = static_cast<long>(*u);
     }
-    auto it = glyphs.find(key);
-    return it == glyphs.end() ? nullptr : &it->second;
+    const auto it = glyphs_.find(key);
+    return it == glyphs_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  const std::map<long, BdfGlyph>& glyphs_;
+  bool code_page_font_ = false;
+};
+
+// A glyph in a character cell of the font's height, its baseline at the
+// ascent; ink outside the cell is cut off.
+CellGlyph cell_of(const BdfGlyph& g, const CellFont& font) {
+  CellGlyph cell;
+  cell.width = std::clamp(std::max(g.advance, g.x_offset + g.w), 1, 255);
+  cell.pixels.assign(static_cast<size_t>(cell.width) * font.pixel_height, 0);
+  const int top = font.ascent - (g.y_offset + g.h);
+  for (int r = 0; r < static_cast<int>(g.rows.size()); ++r)
+    for (int c = 0; c < g.w; ++c) {
+      const int x = g.x_offset + c, y = top + r;
+      if (g.rows[static_cast<size_t>(r)][static_cast<size_t>(c)] && x >= 0 && x < cell.width && y >= 0 &&
+          y < font.pixel_height)
+        cell.pixels[static_cast<size_t>(y) * cell.width + x] = 1;
+    }
+  return cell;
+}
+
+}  // namespace
+
+CellFont parse_bdf(const std::string& text, const std::string& file_name) {
+  BdfReader reader(file_name);
+  const BdfFont& bdf = reader.read(text);
+  auto number = [&](const char* name, int fallback, int min, int max) {
+    return number_property(bdf, name, fallback, min, max, file_name);
   };
 
+  CellFont font;
+  font.ascent = number("FONT_ASCENT", bdf.box_h + bdf.box_y, -kFarthestOffset, kFarthestOffset);
+  const int descent = number("FONT_DESCENT", -bdf.box_y, -kFarthestOffset, kFarthestOffset);
+  font.pixel_height = font.ascent + descent;
+  if (font.pixel_height <= 0 || font.pixel_height > 255)
+    reader.fail("the font's ascent and descent give no usable height");
+  font.point_size = number("POINT_SIZE", bdf.size * 10, 0, kLargestSize * 10) / 10;
+  font.face = face_of(bdf);
+  font.copyright = property(bdf, "COPYRIGHT");
+  font.bold = upper(property(bdf, "WEIGHT_NAME")).find("BOLD") != std::string::npos;
+  const std::string slant = upper(property(bdf, "SLANT"));
+  font.italic = slant == "I" || slant == "O";
+
+  const CodePageGlyphs glyphs(bdf);
   int first = -1, last = -1;
   for (int code = 0x20; code <= 0xFF; ++code)
-    if (source_of(code)) {
+    if (glyphs.of(code)) {
       if (first < 0) first = code;
       last = code;
     }
   if (first < 0) throw ConvertError(file_name + ": the font has none of the characters of Windows-1252");
   font.first_char = first;
   font.last_char = last;
-  int wanted_default = number("DEFAULT_CHAR", '?', -1, kLargestCodePoint);
-  font.default_char = wanted_default >= first && wanted_default <= last && source_of(wanted_default) ? wanted_default
-                      : source_of('?')                                                                ? '?'
+  const int wanted_default = number("DEFAULT_CHAR", '?', -1, kLargestCodePoint);
+  font.default_char = wanted_default >= first && wanted_default <= last && glyphs.of(wanted_default) ? wanted_default
+                      : glyphs.of('?')                                                                ? '?'
                                                                                                       : first;
-
-  auto cell_of = [&](const BdfGlyph& g) {
-    CellGlyph cell;
-    cell.width = std::clamp(std::max(g.advance, g.x_offset + g.w), 1, 255);
-    cell.pixels.assign(static_cast<size_t>(cell.width) * font.pixel_height, 0);
-    int top = font.ascent - (g.y_offset + g.h);
-    for (int r = 0; r < static_cast<int>(g.rows.size()); ++r)
-      for (int c = 0; c < g.w; ++c) {
-        int x = g.x_offset + c, y = top + r;
-        if (g.rows[static_cast<size_t>(r)][static_cast<size_t>(c)] && x >= 0 && x < cell.width && y >= 0 &&
-            y < font.pixel_height)
-          cell.pixels[static_cast<size_t>(y) * cell.width + x] = 1;
-      }
-    return cell;
-  };
-  const BdfGlyph* fallback = source_of(font.default_char);
+  const BdfGlyph* fallback = glyphs.of(font.default_char);
   for (int code = first; code <= last; ++code) {
-    const BdfGlyph* g = source_of(code);
-    font.glyphs.push_back(cell_of(g ? *g : *fallback));
+    const BdfGlyph* g = glyphs.of(code);
+    font.glyphs.push_back(cell_of(g ? *g : *fallback, font));
   }
   return font;
 }

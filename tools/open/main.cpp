@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bind.h"
+#include "host/common/settings.h"
 #include "memory_program.h"
 #include "trusted_copy.h"
 
@@ -27,7 +28,7 @@ const char kHelp[] =
     "(without FILE, the demo issue installed beside quire-open).\n"
     "The program in FILE is never run: its issue is checked as `quire-bind\n"
     "inspect` checks it, bound onto the local reader in memory and shown there.\n"
-    "The reader's environment settings (QUIRE_VIDEO, QUIRE_SCALE, ...) apply.\n"
+    "The reader's settings in the environment apply (below).\n"
     "\n"
     "  --at PLACE  open the issue at PLACE rather than where reading stopped:\n"
     "              4 (section 4), 4B (its page B), 4B-c (item C of the page\n"
@@ -37,7 +38,9 @@ const char kHelp[] =
     "  --version   show the version\n"
     "\n"
     "Exit status: the reader's (1 after Esc or closing the window); 2 when FILE\n"
-    "holds no issue that can be shown; 3 when the local reader cannot be run.\n";
+    "holds no issue that can be shown; 3 when the local reader cannot be run.\n"
+    "\n"
+    "The reader's settings:\n";
 
 // The demo issue installed beside this program: what the menu entry shows
 // when it is started without a file.
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kHelp, stdout);
+    std::fputs(settings_help_text().c_str(), stdout);
     return kShown;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {

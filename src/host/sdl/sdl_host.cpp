@@ -17,14 +17,17 @@
 #include "host/sdl/double_click_guard.h"
 #include "host/sdl/failure_box.h"
 #include "host/sdl/frame.h"
+#include "host/sdl/frame_pacing.h"
 #include "host/sdl/input_wait.h"
 #include "host/sdl/key_assembler.h"
 #include "host/sdl/key_mapping.h"
 #include "host/sdl/page_bridge.h"
 #include "host/sdl/picture_hold.h"
+#include "host/sdl/pointer_track.h"
 #include "host/sdl/remembered_places.h"
 #include "host/sdl/screen_geometry.h"
 #include "host/sdl/screenshots.h"
+#include "host/sdl/title_notice.h"
 #include "host/sdl/window.h"
 #include "host/sdl/window_memory.h"
 #include "platform/keyboard.h"
@@ -146,8 +149,8 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   int eager_polls_ = 0;
   float wheel_steps_ = 0;  // wheel movement not yet turned into keys, + away
 
-  // The title says for a moment that a screenshot was saved.
-  uint64_t title_notice_until_ms_ = 0;
+  // The title's notice in place of the issue's name.
+  TitleNotice notice_;
 
   // The issue's place as remembered: which issue it is, once the reader
   // has shown it, the place kept last, and the settling it was taken at.
@@ -155,65 +158,42 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   IssueKey issue_;
   Place remembered_;
   uint64_t settled_seen_ = 0;
-  // The walk to the remembered place, where it ended, and its notice in
-  // the title, which goes when the reader leaves that place.
+  // The walk to the remembered place, and where it ended (its notice in
+  // the title goes when the reader leaves that place).
   bool resuming_ = false;
   Place resumed_at_;
-  uint64_t resume_notice_until_ms_ = 0;
 
-  // Presenting.
+  // Presenting: when frames are due, and what they show.
+  FramePacing pacing_;
   uint32_t frame_[kVideoMaxWidth * kVideoMaxHeight] = {};  // video memory as shown
   uint32_t shown_[kVideoMaxWidth * kVideoMaxHeight] = {};  // with the cursor
-  uint64_t frame_generation_ = ~0ull;
-  CursorLook shown_look_;
-  bool exposed_ = true;  // the window needs drawing again whatever changed
-  uint64_t next_frame_ms_ = 0;
-  // Drawing that began after the last frame is shown when the reader next
-  // waits for input, or a frame after it began if it goes on that long: a
-  // screen drawn in a few milliseconds becomes one frame, not a frame of
-  // its first strokes and another of the rest. 0: nothing drawn since.
-  uint64_t drawing_shown_by_ms_ = 0;
-  int frame_interval_ms_ = 17;
 
   // The hold of a start-up or farewell picture; a key or a click ends it.
   PictureHold picture_hold_;
-  uint64_t picture_changed_ms_ = 0;
-  bool holding_ = false;
-  bool hold_ended_by_input_ = false;  // a key or click since the picture came
 
-  // The host pointer, in window points, and the mode size and driver ranges
-  // it was last mapped with.
-  struct PointerBasis {
-    int width, height, min_x, max_x, min_y, max_y;
-    bool operator==(const PointerBasis&) const = default;
-  };
+  // The host pointer, and what it was last mapped to the reader's pixel
+  // with.
   static PointerBasis pointer_basis();
-  bool pointer_known_ = false;
-  int pointer_x_ = 0, pointer_y_ = 0;
-  PointerBasis mapped_basis_ = {};
+  PointerTrack pointer_;
 };
 
 void SdlHost::video_changed() {
   if (!window_.is_open()) return;
   const uint64_t now = ticks_ms();
-  if (video.mode == kMode320x200) picture_changed_ms_ = now;
+  if (video.mode == kMode320x200) picture_hold_.picture_drawn(now);
   // A window just opened or exposed shows nothing yet: its first frame is not put off.
-  if (drawing_shown_by_ms_ == 0)
-    drawing_shown_by_ms_ = exposed_ ? now : now + static_cast<uint64_t>(frame_interval_ms_);
+  pacing_.drawing(now);
   // Drawing calls this all the time; between frames it costs one clock read.
-  if (now < next_frame_ms_ || now < drawing_shown_by_ms_ || in_events_) return;
+  if (!pacing_.drawing_due(now) || in_events_) return;
   handle_events();
   present(false);
-  next_frame_ms_ = std::max(next_frame_ms_, now + 1);
+  pacing_.presented_while_drawing(now);
 }
 
 void SdlHost::mode_switching(int from, int to) {
   if (picture_hold_.switching(from, to) && settings_.hold_ms > 0 && window_.is_open())
     hold_picture();
-  if (to == kMode320x200) {
-    picture_changed_ms_ = ticks_ms();
-    hold_ended_by_input_ = false;
-  }
+  if (to == kMode320x200) picture_hold_.picture_came(ticks_ms());
   if ((to == kMode640x480 || to == kMode320x200) && !window_.is_open()) open_window();
   if (to == kModeStartup) close_window();
 }
@@ -224,8 +204,7 @@ void SdlHost::pump_input() {
   // The position is the pixel under the host pointer within the ranges the
   // reader set: after a mode switch, a driver reset or new ranges it is
   // taken from the host pointer again.
-  if (real_input() && pointer_known_ && video.width > 0 && !(pointer_basis() == mapped_basis_))
-    move_pointer(pointer_x_, pointer_y_);
+  if (real_input() && video.width > 0 && pointer_.remap_due(pointer_basis())) move_pointer(pointer_.x(), pointer_.y());
 }
 
 void SdlHost::input_empty() {
@@ -315,9 +294,7 @@ void SdlHost::open_window() {
                    error.c_str());
       exit_program(kExitHost);
   }
-  frame_interval_ms_ = window_.frame_interval_ms();
-  exposed_ = true;
-  next_frame_ms_ = 0;
+  pacing_.window_opened(window_.frame_interval_ms());
 }
 
 void SdlHost::close_window() {
@@ -328,7 +305,7 @@ void SdlHost::close_window() {
       std::fprintf(stderr, "quire: cannot remember the window: %s\n", error.c_str());
   }
   window_.close();
-  pointer_known_ = false;
+  pointer_.forget();
 }
 
 // Reading the display connection costs a few system calls, and a polling
@@ -351,11 +328,11 @@ void SdlHost::handle_events() {
   }
   const PageRequests asked = take_page_requests();
   if (asked.has_scaling) window_.set_scaling(asked.scaling);
-  if (asked.has_scaling || asked.relaid) exposed_ = true;
+  if (asked.has_scaling || asked.relaid) pacing_.exposed();
   if (asked.close) quit();
   keys_.tick(now);
-  if (title_notice_until_ms_ != 0 && now >= title_notice_until_ms_) {
-    title_notice_until_ms_ = 0;
+  if (notice_.due(now)) {
+    notice_.ended();
     window_.set_title(window_title());
   }
   in_events_ = false;
@@ -374,12 +351,12 @@ void SdlHost::handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_MOVED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         window_.note_geometry();
-      exposed_ = true;  // shown, exposed, resized: draw again
+      pacing_.exposed();
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       window_.renderer_reset(event.type == SDL_RENDER_DEVICE_RESET);
-      exposed_ = true;
+      pacing_.exposed();
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
@@ -396,7 +373,7 @@ void SdlHost::handle(const SDL_Event& event) {
         case WindowKey::kNone:
           if (!real_input()) break;
           keys_.key_down(key.sym, key.scancode, key.mod, ticks_ms());
-          hold_ended_by_input_ = true;
+          picture_hold_.input_came();
           break;
       }
       break;
@@ -408,22 +385,20 @@ void SdlHost::handle(const SDL_Event& event) {
       if (real_input()) keys_.text(event.text.text);
       break;
     case SDL_MOUSEMOTION:
-      pointer_known_ = true;
-      pointer_x_ = event.motion.x, pointer_y_ = event.motion.y;
-      if (real_input()) move_pointer(pointer_x_, pointer_y_);
+      pointer_.at(event.motion.x, event.motion.y);
+      if (real_input()) move_pointer(pointer_.x(), pointer_.y());
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const int bit = button_bit(event.button.button);
-      pointer_known_ = true;
-      pointer_x_ = event.button.x, pointer_y_ = event.button.y;
+      pointer_.at(event.button.x, event.button.y);
       if (!real_input() || !bit) break;
       if (event.type == SDL_MOUSEBUTTONUP) {
-        clicks_.release(bit, pointer_x_, pointer_y_);
+        clicks_.release(bit, pointer_.x(), pointer_.y());
         break;
       }
-      clicks_.press(bit, event.button.clicks, pointer_x_, pointer_y_, video.mode);
-      hold_ended_by_input_ = true;
+      clicks_.press(bit, event.button.clicks, pointer_.x(), pointer_.y(), video.mode);
+      picture_hold_.input_came();
       break;
     }
     case SDL_MOUSEWHEEL:
@@ -453,7 +428,7 @@ void SdlHost::wheel(const SDL_MouseWheelEvent& event) {
   }
 }
 
-SdlHost::PointerBasis SdlHost::pointer_basis() {
+PointerBasis SdlHost::pointer_basis() {
   return {video.width,        video.height,       mouse_driver.min_x,
           mouse_driver.max_x, mouse_driver.min_y, mouse_driver.max_y};
 }
@@ -462,7 +437,7 @@ void SdlHost::move_pointer(int wx, int wy) {
   if (video.width <= 0 || video.height <= 0) return;
   const ModePixel pixel = window_.to_mode_pixel(wx, wy, video.width, video.height);
   mouse_driver_motion(pixel.x, pixel.y);
-  mapped_basis_ = pointer_basis();
+  pointer_.mapped(pointer_basis());
 }
 
 // Each change goes to the driver with the position it happened at.
@@ -473,16 +448,15 @@ void SdlHost::button_change(const DoubleClickGuard::Change& change) {
 }
 
 bool SdlHost::frame_pending() const {
-  return video_colour_count() > 0 && (video.generation != frame_generation_ || exposed_ ||
-                                      !(cursor_look(mouse_driver) == shown_look_));
+  return video_colour_count() > 0 && pacing_.pending(video.generation, cursor_look(mouse_driver));
 }
 
 // How long until something of the host's own is due that no event would
 // announce: a frame waiting for its time, the end of the title's notice.
 int SdlHost::ms_until_due(uint64_t now_ms) const {
   uint64_t due = now_ms + InputWait::kLongestMs;
-  if (frame_pending()) due = std::min(due, std::max(next_frame_ms_, now_ms));
-  if (title_notice_until_ms_ != 0) due = std::min(due, std::max(title_notice_until_ms_, now_ms));
+  if (frame_pending()) due = std::min(due, pacing_.frame_due_ms(now_ms));
+  if (notice_.showing()) due = std::min(due, notice_.due_ms(now_ms));
   return static_cast<int>(due - now_ms);
 }
 
@@ -490,21 +464,17 @@ void SdlHost::present(bool force) {
   if (!window_.is_open() || video_colour_count() == 0) return;
   const uint64_t now = ticks_ms();
   const CursorLook look = cursor_look(mouse_driver);
-  const bool frame_changed = video.generation != frame_generation_;
+  const bool frame_changed = pacing_.memory_changed(video.generation);
   if (!force && !frame_pending()) return;
-  if (!force && now < next_frame_ms_) return;
+  if (!force && !pacing_.frame_due(now)) return;
   const int count = video.width * video.height;
   if (frame_changed) {
     render_video(frame_);
-    frame_generation_ = video.generation;
   }
   std::copy_n(frame_, count, shown_);
   draw_cursor(shown_, video.width, video.height, look);
   window_.present(shown_, video.width, video.height);
-  shown_look_ = look;
-  exposed_ = false;
-  next_frame_ms_ = now + static_cast<uint64_t>(frame_interval_ms_);
-  drawing_shown_by_ms_ = 0;
+  pacing_.presented(now, video.generation, look);
 }
 
 // A start-up or farewell picture stays until it has been visible for the
@@ -513,13 +483,13 @@ void SdlHost::present(bool force) {
 // meanwhile.
 void SdlHost::hold_picture() {
   present(true);
-  holding_ = true;
-  sleep_until(picture_changed_ms_ + static_cast<uint64_t>(settings_.hold_ms));
-  holding_ = false;
+  picture_hold_.begin();
+  sleep_until(picture_hold_.due_ms(settings_.hold_ms));
+  picture_hold_.end();
 }
 
 void SdlHost::sleep_until(uint64_t until_ms) {
-  for (uint64_t now = ticks_ms(); now < until_ms && !(holding_ && hold_ended_by_input_);
+  for (uint64_t now = ticks_ms(); now < until_ms && !picture_hold_.cut_short();
        now = ticks_ms()) {
     const int slice = static_cast<int>(std::min<uint64_t>(until_ms - now, kLongWaitSliceMs));
     if (!window_.is_open()) {
@@ -580,7 +550,7 @@ void SdlHost::follow_place() {
       walker.go_to(place);
       resuming_ = true;
       title_notice("continued at " + format_place(place) + "; 0 for the cover", kResumeNoticeMs);
-      resume_notice_until_ms_ = title_notice_until_ms_;
+      notice_.is_resume_notice();
     }
     return;
   }
@@ -591,9 +561,8 @@ void SdlHost::follow_place() {
   if (resuming_) {
     resuming_ = false;
     resumed_at_ = here;
-  } else if (resume_notice_until_ms_ != 0 && here != resumed_at_) {
-    if (title_notice_until_ms_ == resume_notice_until_ms_) title_notice_until_ms_ = ticks_ms();
-    resume_notice_until_ms_ = 0;
+  } else if (notice_.resume_notice_up() && here != resumed_at_) {
+    notice_.reader_moved_on(ticks_ms());
   }
   if (here == remembered_) return;
   remembered_ = here;
@@ -616,7 +585,7 @@ void SdlHost::copy_text() {
 
 void SdlHost::title_notice(const std::string& text, uint64_t ms) {
   window_.set_title(text);
-  title_notice_until_ms_ = ticks_ms() + ms;
+  notice_.shown(ticks_ms(), ms);
 }
 
 void warn(const std::string& warning) {
