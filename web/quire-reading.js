@@ -150,6 +150,7 @@
       showRuns(view.runs);
       if (!view.place) return;
       if (placeChanged) said.textContent = view.said;
+      if (options.onView) options.onView(view);
       if (!key) {
         key = `${view.stamp}:${options.issueSize}`;
         const before = readHere.has(key) ? '' : rememberedPlaces()[key];
@@ -173,7 +174,6 @@
         if (offer.hidden || view.place !== COVER)
           remember(key, view.viewer === 'photo' ? view.place.replace(/-.*/, '') : view.place);
       }
-      if (options.onView) options.onView(view);
     }
 
     // The reader says when it has settled with another view (from inside
