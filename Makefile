@@ -3,9 +3,10 @@
 #            to its first screen, where there is no display).
 # make web:  the reader for a web page (emscripten), into $(BUILD)/web, where
 #            quire-bind web takes it from.
-# make windows: the Windows reader, build/windows/quire.exe, cross-built
-#            with mingw-w64 (SDL2, zlib and libpng from Debian's sources,
-#            built once into that folder).
+# make windows: the Windows reader, build/windows/quire.exe, and
+#            quire-open.exe, cross-built with mingw-w64 (SDL2, zlib and
+#            libpng from Debian's sources, built once into that folder).
+# make windows-installer: build/quire-setup.exe, with Debian's NSIS.
 # make build: everything of the native build, tests and benchmarks too.
 # make test: install, build (warnings as errors) the three readers, run
 #            every test (the Windows reader's under wine among them), then
@@ -38,7 +39,7 @@ export UBSAN_OPTIONS := halt_on_error=1:exitcode=86:print_stacktrace=1
 # Debian's source packages are fetched once, into one folder, for every build.
 export QUIRE_SOURCE_CACHE := $(abspath $(BUILD))/sources
 
-.PHONY: all deps deps-reader deps-windows deps-web build reader windows run web \
+.PHONY: all deps deps-reader deps-windows deps-web build reader windows windows-installer run web \
         test test-ctest test-asan test-release test-fuzz bench install deb format clean
 
 all: build
@@ -70,6 +71,11 @@ windows: deps-windows
 	cmake --preset windows -B $(WINDOWS_BUILD)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@cat $(WINDOWS_BUILD)/quire.exe.sources
+
+# quire-setup.exe, the Windows installer, into the build folder: the
+# Windows build's programs and the demo issue, packed with Debian's NSIS.
+windows-installer: build windows
+	cmake --build $(BUILD) --target windows-installer
 
 run: reader
 	./scripts/run-reader.sh $(BUILD)

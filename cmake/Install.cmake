@@ -74,5 +74,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(quire-changelog ALL DEPENDS ${quire_changelog})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/manifest.md
+              ${PROJECT_SOURCE_DIR}/docs/signing.md
               ${quire_data}/copyright ${quire_changelog}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -2,9 +2,10 @@
 # cmake/toolchains): one static GUI program, quire.exe, with SDL2, libpng,
 # zlib and the C++ runtime linked in, so that it imports nothing but the
 # system's own DLLs. SDL2, zlib and libpng come from Debian's source
-# packages, built once into this build folder. Only the reader is built
-# here; quire-bind and the tests are built on Linux and run this reader
-# under wine.
+# packages, built once into this build folder. Only the reader and
+# quire-open.exe (the safe opener, with the issue format code it shares
+# with quire-bind) are built here; quire-bind and the tests are built on
+# Linux and run these under wine.
 
 include(${PROJECT_SOURCE_DIR}/cmake/LibraryFromSource.cmake)
 
@@ -54,9 +55,32 @@ add_custom_command(OUTPUT ${QUIRE_WINDOWS_ICON}
                    DEPENDS ${quire_icon_pngs} ${quire_icon_png_256}
                    COMMENT "Making the reader's icon")
 add_custom_target(quire_windows_icon DEPENDS ${QUIRE_WINDOWS_ICON})
-add_dependencies(quire quire_windows_icon)
-configure_file(${PROJECT_SOURCE_DIR}/resources/windows/quire.rc.in ${PROJECT_BINARY_DIR}/quire.rc @ONLY)
-# (The resource script is a source of quire, which is made in src/host.)
-set_source_files_properties(${PROJECT_BINARY_DIR}/quire.rc TARGET_DIRECTORY quire PROPERTIES
-                            OBJECT_DEPENDS "${QUIRE_WINDOWS_ICON};${QUIRE_WINDOWS_MANIFEST}")
-target_sources(quire PRIVATE ${PROJECT_BINARY_DIR}/quire.rc)
+
+# A program's resources: quire's icon and manifest, and a version whose
+# description and file name are the program's own.
+function(quire_windows_resources target description)
+  set(QUIRE_RC_NAME ${target})
+  set(QUIRE_RC_DESCRIPTION ${description})
+  set(script ${PROJECT_BINARY_DIR}/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/windows/quire.rc.in ${script} @ONLY)
+  # (The script is a source of the target, made in a folder of its own.)
+  set_source_files_properties(${script} TARGET_DIRECTORY ${target} PROPERTIES
+                              OBJECT_DEPENDS "${QUIRE_WINDOWS_ICON};${QUIRE_WINDOWS_MANIFEST}")
+  target_sources(${target} PRIVATE ${script})
+  add_dependencies(${target} quire_windows_icon)
+endfunction()
+quire_windows_resources(quire "quire: a reader for one magazine issue")
+
+# quire-open.exe, with the format code it shares with quire-bind.
+add_subdirectory(tools/convert)
+add_subdirectory(tools/bind)
+add_subdirectory(tools/open)
+target_link_options(quire-open PRIVATE -static -s -Wl,--no-insert-timestamp)
+quire_windows_resources(quire-open "quire-open: shows a quire issue without running the program it came in")
+
+# For quire-open.exe's tests: a sender's own program with a stamp block,
+# which must never run (tests/open/marker_program.cpp).
+add_executable(open_marker_program ${PROJECT_SOURCE_DIR}/tests/open/marker_program.cpp)
+target_link_libraries(open_marker_program PRIVATE quire_core)
+target_link_options(open_marker_program PRIVATE -static)
+set_target_properties(open_marker_program PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})

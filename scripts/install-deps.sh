@@ -58,11 +58,13 @@ reader=(
   hershey-fonts-data
 )
 
-# quire.exe, cross-compiled with mingw-w64, and its icon.
+# quire.exe and quire-open.exe, cross-compiled with mingw-w64, their icon,
+# and the installer (make windows-installer) made with NSIS.
 windows=(
   +sources
   g++-mingw-w64-x86-64-posix
   icoutils
+  nsis
 )
 
 # quire.js and quire.wasm.
@@ -93,9 +95,12 @@ test=(
   openbox
   # The window's clipboard, read back by its test.
   xclip
-  # The Windows reader under wine.
+  # The Windows reader under wine; a bound issue signed with a certificate
+  # of the test's own making.
   wine
   wine64
+  osslsigncode
+  openssl
   # The web page in the browsers.
   chromium
   firefox-esr

@@ -34,6 +34,7 @@ stages=(
   "install deps"
   "build build"
   "windows windows"
+  "installer windows-installer"
   "web web"
   "tests test-ctest"
   "sanitizers test-asan"

@@ -11,7 +11,6 @@
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
-#include <sddl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "platform/machine.h"
 #include "platform/runtime_system.h"
 #include "platform/utf16.h"
+#include "platform/windows_user.h"
 
 namespace {
 
@@ -57,37 +57,6 @@ void delete_temp_file(TempFile& file) {
   if (!keeper) return;
   DeleteFileW(file.path.c_str());
   CloseHandle(keeper);
-}
-
-// A security descriptor whose access list grants the user's account alone
-// full access and takes nothing from the folder. Made once a run; null when
-// the account cannot be read.
-PSECURITY_DESCRIPTOR user_only_descriptor() {
-  static PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (descriptor) return descriptor;
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return nullptr;
-  DWORD size = 0;
-  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  std::string buffer(size, '\0');
-  wchar_t* sid = nullptr;
-  if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
-      ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
-    const std::wstring sddl = L"D:P(A;;FA;;;" + std::wstring(sid) + L")";
-    LocalFree(sid);
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
-                                                              &descriptor, nullptr))
-      descriptor = nullptr;
-  }
-  CloseHandle(token);
-  return descriptor;
-}
-
-std::wstring temp_folder() {
-  wchar_t folder[MAX_PATH + 2];  // the longest answer GetTempPathW gives, with its NUL
-  const DWORD length = GetTempPathW(MAX_PATH + 2, folder);
-  if (length == 0 || length > MAX_PATH + 1) return {};
-  return std::wstring(folder, length);  // ends in a backslash
 }
 
 BOOL WINAPI on_console_event(DWORD) {
@@ -149,7 +118,7 @@ TempFileMade make_temp_file(char* name, size_t capacity, OwnedFile* file) {
       break;
     }
   if (!slot) return TempFileMade::kNoName;
-  const std::wstring folder = temp_folder();
+  const std::wstring folder = user_temp_folder();
   PSECURITY_DESCRIPTOR descriptor = user_only_descriptor();
   if (folder.empty() || !descriptor) {
     note_temp_failure(folder, GetLastError());

@@ -74,6 +74,24 @@ TEST_F(QuireOpenTest, TheSendersProgramNeverRuns) {
   EXPECT_EQ(opened.palette, local.palette);
 }
 
+// The portable file, which is no program for any system, opens on the
+// reader here and shows what the issue bound onto that reader shows.
+TEST_F(QuireOpenTest, APortableFileOpensAsTheBoundIssueDoes) {
+  const std::string local = bind_onto(quire_path(), "local");
+  ASSERT_EQ(run_process({quire_bind_path(), "rebind", local, "-o", folder_.path("sent.quire"), "--target", "portable"})
+                .status,
+            0);
+  const ProcessResult direct = folder_.run_reader(local, kSnapAndQuit);
+  ASSERT_EQ(direct.status, 1) << direct.out;
+  const PngImage shown = folder_.snapshot("screen.png");
+  const ProcessResult r = open(folder_.path("sent.quire"));
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(r.out, direct.out);
+  const PngImage opened = folder_.snapshot("screen.png");
+  EXPECT_EQ(opened.pixels, shown.pixels);
+  EXPECT_EQ(opened.palette, shown.palette);
+}
+
 TEST_F(QuireOpenTest, AFileWithoutASoundIssueGetsOneLine) {
   const std::string bound = bind_onto(quire_path(), "bound");
   // Cut short: the tables at the end are gone.

@@ -10,7 +10,7 @@ build=$2
 data="$source/data"
 fail() { echo "FAILED: $*"; exit 1; }
 for tool in desktop-file-validate appstreamcli xdg-mime mimetype update-mime-database \
-            update-desktop-database; do
+            update-desktop-database file; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done
 
@@ -38,6 +38,14 @@ check_type() {
 check_type "$build/quire-demo" application/x-quire-issue
 check_type "$build/quire-bind" application/x-executable
 check_type "$home/letter.txt" text/plain
+# The portable file, by its name and, under another name, by its header; it
+# is no program, and file says nothing else.
+check_type "$build/quire-demo.quire" application/x-quire-issue
+cp "$build/quire-demo.quire" "$home/sent-issue"
+check_type "$home/sent-issue" application/x-quire-issue
+[ ! -x "$build/quire-demo.quire" ] || fail "quire-demo.quire is executable"
+what=$(file -b "$build/quire-demo.quire")
+case "$what" in *executable*|*ELF*|*PE32*) fail "file calls quire-demo.quire a program: $what" ;; esac
 default=$(xdg-mime query default application/x-quire-issue)
 [ "$default" = org.example.quire.desktop ] ||
   fail "xdg-mime query default application/x-quire-issue: '$default'"

@@ -54,13 +54,14 @@ run_stages() {
 run_stages
 status=$?
 [ "$status" -ne 0 ] || fail "stages with failures: status 0"
-[ "$(wc -l < "$dir/ran")" -eq 8 ] || fail "not every stage ran: $(cat "$dir/ran")"
+[ "$(wc -l < "$dir/ran")" -eq 9 ] || fail "not every stage ran: $(cat "$dir/ran")"
 summary=$(sed -n '/=== make test: summary/,$p' "$dir/out")
 check_row() {
   grep -Eq "^$1 +$2 +$3 +$4 " <<<"$summary" || fail "summary row $1: want $2 $3 $4 in: $summary"
 }
 check_row install ok - -
 check_row build FAILED - -
+check_row installer ok - -
 check_row tests FAILED 30 3
 check_row sanitizers ok 412 0
 check_row fuzz FAILED 2 1

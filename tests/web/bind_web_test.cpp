@@ -72,7 +72,9 @@ class BindWebTest : public ::testing::Test {
     folder_.copy(std::string(QUIRE_PAGE_DIR) + "/quire-embed.js", "reader/quire-embed.js");
     folder_.write("reader/quire.js", "var createQuire;\n" + std::string(3000, ';') + "\n");
     folder_.write("reader/quire.wasm", std::string("\0asm\1\0\0\0", 8));
-    issue_ = folder_.bind_or_fail("[[sections]]\nlabel = \"0\"\n[[sections.pages]]\n");
+    issue_ = folder_.bind_or_fail(
+        "[[sections]]\nlabel = \"0\"\n[[sections.pages]]\n"
+        "items = [{ kind = \"none\", x = 10, y = 10, width = 40, height = 30 }]\n");
   }
 
   ProcessResult web(std::vector<std::string> args) const {
@@ -92,13 +94,28 @@ TEST_F(BindWebTest, WritesThePageTheReaderAndTheIssueItOpens) {
     if (file == "index.html") continue;
     EXPECT_EQ(text_of(folder_.path("site/") + file), text_of(folder_.path("reader/") + file)) << file;
   }
-  EXPECT_EQ(text_of(folder_.path("site/issue")), text_of(issue_));
+  // The issue as a portable file: what rebind makes of it.
+  const ProcessResult portable =
+      run_process({quire_bind_path(), "rebind", issue_, "-o", folder_.path("issue.quire"), "--target", "portable"});
+  ASSERT_EQ(portable.status, 0) << portable.err;
+  EXPECT_EQ(text_of(folder_.path("site/issue.quire")), text_of(folder_.path("issue.quire")));
+  EXPECT_FALSE(fs::exists(folder_.path("site/issue")));
   const std::string page = text_of(folder_.path("site/index.html"));
-  const std::string size = std::to_string(fs::file_size(issue_));
-  EXPECT_NE(page.find("<meta name=\"quire-issue\" content=\"issue\" data-size=\"" + size + "\">"),
+  const std::string size = std::to_string(fs::file_size(folder_.path("site/issue.quire")));
+  EXPECT_NE(page.find("<meta name=\"quire-issue\" content=\"issue.quire\" data-size=\"" + size + "\">"),
             std::string::npos);
   EXPECT_EQ(page.find(kPlaceholder), std::string::npos);
   EXPECT_FALSE(fs::exists(folder_.path("site/quire-embed.js")));
+
+  // A portable file goes as it is; a Windows program's name gives way to
+  // .quire, and a name of one of the page's own files gets .quire as well.
+  for (const auto& [sent, shipped] : {std::pair{"issue.quire", "issue.quire"}, {"win.exe", "win.quire"},
+                                      {"index.html", "index.html.quire"}, {"quire.js.gz", "quire.js.gz.quire"}}) {
+    if (!fs::exists(folder_.path(sent))) folder_.copy(issue_, sent);
+    const std::string site = folder_.path(std::string("site-") + sent);
+    ASSERT_EQ(web({folder_.path(sent), "-o", site}).status, 0) << sent;
+    EXPECT_EQ(text_of(site + "/" + shipped), text_of(folder_.path("issue.quire"))) << sent;
+  }
 }
 
 // Every file that compresses gets a .gz copy holding exactly its bytes, and
@@ -107,7 +124,7 @@ TEST_F(BindWebTest, PrecompressedCopiesHoldTheFilesBytes) {
   const ProcessResult r = web({issue_, "-o", folder_.path("site")});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> files = kPageFiles;
-  files.push_back("issue");
+  files.push_back("issue.quire");
   for (const std::string& file : files) {
     const std::string path = folder_.path("site/") + file;
     const bool copied = fs::exists(path + ".gz");
@@ -137,11 +154,15 @@ TEST_F(BindWebTest, EmbedWritesTheElementItsScriptsAndAnExamplePage) {
   ASSERT_EQ(r.status, 0) << r.err;
   for (const std::string& file : kEmbedFiles)
     EXPECT_EQ(text_of(folder_.path("embed/") + file), text_of(folder_.path("reader/") + file)) << file;
-  EXPECT_EQ(text_of(folder_.path("embed/issue")), text_of(issue_));
+  ASSERT_EQ(run_process({quire_bind_path(), "rebind", issue_, "-o", folder_.path("issue.quire"), "--target",
+                         "portable"})
+                .status,
+            0);
+  EXPECT_EQ(text_of(folder_.path("embed/issue.quire")), text_of(folder_.path("issue.quire")));
   EXPECT_FALSE(fs::exists(folder_.path("embed/index.html")));
   const std::string example = text_of(folder_.path("embed/example.html"));
   EXPECT_NE(example.find("<script src=\"quire-embed.js\"></script>"), std::string::npos);
-  EXPECT_NE(example.find("<quire-issue src=\"issue\"></quire-issue>"), std::string::npos);
+  EXPECT_NE(example.find("<quire-issue src=\"issue.quire\"></quire-issue>"), std::string::npos);
 
   r = web({"--embed", "-o", folder_.path("embed-alone")});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -175,9 +196,6 @@ TEST_F(BindWebTest, AnIssueNameIsOnePathSegmentSafeInThePage) {
 
 TEST_F(BindWebTest, Refusals) {
   folder_.write("notes.txt", "no issue in here\n");
-  folder_.copy(issue_, "index.html");
-  folder_.copy(issue_, "quire.js.gz");
-  folder_.copy(issue_, "example.html");
   folder_.write("old-reader/index.html", "<html></html>");
   for (const std::string& file : kPageFiles)
     if (file != "index.html") folder_.copy(folder_.path("reader/") + file, "old-reader/" + file);
@@ -187,9 +205,6 @@ TEST_F(BindWebTest, Refusals) {
   } cases[] = {
       {{folder_.path("notes.txt"), "-o", folder_.path("a")}, "no stamp block"},
       {{quire_path(), "-o", folder_.path("b")}, "no issue"},
-      {{folder_.path("index.html"), "-o", folder_.path("c")}, "the page has a file of that name"},
-      {{folder_.path("quire.js.gz"), "-o", folder_.path("c")}, "the page has a file of that name"},
-      {{folder_.path("example.html"), "--embed", "-o", folder_.path("c")}, "the page has a file of that name"},
       {{folder_.path("missing"), "-o", folder_.path("d")}, "missing"},
   };
   for (const auto& c : cases) {
@@ -207,7 +222,7 @@ TEST_F(BindWebTest, Refusals) {
   EXPECT_NE(stale.err.find("no place for the issue's name"), std::string::npos) << stale.err;
   const ProcessResult usage = run_process({quire_bind_path(), "web", issue_});
   EXPECT_EQ(usage.status, 2);
-  for (const char* dir : {"a", "b", "c", "d", "e", "f"}) EXPECT_FALSE(fs::exists(folder_.path(dir))) << dir;
+  for (const char* dir : {"a", "b", "d", "e", "f"}) EXPECT_FALSE(fs::exists(folder_.path(dir))) << dir;
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ const SCREEN_WAIT_MS = 20000;
 const BAR = 40;  // the page's bar under the room, in CSS pixels
 const BIG_ISSUE_BYTES = 300 * 1000 * 1000;
 const DEMO = path.basename(demo);
+// quire-bind web ships the issue as a portable file, NAME.quire: what the
+// site's page opens, names in its title and its screenshots.
+const SHIPPED = `${DEMO}.quire`;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 function nativeSnapshots(issue, script) {
@@ -351,7 +354,7 @@ async function transfer(walk) {
     .map((e) => ({ name: e.name, wire: e.encodedBodySize, body: e.decodedBodySize })));
   const wire = entries.reduce((sum, e) => sum + e.wire, 0);
   const body = entries.reduce((sum, e) => sum + e.body, 0);
-  const issue = entries.find((e) => e.name.endsWith(`/${DEMO}`));
+  const issue = entries.find((e) => e.name.endsWith(`/${SHIPPED}`));
   console.log(`${walk.kind}: the demo's site on the wire: ${wire} bytes compressed for ${body} bytes ` +
     `(${entries.length} files; the issue ${issue ? `${issue.wire} for ${issue.body}` : 'not seen'})`);
 }
@@ -413,7 +416,7 @@ async function offline(walk, site) {
   await page.goto(`${site.base}/site/?issue=`);
   await walk.panel('welcome');
   const listed = await page.$$eval('#welcome .opened-before button', (buttons) => buttons.map((b) => b.textContent));
-  assert.ok(listed.includes('dropped-issue') && listed.includes(DEMO), `${walk.kind}: opened before: ${listed}`);
+  assert.ok(listed.includes('dropped-issue') && listed.includes(SHIPPED), `${walk.kind}: opened before: ${listed}`);
   const dropped = await page.evaluateHandle(() => [...document.querySelectorAll('#welcome .opened-before button')]
     .find((b) => b.textContent === 'dropped-issue'));
   await dropped.click();
@@ -446,9 +449,9 @@ async function suite(kind, shots, display) {
     await page.goto(`${base}/site/`);
     const pictureMs = await walk.firstPicture(start);
     const heldMs = await walk.screen('cover', '#canvas', start);
-    assert.strictEqual(await page.title(), `quire - ${DEMO}`);
+    assert.strictEqual(await page.title(), `quire - ${SHIPPED}`);
     const progress = await page.$eval('#progress', (bar) => [bar.max, bar.value]);
-    assert.deepStrictEqual(progress, [fs.statSync(path.join(www, 'site', DEMO)).size, progress[0]],
+    assert.deepStrictEqual(progress, [fs.statSync(path.join(www, 'site', SHIPPED)).size, progress[0]],
       `${kind}: the progress bar counted the whole issue`);
     await transfer(walk);
     await idle(walk, browser, blank);
@@ -463,7 +466,7 @@ async function suite(kind, shots, display) {
     // F12: the screenshot as a download, the same file the native reader
     // writes; then F11 full screen, and back.
     await walk.press('F12');
-    const shot = await downloaded(downloads, `${DEMO}-00001.png`);
+    const shot = await downloaded(downloads, `${SHIPPED}-00001.png`);
     assert.ok(shot.equals(shots['reader-1']), `${kind}: F12 downloads the screen as the native reader writes it`);
     assert.match(await page.$eval('#notice', (n) => n.textContent), /Saved the screen as/);
     await fullScreenByKey(walk);
@@ -577,6 +580,8 @@ async function main() {
 
   fs.mkdirSync(www);
   bind(['web', demo, '-o', path.join(www, 'site'), '--reader', webReader]);
+  assert.ok(fs.readFileSync(path.join(www, 'site', SHIPPED)).subarray(0, 25).equals(Buffer.from('quire issue file, format ')),
+    `the site holds ${SHIPPED}, a portable issue file`);
   bind(['web', '--embed', '-o', path.join(www, 'embed'), '--reader', webReader]);
   fs.mkdirSync(path.join(www, 'issues'));
   fs.copyFileSync(demo, path.join(www, 'issues', DEMO));

@@ -353,4 +353,28 @@ TEST_F(ReaderWindowTest, BareReadersMessageBox) {
   EXPECT_EQ(program.wait_exit(), 2) << "a box waited for an answer";
 }
 
+// quire-open started with no terminal (from a file manager or a menu) says
+// why a file cannot be shown in a box as well, since nobody reads its
+// standard error then; headless it never does.
+TEST_F(ReaderWindowTest, QuireOpenWithoutATerminalShowsItsFailureInABox) {
+  env_["QUIRE_NO_DIALOG"] = std::nullopt;
+  folder_.write("letter.txt", "Dear reader, this is not an issue.\n");
+  const std::vector<std::string> no_terminal = {"/bin/sh", "-c", "exec \"$0\" \"$@\" </dev/null",
+                                                QUIRE_OPEN_BIN, folder_.path("letter.txt")};
+  {
+    RunningProgram program(no_terminal, env_);
+    const XWindow box = x_.window_titled("quire-open");
+    ASSERT_NE(box, 0u) << "no message box" << program.errors();
+    xdotool({"windowfocus", "--sync", id(box)});
+    xdotool({"key", "Return"});
+    EXPECT_EQ(program.wait_exit(), 2);
+    EXPECT_NE(program.errors().find("quire-open: " + folder_.path("letter.txt") + ": not a quire issue: "),
+              std::string::npos)
+        << program.errors();
+  }
+  env_["QUIRE_VIDEO"] = "headless";
+  RunningProgram program(no_terminal, env_);
+  EXPECT_EQ(program.wait_exit(), 2) << "a box waited for an answer";
+}
+
 }  // namespace

@@ -72,11 +72,37 @@ TEST(WindowMemory, FirstPlacement) {
        "[window]\nx = 5000\ny = 100\nwidth = 800\nheight = 600\n", "800x600"},
       {"only a sliver on a display: centred", 0, nullptr,
        "[window]\nx = -780\ny = 100\nwidth = 800\nheight = 600\n", "800x600"},
+      {"the title bar above the display: centred", 0, nullptr,
+       "[window]\nx = 100\ny = -10\nwidth = 800\nheight = 600\n", "800x600"},
+      {"the title bar below the display: centred", 0, nullptr,
+       "[window]\nx = 100\ny = 1040\nwidth = 800\nheight = 600\n", "800x600"},
+      {"against the top of the display", 0, nullptr,
+       "[window]\nx = 100\ny = 0\nwidth = 800\nheight = 600\n", "800x600 at 100,0"},
   };
   for (const auto& c : cases) {
     const WindowPlacement memory = c.memory.empty() ? remembered : parse_window_memory(c.memory);
-    EXPECT_EQ(describe(first_window_placement(c.scale, c.full, memory, desktop, displays)), c.want)
+    EXPECT_EQ(describe(first_window_placement(c.scale, c.full, memory, desktop, displays,
+                                              WindowCorner::kFrame)),
+              c.want)
         << c.what;
+  }
+
+  // Where the place is the inside's corner, the title bar lies above it: a
+  // window dragged up against the top keeps its place, one whose title bar
+  // went off the top (as windows that crept up a frame's height with every
+  // run did) is centred.
+  struct InsideCase {
+    int y;
+    const char* want;
+  } inside_cases[] = {{23, "800x600 at 100,23"}, {31, "800x600 at 100,31"}, {8, "800x600"},
+                      {0, "800x600"}, {-23, "800x600"}};
+  for (const auto& c : inside_cases) {
+    WindowPlacement memory = remembered;
+    memory.y = c.y, memory.width = 800, memory.height = 600, memory.full_screen = false;
+    EXPECT_EQ(describe(first_window_placement(0, nullptr, memory, desktop, displays,
+                                              WindowCorner::kInside)),
+              c.want)
+        << "inside corner at y " << c.y;
   }
 }
 

@@ -288,6 +288,39 @@ TEST_F(WindowTest, KeyOrClickEndsTheHold) {
   }
 }
 
+// What a window run cannot do shows in the title, where its user looks, and
+// not on standard error alone: settings that cannot be kept (from the
+// start) and a screenshot that cannot be saved.
+TEST_F(WindowTest, FailuresOfTheWindowShowInTheTitle) {
+  std::ofstream(dir_ / "blocker") << "a file where folders would be made";
+  env_["XDG_CONFIG_HOME"] = (dir_ / "blocker").string();
+  env_["QUIRE_SHOTDIR"] = (dir_ / "blocker/shots").string();
+  Probe probe("plain", env_);
+  const XWindow w = start(probe, "ready");
+  ASSERT_NE(w, 0u);
+  auto title_begins = [&](const std::string& want) {
+    const auto deadline = Clock::now() + kPatience;
+    std::string title = x_.title(w);
+    while (title.rfind(want, 0) != 0 && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      title = x_.title(w);
+    }
+    return title;
+  };
+  const std::string settings =
+      "the window's size and place cannot be kept: cannot make the folder " +
+      (dir_ / "blocker/quire").string() + ": ";
+  EXPECT_EQ(title_begins(settings).rfind(settings, 0), 0u) << x_.title(w);
+  xdotool({"key", "F12"});
+  const std::string screenshot =
+      "screenshot not saved: cannot make the folder " + (dir_ / "blocker/shots").string() + ": ";
+  EXPECT_EQ(title_begins(screenshot).rfind(screenshot, 0), 0u) << x_.title(w);
+  x_.request_close(w);
+  EXPECT_EQ(probe.wait_exit(), 1);
+  EXPECT_NE(probe.errors().find("quire: cannot remember the window: "), std::string::npos)
+      << probe.errors();
+}
+
 TEST_F(WindowTest, FailureWithoutDialogEndsWithStatus2) {
   Probe probe("fail", env_);
   EXPECT_EQ(probe.wait_exit(), 2);

@@ -76,14 +76,14 @@ TEST(TitleNotice, TheNameIsDueBackAtTheNoticesEndOrWhenTheReaderLeavesWhereItRes
   EXPECT_FALSE(notice.showing());
 
   notice.shown(1000, 10000);
-  notice.is_resume_notice();
+  notice.mark_as_resume_notice();
   EXPECT_FALSE(notice.due(1500));
   notice.reader_moved_on(1500);
   EXPECT_TRUE(notice.due(1500));
   EXPECT_FALSE(notice.resume_notice_up());
   // A later notice in its place keeps its own time.
   notice.shown(2000, 10000);
-  notice.is_resume_notice();
+  notice.mark_as_resume_notice();
   notice.shown(2100, 2000);
   notice.reader_moved_on(2200);
   EXPECT_FALSE(notice.due(2200));

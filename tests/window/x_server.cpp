@@ -45,8 +45,15 @@ XWindow XServer::window_of(pid_t pid) {
 }
 
 XWindow XServer::window_titled(const std::string& want) {
+  return window_matching([&](XWindow w) { return title(w) == want; });
+}
+
+XWindow XServer::window_titled_beginning(const std::string& start) {
+  return window_matching([&](XWindow w) { return title(w).rfind(start, 0) == 0; });
+}
+
+XWindow XServer::window_matching(const std::function<bool(XWindow)>& matches) {
   const auto deadline = Clock::now() + std::chrono::seconds(kPatienceSeconds);
-  auto matches = [&](XWindow w) { return title(w) == want; };
   while (Clock::now() < deadline) {
     if (XWindow w = find(DefaultRootWindow(as_display(display_)), matches, 2)) return w;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

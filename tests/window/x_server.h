@@ -32,8 +32,10 @@ class XServer {
   // The viewable top-level window whose _NET_WM_PID is pid (inside its
   // frame when a window manager has framed it); 0 if none appears in time.
   XWindow window_of(pid_t pid);
-  // The same for a window titled `title` (a message box has no pid on it).
+  // The same for a window titled `title` (a message box has no pid on it),
+  // or whose title begins with it.
   XWindow window_titled(const std::string& title);
+  XWindow window_titled_beginning(const std::string& start);
 
   // The colour the window shows at (x, y), kNoPixel if it cannot be read.
   Rgb pixel(XWindow w, int x, int y);
@@ -64,5 +66,7 @@ class XServer {
   // `matches`.
   XWindow find(XWindow parent, const std::function<bool(XWindow)>& matches, int depth);
   bool has_pid(XWindow w, pid_t pid);
+  // The first viewable top-level window that `matches`, waiting for one.
+  XWindow window_matching(const std::function<bool(XWindow)>& matches);
   void* display_;
 };

@@ -3,6 +3,7 @@
 // are not ASCII, no temporary file left behind, rebind, and render of an
 // issue bound for Windows.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -39,26 +40,35 @@ void expect_same_run(const std::string& linux_reader, const E2eFolder& linux_fol
   EXPECT_EQ(reader_temp_files(), std::vector<std::string>{}) << "left in " << wine_temp_folder();
 }
 
+// quire.exe and quire-open.exe alike; and the installer carries the icon
+// and a version too.
 TEST(WindowsReader, IsOneGuiProgramImportingOnlySystemDlls) {
-  const ProcessResult headers = run_process({QUIRE_MINGW_OBJDUMP, "-p", windows_reader_path()});
-  ASSERT_EQ(headers.status, 0) << headers.err;
-  EXPECT_NE(headers.out.find("(Windows GUI)"), std::string::npos) << "not a GUI program";
-  const std::set<std::string> system_dlls = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "SHELL32.DLL",
-                                             "ADVAPI32.DLL", "WINMM.DLL", "IMM32.DLL", "OLE32.DLL",
-                                             "OLEAUT32.DLL", "VERSION.DLL", "SETUPAPI.DLL", "MSVCRT.DLL"};
-  const std::regex dll_line("DLL Name: (\\S+)");
-  int imported = 0;
-  for (std::sregex_iterator m(headers.out.begin(), headers.out.end(), dll_line), end; m != end; ++m) {
-    ++imported;
-    EXPECT_TRUE(system_dlls.count(upper((*m)[1]))) << (*m)[1] << " is no system DLL";
-  }
-  EXPECT_GT(imported, 0);
+  for (const std::string& program : {windows_reader_path(), windows_opener_path()}) {
+    SCOPED_TRACE(program);
+    const ProcessResult headers = run_process({QUIRE_MINGW_OBJDUMP, "-p", program});
+    ASSERT_EQ(headers.status, 0) << headers.err;
+    EXPECT_NE(headers.out.find("(Windows GUI)"), std::string::npos) << "not a GUI program";
+    const std::set<std::string> system_dlls = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "SHELL32.DLL",
+                                               "ADVAPI32.DLL", "WINMM.DLL", "IMM32.DLL", "OLE32.DLL",
+                                               "OLEAUT32.DLL", "VERSION.DLL", "SETUPAPI.DLL", "MSVCRT.DLL"};
+    const std::regex dll_line("DLL Name: (\\S+)");
+    int imported = 0;
+    for (std::sregex_iterator m(headers.out.begin(), headers.out.end(), dll_line), end; m != end; ++m) {
+      ++imported;
+      EXPECT_TRUE(system_dlls.count(upper((*m)[1]))) << (*m)[1] << " is no system DLL";
+    }
+    EXPECT_GT(imported, 0);
 
-  // Its own icon (a group, type 14), version (16) and manifest (24).
-  const ProcessResult resources = run_process({QUIRE_WRESTOOL, "-l", windows_reader_path()});
-  ASSERT_EQ(resources.status, 0) << resources.err;
-  for (const char* type : {"--type=14", "--type=16", "--type=24"})
-    EXPECT_NE(resources.out.find(type), std::string::npos) << type << " in\n" << resources.out;
+    // Its own icon (a group, type 14), version (16) and manifest (24).
+    const ProcessResult resources = run_process({QUIRE_WRESTOOL, "-l", program});
+    ASSERT_EQ(resources.status, 0) << resources.err;
+    for (const char* type : {"--type=14", "--type=16", "--type=24"})
+      EXPECT_NE(resources.out.find(type), std::string::npos) << type << " in\n" << resources.out;
+  }
+  const ProcessResult setup = run_process({QUIRE_WRESTOOL, "-l", QUIRE_SETUP});
+  ASSERT_EQ(setup.status, 0) << setup.err << " (make windows-installer makes " << QUIRE_SETUP << ")";
+  for (const char* type : {"--type=14", "--type=16"})
+    EXPECT_NE(setup.out.find(type), std::string::npos) << type << " in\n" << setup.out;
 }
 
 TEST(WindowsReader, AsksForDataUnboundAndGivesTheUsageForArguments) {
@@ -118,8 +128,42 @@ TEST(WindowsReader, TakesPathsThatAreNotAscii) {
   EXPECT_EQ(reader_temp_files(), std::vector<std::string>{});
 }
 
+// A temporary folder longer than the classic 260 characters, which the
+// system's own lookup of it gives up on: the fonts and the text reader's
+// spill file go there all the same, and nothing is left in it. (cmd sets
+// the variables: wine takes no TEMP from the Linux environment.)
+TEST(WindowsReader, TakesATemporaryFolderLongerThanTheClassicLimit) {
+  const WholeIssueRun* text_reader = nullptr;
+  for (const WholeIssueRun& run : whole_issue_runs())
+    if (run.name == "demo: the text reader") text_reader = &run;
+  ASSERT_NE(text_reader, nullptr);
+  E2eFolder linux_folder, windows_folder;
+  const std::string linux_reader = bind_whole_issue(*text_reader, linux_folder, "linux", "issue");
+  ASSERT_FALSE(bind_whole_issue(*text_reader, windows_folder, "windows", "issue.exe").empty());
+
+  const std::string leaf = "long-" + std::to_string(getpid()), part(150, 'a');
+  const std::string long_folder = wine_temp_folder() + "/" + leaf + "/" + part + "/" + part;
+  std::filesystem::create_directories(long_folder);
+  const std::string windows_path = wine_temp_folder_for_windows() + "\\" + leaf + "\\" + part + "\\" + part;
+  ASSERT_GT(windows_path.size(), 300u);
+
+  windows_folder.write("script.txt", text_reader->script);
+  RunOptions in_folder;
+  in_folder.cwd = windows_folder.path();
+  ProcessResult r = run_under_wine(
+      {"cmd", "/c", "set TMP=" + windows_path + "&& set TEMP=" + windows_path + "&& issue.exe"},
+      {{"QUIRE_VIDEO", "headless"}, {"QUIRE_SCRIPT", "script.txt"}}, in_folder);
+  const ProcessResult on_linux = linux_folder.run_reader(linux_reader, text_reader->script);
+  EXPECT_EQ(r.status, on_linux.status) << r.out << r.err;
+  for (const std::string& name : snapshot_names(text_reader->script))
+    EXPECT_TRUE(file_bytes(windows_folder.path(name)) == file_bytes(linux_folder.path(name))) << name;
+  EXPECT_TRUE(std::filesystem::is_empty(long_folder)) << "left in " << long_folder;
+  std::filesystem::remove_all(wine_temp_folder() + "/" + leaf);
+}
+
 // rebind moves the Linux demo onto the Windows reader, byte for byte the
-// file a build for Windows gives, and back again.
+// file a build for Windows gives, and back again, and through the portable
+// file.
 TEST(WindowsReader, RebindOfTheLinuxDemoEqualsABuildForWindows) {
   E2eFolder folder;
   const WholeIssueRun demo{"demo", "", {}, "", 1, ""};
@@ -133,6 +177,13 @@ TEST(WindowsReader, RebindOfTheLinuxDemoEqualsABuildForWindows) {
   r = run_process({quire_bind_path(), "rebind", folder.path("rebound.exe"), "-o", folder.path("back")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(file_bytes(folder.path("back")) == file_bytes(for_linux));
+  // Through the portable file and back: the same bytes.
+  r = run_process({quire_bind_path(), "rebind", for_windows, "-o", folder.path("demo.quire"), "--target", "portable"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = run_process({quire_bind_path(), "rebind", folder.path("demo.quire"), "-o", folder.path("again.exe"), "--target",
+                   "windows"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(file_bytes(folder.path("again.exe")) == file_bytes(for_windows));
 }
 
 // render shows an issue bound for Windows on the Linux reader here, as it

@@ -7,126 +7,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <thread>
 
 #include "e2e/whole_issue_runs.h"
-#include "objects.h"
 #include "window/x_server.h"
 #include "windows/wine.h"
+#include "windows/wine_window.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr auto kPatience = std::chrono::seconds(kPatienceSeconds);
-
-// xdotool opens a connection each time; one refused by a busy server is
-// tried again (it fails before it sends anything).
-void xdotool(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {"/usr/bin/xdotool"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  int status = run_process(argv).status;
-  for (int attempt = 0; status != 0 && attempt < 20; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    status = run_process(argv).status;
-  }
-  ASSERT_EQ(status, 0) << "xdotool " << args[0];
-}
-
-// Waits until `holds` is true or patience runs out; whether it became true.
-template <typename Condition>
-bool eventually(Condition holds) {
-  const auto deadline = Clock::now() + kPatience;
-  while (!holds()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-// What a file holds so far: nothing while it is not there.
-std::vector<uint8_t> bytes_so_far(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  read_whole_file(path, &bytes, &error);
-  return bytes;
-}
-
-std::string read_text(const std::string& path) {
-  const std::vector<uint8_t> bytes = bytes_so_far(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// Waits until the PNG at `path` is written whole: its last chunk is in.
-bool png_written(const std::string& path) {
-  return eventually([&] {
-    const std::vector<uint8_t> got = bytes_so_far(path);
-    return got.size() > 12 && std::string(got.end() - 8, got.end() - 4) == "IEND";
-  });
-}
-
-// A bound Windows reader running in a window in the background, at scale 1
-// (window pixels are the screen's), holding no picture, its screenshots in
-// the folder's "shots".
-class WindowRun {
- public:
-  WindowRun(const E2eFolder& folder, const std::string& reader, const Environment& env = {})
-      : shots_(folder.path("shots")) {
-    // Each run starts at the cover, never where an earlier case left it.
-    Environment all = {{"QUIRE_VIDEO", "window"}, {"QUIRE_SCALE", "1"}, {"QUIRE_HOLD_MS", "0"},
-                       {"QUIRE_RESUME", "0"},
-                       {"QUIRE_SHOTDIR", "shots"}};
-    all.insert(all.end(), env.begin(), env.end());
-    RunOptions options;
-    options.cwd = folder.path();
-    options.started = [this](pid_t pid) { pid_ = pid; };
-    runner_ = std::thread([this, reader, all, options] { result_ = run_under_wine({reader}, all, options); });
-  }
-  ~WindowRun() {
-    if (runner_.joinable()) kill();
-  }
-
-  // The reader's window (or its message box), 0 when none shows in time.
-  XWindow window(XServer& x) {
-    if (!eventually([this] { return pid_ != 0; })) return 0;
-    return x.window_of(pid_);
-  }
-
-  // The run's end.
-  ProcessResult finish() {
-    runner_.join();
-    return result_;
-  }
-  ProcessResult kill() {
-    if (pid_ != 0) ::kill(pid_, SIGKILL);
-    return finish();
-  }
-
-  // Presses F12 until the newest screenshot is `want`: the reader takes
-  // keys and clicks in its own time, and a screenshot shows what it has
-  // drawn so far. False when patience ran out first.
-  bool screenshot_is(const std::vector<uint8_t>& want, const std::string& stem) {
-    const auto deadline = Clock::now() + kPatience;
-    while (Clock::now() < deadline) {
-      char name[32];
-      std::snprintf(name, sizeof name, "-%05d.png", ++screenshots_);
-      const std::string path = shots_ + "/" + stem + name;
-      xdotool({"key", "F12"});
-      if (png_written(path) && bytes_so_far(path) == want) return true;
-    }
-    return false;
-  }
-
- private:
-  std::string shots_;
-  std::atomic<pid_t> pid_{0};
-  std::thread runner_;
-  ProcessResult result_;
-  int screenshots_ = 0;
-};
 
 class WindowUnderWineTest : public ::testing::Test {
  protected:
@@ -217,11 +106,32 @@ TEST_F(WindowUnderWineTest, AScreenshotGoesIntoThePicturesFolder) {
   xdotool({"windowfocus", "--sync", std::to_string(w)});
   xdotool({"key", "F12"});
   EXPECT_TRUE(png_written(folder + "/demo.exe-00001.png"));
+  // The title names the file alone, as on Linux.
+  EXPECT_EQ(x_.await_title(w, "saved demo.exe-00001.png"), "saved demo.exe-00001.png");
   x_.request_close(w);
   const ProcessResult r = run.finish();
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("\\Pictures\\quire Screenshots\\demo.exe-00001.png"), std::string::npos) << r.err;
   std::filesystem::remove_all(folder);
+}
+
+// A screenshot that cannot be saved says so in the title, where someone
+// who pressed F12 looks: a GUI program's standard error goes nowhere.
+TEST_F(WindowUnderWineTest, AScreenshotThatCannotBeSavedSaysSoInTheTitle) {
+  folder_.write("blocker", "a file where the screenshots' folder would be made");
+  WindowRun run(folder_, demo_, {{"QUIRE_SHOTDIR", "blocker\\shots"}});
+  const XWindow w = run.window(x_);
+  ASSERT_NE(w, 0u) << "no window";
+  xdotool({"windowfocus", "--sync", std::to_string(w)});
+  const std::string want = "screenshot not saved: cannot make the folder blocker\\shots: ";
+  std::string title;
+  EXPECT_TRUE(eventually([&] {
+    xdotool({"key", "F12"});
+    title = x_.title(w);
+    return title.rfind(want, 0) == 0;
+  })) << title;
+  x_.request_close(w);
+  EXPECT_EQ(run.finish().status, 1);
 }
 
 // Started from a file manager, a reader that fails has nobody reading its
@@ -235,6 +145,93 @@ TEST_F(WindowUnderWineTest, AFailureShowsItsMessageInABox) {
   const ProcessResult r = run.finish();
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("You have to add data for this to work right."), std::string::npos) << r.out;
+}
+
+// quire-open.exe, a GUI program, tells why a file cannot be shown in a box.
+TEST_F(WindowUnderWineTest, TheOpenerShowsAFileWithoutAnIssueInABox) {
+  folder_.write("letter.txt", "Dear reader, this is not an issue.\n");
+  WindowRun run(folder_, windows_opener_path(), {}, {"letter.txt"});
+  const XWindow box = run.window(x_);
+  ASSERT_NE(box, 0u) << "no message box";
+  EXPECT_EQ(x_.title(box), "quire-open");
+  xdotool({"windowfocus", "--sync", std::to_string(box)});
+  xdotool({"key", "Return"});
+  const ProcessResult r = run.finish();
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("quire-open: letter.txt: not a quire issue: "), std::string::npos) << r.err;
+}
+
+// quire-open.exe ended from outside (here: killed) takes the reader it ran
+// with it; what it could not delete then, the next quire-open.exe does.
+TEST_F(WindowUnderWineTest, TheOpenersReaderEndsWithItAndLeavesNoCopy) {
+  WindowRun run(folder_, windows_opener_path(), {}, {demo_});
+  // The reader's window (the reader is a process of its own).
+  const XWindow w = x_.window_titled("quire - demo.exe");
+  ASSERT_NE(w, 0u) << "no window";
+  ASSERT_TRUE(eventually([] { return !reader_temp_files().empty(); }));
+  run.kill();
+  EXPECT_TRUE(eventually([&] { return x_.title(w).empty(); })) << "the reader outlived quire-open.exe";
+  const ProcessResult next = run_windows_reader(folder_, windows_opener_path(), "quit\n", {}, {demo_});
+  EXPECT_EQ(next.status, 1) << next.err;
+  EXPECT_EQ(reader_temp_files(), std::vector<std::string>{}) << "left in " << wine_temp_folder();
+}
+
+// A window that cannot be opened (here: no video driver of the name asked for)
+// says so in a box as well, since nobody reads a GUI program's standard
+// error.
+TEST_F(WindowUnderWineTest, AWindowThatCannotOpenSaysWhyInABox) {
+  WindowRun run(folder_, demo_, {{"SDL_VIDEODRIVER", "none-such"}});
+  const XWindow box = run.window(x_);
+  ASSERT_NE(box, 0u) << "no message box";
+  EXPECT_EQ(x_.title(box), "demo.exe");
+  xdotool({"windowfocus", "--sync", std::to_string(box)});
+  xdotool({"key", "Return"});
+  const ProcessResult r = run.finish();
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("quire: no window: "), std::string::npos) << r.err;
+}
+
+// With a window manager (the windows.managed test): the window opens where
+// the last run left it, run after run. (The place was once taken as a
+// frame's corner, and the window crept up and left by the frame's size with
+// every start, until its title bar was off the screen.)
+class ManagedWindowUnderWineTest : public WindowUnderWineTest {
+ protected:
+  void SetUp() override {
+    WindowUnderWineTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(eventually([this] { return x_.window_manager_running(); }))
+        << "no window manager (run with --window-manager)";
+  }
+};
+
+TEST_F(ManagedWindowUnderWineTest, OpensWhereItWasLeftAtEveryStart) {
+  std::string first_memory;
+  int first_x = 0, first_y = 0;
+  for (int start = 1; start <= 5; ++start) {
+    WindowRun run(folder_, demo_);
+    const XWindow w = run.window(x_);
+    ASSERT_NE(w, 0u) << "no window at start " << start;
+    // Where the window manager has put it once it no longer moves.
+    int x = -1, y = -1, last_x = -2, last_y = -2;
+    while (x != last_x || y != last_y) {
+      last_x = x, last_y = y;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      x_.position(w, &x, &y);
+    }
+    x_.request_close(w);
+    const ProcessResult r = run.finish();
+    ASSERT_EQ(r.status, 1) << r.err;
+    const std::string memory = read_text(remembered_window());
+    if (start == 1) {
+      first_memory = memory, first_x = x, first_y = y;
+      EXPECT_NE(memory.find("x = "), std::string::npos) << memory;
+      continue;
+    }
+    EXPECT_EQ(memory, first_memory) << "start " << start;
+    EXPECT_EQ(x, first_x) << "start " << start;
+    EXPECT_EQ(y, first_y) << "start " << start;
+  }
 }
 
 }  // namespace

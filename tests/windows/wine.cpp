@@ -10,7 +10,8 @@
 #include <fstream>
 #include <iterator>
 
-std::string windows_reader_path() { return QUIRE_WINDOWS_READER; }
+std::string windows_reader_path() { return QUIRE_WINDOWS_BUILD "/quire.exe"; }
+std::string windows_opener_path() { return QUIRE_WINDOWS_BUILD "/quire-open.exe"; }
 
 // Wine keeps its server's folder in TMPDIR: in the prefix's own, which lives
 // as long as the prefix (make_wine_prefix.sh makes it).
@@ -18,7 +19,8 @@ Environment wine_environment() {
   return {{"WINEPREFIX", QUIRE_WINE_PREFIX},
           {"TMPDIR", QUIRE_WINE_PREFIX "/tmp"},
           {"WINEDEBUG", "-all"},
-          {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+          // No menus and icons made of the prefix's shortcuts in the user's home.
+          {"WINEDLLOVERRIDES", "winemenubuilder.exe=d;mscoree,mshtml="},
           {"LC_ALL", "C.UTF-8"}};
 }
 
@@ -63,14 +65,17 @@ ProcessResult run_under_wine(const std::vector<std::string>& argv, const Environ
 }
 
 ProcessResult run_windows_reader(const E2eFolder& folder, const std::string& reader,
-                                 const std::string& script, const Environment& env) {
+                                 const std::string& script, const Environment& env,
+                                 const std::vector<std::string>& args) {
   folder.write("script.txt", script);
   // Relative to the reader's current folder, which wine maps from the folder.
   Environment all = {{"QUIRE_VIDEO", "headless"}, {"QUIRE_SCRIPT", "script.txt"}};
   all.insert(all.end(), env.begin(), env.end());
   RunOptions options;
   options.cwd = folder.path();
-  ProcessResult result = run_under_wine({reader}, all, options);
+  std::vector<std::string> argv = {reader};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ProcessResult result = run_under_wine(argv, all, options);
   std::string unix_lines;
   for (size_t i = 0; i < result.out.size(); ++i)
     if (!(result.out[i] == '\r' && i + 1 < result.out.size() && result.out[i + 1] == '\n'))
@@ -80,6 +85,7 @@ ProcessResult run_windows_reader(const E2eFolder& folder, const std::string& rea
 }
 
 std::string wine_temp_folder() { return std::string(QUIRE_WINE_PREFIX) + "/drive_c/" + QUIRE_WINE_TEMP; }
+std::string wine_temp_folder_for_windows() { return std::string("C:\\") + QUIRE_WINE_TEMP; }
 
 std::string wine_user_folder() {
   std::error_code ec;

@@ -1,74 +1,68 @@
 #include "bind.h"
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <filesystem>
 
-#include "layout.h"
 #include "manifest.h"
-#include "objects.h"
+#include "portable_file.h"
 #include "stamp_patch.h"
+
+std::string signature_removed_note(const std::string& reader_path) {
+  return reader_path +
+         " is signed: the signature is taken off the bound copy, since binding changes the program "
+         "it covers; sign the bound issue itself (docs/signing.md)";
+}
 
 namespace {
 
-// What a reader carries before anything is bound onto it.
-bool is_unbound(const StampedBlock& b) {
-  static const uint8_t kNoStamp[sizeof b.block.stamp] = {};
-  return b.stamp_crc == 0 && b.block.header_offset == 0 &&
-         std::equal(std::begin(b.block.stamp), std::end(b.block.stamp), kNoStamp);
+// The reader to bind onto: --reader's, else the manifest's, else the one
+// found for the target; a named one must be built for the target given.
+bool read_reader(const BuildRequest& request, const IssueOutline& outline, std::string* reader_path,
+                 std::vector<uint8_t>* reader, std::vector<FileIdentity>* inputs, std::string* error) {
+  *reader_path = request.reader_override;
+  if (reader_path->empty() && !outline.reader.empty()) {
+    const std::filesystem::path named(outline.reader);
+    *reader_path = named.is_absolute()
+                       ? outline.reader
+                       : (std::filesystem::path(request.manifest).parent_path() / named).string();
+  }
+  if (reader_path->empty() && !find_reader(request.target.value_or(Target::kLinux), reader_path, error))
+    return false;
+  FileIdentity reader_identity;
+  if (!read_whole_file(*reader_path, reader, error, &reader_identity)) return false;
+  if (request.target && !reader_fits_target(*reader, *request.target, *reader_path, error)) return false;
+  inputs->push_back(reader_identity);
+  return true;
 }
 
 }  // namespace
 
-bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
-                const StampBytes& stamp, std::vector<uint8_t>* bound, std::string* error) {
-  size_t at = 0;
-  if (!find_stamp_block(reader, &at, error)) {
-    *error = "not a reader quire-bind can bind onto: " + *error;
-    return false;
-  }
-  const StampedBlock block = read_stamped_block(reader, at);
-  if (block.stamp_crc != 0) {
-    *error = "the reader already carries an issue; bind onto an unbound reader";
-    return false;
-  }
-  if (!is_unbound(block)) {
-    *error = "the reader's stamp block is not in the unbound state (its stamp or header_offset is set); "
-             "bind onto a reader as it is built";
-    return false;
-  }
-  IssueLayout layout;
-  if (!lay_out_issue(outline, reader.size(), &layout, error)) return false;
-  *bound = reader;
-  bound->insert(bound->end(), layout.data.begin(), layout.data.end());
-  write_stamp(bound, at, stamp, layout.header_offset);
-  return true;
-}
-
 bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::vector<FileIdentity>* inputs,
-                 std::string* error, std::vector<std::string>* warnings) {
+                 std::string* error, std::vector<std::string>* warnings,
+                 std::vector<std::string>* notes) {
   IssueOutline outline;
   if (!read_manifest(request.manifest, &outline, error, warnings, request.allow_broken_fonts)) return false;
-  std::string reader_path = request.reader_override;
-  if (reader_path.empty() && !outline.reader.empty()) {
-    const std::filesystem::path named(outline.reader);
-    reader_path = named.is_absolute()
-                      ? outline.reader
-                      : (std::filesystem::path(request.manifest).parent_path() / named).string();
-  }
-  if (reader_path.empty() && !find_reader(request.target.value_or(Target::kLinux), &reader_path, error))
-    return false;
-  std::vector<uint8_t> reader;
-  FileIdentity reader_identity;
-  if (!read_whole_file(reader_path, &reader, error, &reader_identity)) return false;
-  if (request.target && !reader_fits_target(reader, *request.target, reader_path, error)) return false;
   *inputs = outline.files_read;
-  inputs->push_back(reader_identity);
-  if (!bind_issue(reader, outline, outline.stamp.value_or(build_date_stamp()), bound, error)) {
+  std::string reader_path;
+  std::vector<uint8_t> reader;
+  if (request.target == Target::kPortable) {
+    // No reader: the portable file's own header stands in for one (a reader
+    // the manifest names is for executables).
+    if (!request.reader_override.empty()) {
+      *error = "--target portable binds onto no reader; leave out --reader";
+      return false;
+    }
+    reader_path = "the portable file";
+    reader = portable_base();
+  } else if (!read_reader(request, outline, &reader_path, &reader, inputs, error)) {
+    return false;
+  }
+  bool signature_removed = false;
+  if (!bind_issue(reader, outline, outline.stamp.value_or(build_date_stamp()), bound, error,
+                  &signature_removed)) {
     *error = reader_path + ": " + *error;
     return false;
   }
+  if (signature_removed && notes) notes->push_back(signature_removed_note(reader_path));
   if (request.strict && !warnings->empty()) {
     *error = std::to_string(warnings->size()) + (warnings->size() == 1 ? " warning" : " warnings") +
              ", and --strict makes them errors";
@@ -78,9 +72,10 @@ bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::
 }
 
 bool build_command(const BuildRequest& request, const std::string& out, std::string* error,
-                   std::vector<std::string>* warnings) {
+                   std::vector<std::string>* warnings, std::vector<std::string>* notes) {
   std::vector<uint8_t> bound;
   std::vector<FileIdentity> inputs;
-  if (!build_issue(request, &bound, &inputs, error, warnings)) return false;
-  return write_file_atomically(out, bound, true, error, inputs);
+  if (!build_issue(request, &bound, &inputs, error, warnings, notes)) return false;
+  // A portable file is no program: it is written so.
+  return write_file_atomically(out, bound, !is_portable_file(bound), error, inputs);
 }

@@ -1,4 +1,4 @@
-// Binding: an issue laid out onto a copy of an unbound reader, stamped.
+// build: an issue read from its manifest and bound onto a reader (binding.h).
 #pragma once
 
 #include <cstdint>
@@ -6,17 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "binding.h"
 #include "issue_outline.h"
 #include "readers.h"
 #include "whole_files.h"
-
-// The reader's bytes followed by the issue data, with header_offset, stamp
-// and stamp_crc written into the reader's StampBlock. The reader's block
-// must be found exactly once and be in the state a reader is built with
-// (stamp, header_offset and stamp_crc all 0): anything else would give a
-// file that does not work. False with a reason otherwise.
-bool bind_issue(const std::vector<uint8_t>& reader, const IssueOutline& outline,
-                const StampBytes& stamp, std::vector<uint8_t>* bound, std::string* error);
 
 struct BuildRequest {
   std::string manifest;
@@ -32,11 +25,17 @@ struct BuildRequest {
 // (`reader_override`, else the manifest's, else the one found for the
 // target; a named reader must be built for the target given). `inputs`
 // receives every file read. Warnings go to `warnings`; with `strict` any
-// warning fails the build. False with every error found, one line each.
+// warning fails the build. What is worth knowing and harmless (a signature
+// taken off) goes to `notes` when it is given. False with every error
+// found, one line each.
 bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::vector<FileIdentity>* inputs,
-                 std::string* error, std::vector<std::string>* warnings);
+                 std::string* error, std::vector<std::string>* warnings,
+                 std::vector<std::string>* notes = nullptr);
 
 // build: build_issue, then OUT written whole or not at all, never over one
 // of the files read.
 bool build_command(const BuildRequest& request, const std::string& out, std::string* error,
-                   std::vector<std::string>* warnings);
+                   std::vector<std::string>* warnings, std::vector<std::string>* notes = nullptr);
+
+// The note for a reader whose signature binding took off the copy.
+std::string signature_removed_note(const std::string& reader_path);

@@ -6,8 +6,9 @@
 #include <sstream>
 
 #include "font_catalogue.h"
-#include "manifest.h"
 #include "objects.h"
+#include "portable_file.h"
+#include "quoted_text.h"
 
 namespace {
 
@@ -272,6 +273,14 @@ Inspection inspect_bound_reader(const std::vector<uint8_t>& file) {
   if (out.computed_crc != out.issue.stamp.stamp_crc)
     out.problems.push_back("stamp_crc is " + hex32(out.issue.stamp.stamp_crc) +
                            " but the block's checksum is " + hex32(out.computed_crc));
+  if (is_portable_file(file)) {
+    const std::string problem = portable_header_problem(file, out.issue.stamp_at);
+    if (problem.empty())
+      out.notes.push_back("a portable issue file (format " + std::to_string(kPortableFormat) +
+                          "): no program; quire-open and the web page open it");
+    else
+      out.problems.push_back(problem);
+  }
   Checker(file, &out).run();
   return out;
 }

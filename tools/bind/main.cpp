@@ -56,6 +56,10 @@ void print_warnings(const std::vector<std::string>& warnings) {
   for (const std::string& w : warnings) std::fprintf(stderr, "quire-bind: warning: %s\n", w.c_str());
 }
 
+void print_notes(const std::vector<std::string>& notes) {
+  for (const std::string& n : notes) std::fprintf(stderr, "quire-bind: note: %s\n", n.c_str());
+}
+
 const std::vector<Command>& commands();
 void print_usage(std::FILE* to) {
   const char* lead = "usage: ";
@@ -91,7 +95,7 @@ bool target_option(const CommandLine& line, std::optional<Target>* target) {
 }
 
 int bad_target(const CommandLine& line) {
-  return usage_error("--target is linux or windows, not '" + line.value("--target") + "'");
+  return usage_error("--target is linux, windows or portable, not '" + line.value("--target") + "'");
 }
 
 int build(const CommandLine& line) {
@@ -99,8 +103,10 @@ int build(const CommandLine& line) {
   std::string error;
   BuildRequest request = build_request(line);
   if (!target_option(line, &request.target)) return bad_target(line);
-  const bool ok = build_command(request, line.value("-o"), &error, &warnings);
+  std::vector<std::string> notes;
+  const bool ok = build_command(request, line.value("-o"), &error, &warnings, &notes);
   print_warnings(warnings);
+  print_notes(notes);
   return ok ? kOk : failed(error);
 }
 
@@ -129,15 +135,19 @@ int inspect(const CommandLine& line) {
 
 int unbind(const CommandLine& line) {
   const std::string &file = line.arguments[0], dir = line.value("-o");
-  bool exact = false;
+  bool exact = false, portable = false;
   std::string error;
-  if (!unbind_command(file, dir, &exact, &error)) return failed(error);
+  if (!unbind_command(file, dir, &exact, &portable, &error)) return failed(error);
   const std::string program = dir + "/" + kSendersProgramName;
-  std::fprintf(stderr,
-               "quire-bind: note: %s is the program the issue was bound onto, kept as data only; "
-               "%s/issue.toml binds the issue onto the reader here\n",
-               program.c_str(), dir.c_str());
-  if (exact)
+  if (!portable)
+    std::fprintf(stderr,
+                 "quire-bind: note: %s is the program the issue was bound onto, kept as data only; "
+                 "%s/issue.toml binds the issue onto the reader here\n",
+                 program.c_str(), dir.c_str());
+  if (exact && portable)
+    std::fprintf(stderr, "quire-bind: note: built with --target portable it gives %s back byte for byte\n",
+                 file.c_str());
+  else if (exact)
     std::fprintf(stderr, "quire-bind: note: built with --reader %s it gives %s back byte for byte\n",
                  program.c_str(), file.c_str());
   else
@@ -152,7 +162,10 @@ int rebind(const CommandLine& line) {
   RebindRequest request{line.arguments[0], std::nullopt, line.value("--reader")};
   if (!target_option(line, &request.target)) return bad_target(line);
   std::string error;
-  return rebind_command(request, line.value("-o"), &error) ? kOk : failed(error);
+  std::vector<std::string> notes;
+  const bool ok = rebind_command(request, line.value("-o"), &error, &notes);
+  print_notes(notes);
+  return ok ? kOk : failed(error);
 }
 
 int render(const CommandLine& line) {
@@ -167,7 +180,7 @@ int render(const CommandLine& line) {
   RenderReport report;
   std::string error;
   if (!render_command(request, &report, &error)) return failed(error);
-  for (const std::string& n : report.notes) std::fprintf(stderr, "quire-bind: note: %s\n", n.c_str());
+  print_notes(report.notes);
   for (const std::string& m : report.messages) std::fprintf(stderr, "quire-bind: the reader said: %s\n", m.c_str());
   std::printf("%zu screens in %s/index.html\n", report.screens.size(), line.value("-o").c_str());
   return report.messages.empty() ? kOk : kFailed;
@@ -182,7 +195,7 @@ int web(const CommandLine& line) {
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
-      {{"build", "MANIFEST -o OUT [--target linux|windows] [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
+      {{"build", "MANIFEST -o OUT [--target linux|windows|portable] [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
         {kOut, kTarget, kReader, kStrict, kAllowBrokenFonts}},
        build},
       {{"preview", "MANIFEST [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
@@ -190,7 +203,7 @@ const std::vector<Command>& commands() {
        preview},
       {{"inspect", "FILE [--json]", 1, 1, {kJson}}, inspect},
       {{"unbind", "FILE -o DIR", 1, 1, {kOut}}, unbind},
-      {{"rebind", "FILE -o OUT [--target linux|windows] [--reader PATH]", 1, 1, {kOut, kTarget, kReader}},
+      {{"rebind", "FILE -o OUT [--target linux|windows|portable] [--reader PATH]", 1, 1, {kOut, kTarget, kReader}},
        rebind},
       {{"render", "FILE -o DIR [--reader PATH] [--time-limit SECONDS]", 1, 1, {kOut, kReader, {"--time-limit", true}}},
        render},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "issue_outline.h"
+#include "quoted_text.h"
 
 // Reads the manifest at `path` and every object file it names (relative to
 // the manifest's folder). On failure returns false with every mistake found,
@@ -37,11 +38,6 @@ struct ManifestTableFields {
   std::vector<std::string_view> fields;
 };
 const std::vector<ManifestTableFields>& manifest_fields();
-
-// A stored text (one byte a character) as a quoted string that TOML and
-// JSON both read back to the same characters: quotes and backslashes
-// escaped, bytes below 20h and from 7Fh on as \u00XX.
-std::string quoted_text(const std::string& text);
 
 // A manifest that read_manifest turns back into `outline`, naming each object by
 // its path.

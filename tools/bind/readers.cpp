@@ -3,6 +3,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "portable_file.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,13 +40,25 @@ uint32_t little_endian_dword(const std::vector<uint8_t>& bytes, size_t at) {
 bool parse_target(const std::string& word, Target* target) {
   if (word == "linux") *target = Target::kLinux;
   else if (word == "windows") *target = Target::kWindows;
+  else if (word == "portable") *target = Target::kPortable;
   else return false;
   return true;
 }
 
-const char* target_name(Target target) { return target == Target::kWindows ? "Windows" : "Linux"; }
+const char* target_name(Target target) {
+  switch (target) {
+    case Target::kWindows: return "Windows";
+    case Target::kPortable: return "portable";
+    case Target::kLinux: break;
+  }
+  return "Linux";
+}
 
 bool target_of_reader(const std::vector<uint8_t>& file, Target* target) {
+  if (is_portable_file(file)) {
+    *target = Target::kPortable;
+    return true;
+  }
   if (file.size() >= 4 && std::memcmp(file.data(), "\x7F" "ELF", 4) == 0) {
     *target = Target::kLinux;
     return true;

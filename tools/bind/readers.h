@@ -9,16 +9,19 @@
 #include <string>
 #include <vector>
 
-enum class Target { kLinux, kWindows };
+// What an issue is bound as: an executable for a system, or the portable
+// file (portable_file.h), which is bound onto no reader at all.
+enum class Target { kLinux, kWindows, kPortable };
 
-// "linux" or "windows"; false for any other word.
+// "linux", "windows" or "portable"; false for any other word.
 bool parse_target(const std::string& word, Target* target);
 
-// "Linux" or "Windows", for messages.
+// "Linux", "Windows" or "portable", for messages.
 const char* target_name(Target target);
 
 // The system the reader in `file` (bound or not) is built for, told by its
-// executable format: ELF for Linux, PE for Windows. False for neither.
+// executable format: ELF for Linux, PE for Windows; or kPortable for a
+// portable issue file. False for none of them.
 bool target_of_reader(const std::vector<uint8_t>& file, Target* target);
 
 // Whether the reader read from `path` is built for `target`; a file that is

@@ -16,15 +16,19 @@
 // inspect finds unsound is refused, with the first thing wrong, rather than
 // carried over damaged. False with a reason otherwise.
 bool rebind_issue(const std::vector<uint8_t>& bound, const std::vector<uint8_t>& reader,
-                  std::vector<uint8_t>* rebound, std::string* error);
+                  std::vector<uint8_t>* rebound, std::string* error,
+                  bool* signature_removed = nullptr);
 
 struct RebindRequest {
   std::string issue;
-  // The reader's system; by default the other one than the issue's.
+  // What to bind the issue as; by default onto the other system's reader
+  // than the issue's (a portable file names none: then it must be given).
   std::optional<Target> target;
   std::string reader_override;  // --reader, "" for the reader found for the target
 };
 
 // rebind: rebind_issue onto the target's reader, then OUT written whole or
-// not at all, never over the issue or the reader.
-bool rebind_command(const RebindRequest& request, const std::string& out, std::string* error);
+// not at all, never over the issue or the reader. Notes (a signature taken
+// off the reader's copy) go to `notes` when it is given.
+bool rebind_command(const RebindRequest& request, const std::string& out, std::string* error,
+                    std::vector<std::string>* notes = nullptr);

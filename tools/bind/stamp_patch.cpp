@@ -1,8 +1,11 @@
 #include "stamp_patch.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -18,11 +21,11 @@ bool find_stamp_block(const std::vector<uint8_t>& file, size_t* at, std::string*
   uint8_t id[kStampIdLength];
   std::memcpy(id, kStampMarker, sizeof kStampMarker);
   std::memcpy(id + sizeof kStampMarker, kStampIdent, sizeof kStampIdent);
+  const std::boyer_moore_horspool_searcher searcher(std::begin(id), std::end(id));
   auto find_from = [&](size_t from) -> size_t {
     if (from >= file.size()) return std::string::npos;
-    const void* hit = memmem(file.data() + from, file.size() - from, id, sizeof id);
-    return hit ? static_cast<size_t>(static_cast<const uint8_t*>(hit) - file.data())
-               : std::string::npos;
+    const auto hit = std::search(file.begin() + static_cast<ptrdiff_t>(from), file.end(), searcher);
+    return hit == file.end() ? std::string::npos : static_cast<size_t>(hit - file.begin());
   };
   const size_t first = find_from(0);
   if (first == std::string::npos) {
@@ -78,7 +81,9 @@ StampBytes build_date_stamp() {
   std::time_t now = std::time(nullptr);
   if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch)
     now = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  return date_stamp(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+  // The civil date of the day `now` lies in, in UTC.
+  const auto day = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::from_time_t(now));
+  const std::chrono::year_month_day date{day};
+  return date_stamp(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                    static_cast<int>(static_cast<unsigned>(date.day())));
 }

@@ -1,35 +1,41 @@
 #include "trusted_copy.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
-#include <cerrno>
-#include <cstring>
-
-#include "bind.h"
+#include "binding.h"
 #include "bound_report.h"
 #include "objects.h"
+#include "recovery.h"
 #include "stamp_patch.h"
-#include "unbind.h"
 
 namespace {
 
 // A path that names something other than a regular file is refused before
-// it is read: a folder reads as nothing, and a pipe or a device may never end.
+// it is read: a folder reads as nothing, and a pipe or a device may never
+// end. Paths are UTF-8 on every system.
 OpenFailure check_is_regular_file(const std::string& path, std::string* error) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) {
-    *error = errno == ENOENT ? "no such file" : std::strerror(errno);
+  namespace fs = std::filesystem;
+  const fs::path file(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (status.type() == fs::file_type::not_found) {
+    *error = "no such file";
     return OpenFailure::kNotAFile;
   }
-  if (S_ISDIR(info.st_mode)) {
+  if (ec) {
+    *error = ec.message();
+    return OpenFailure::kNotAFile;
+  }
+  if (fs::is_directory(status)) {
     *error = "a folder, not an issue";
     return OpenFailure::kNotAFile;
   }
-  if (!S_ISREG(info.st_mode)) {
+  if (!fs::is_regular_file(status)) {
     *error = "not a regular file";
     return OpenFailure::kNotAFile;
   }
-  if (static_cast<uint64_t>(info.st_size) >= kLargestIssueBytes) {
+  if (fs::file_size(file, ec) >= kLargestIssueBytes && !ec) {
     *error = "too large to be an issue";
     return OpenFailure::kNoIssue;
   }

@@ -9,12 +9,7 @@
 #include <vector>
 
 #include "issue_outline.h"
-
-// The issue of a bound reader as an outline whose objects carry the names they
-// are written under (and no reader: the default one), and the program it was
-// bound onto with its StampBlock cleared.
-bool recover_issue(const std::vector<uint8_t>& file, IssueOutline* outline,
-                   std::vector<uint8_t>* reader, std::string* error);
+#include "recovery.h"
 
 // The sender's program as unbind writes it, inside DIR.
 constexpr const char* kSendersProgramName = "original-program.bin";
@@ -23,6 +18,8 @@ constexpr const char* kSendersProgramName = "original-program.bin";
 // a new or empty folder (output_folder.h); on failure nothing is left.
 // `exact` tells whether building the manifest onto the sender's program
 // gives the file back byte for byte (it does for every file build made; a
-// file laid out otherwise comes back in build's order).
-bool unbind_command(const std::string& file, const std::string& dir, bool* exact,
+// file laid out otherwise comes back in build's order). A portable issue
+// file was bound onto no program: no program is written, `portable` says
+// so, and `exact` tells the same of a build with --target portable.
+bool unbind_command(const std::string& file, const std::string& dir, bool* exact, bool* portable,
                     std::string* error);

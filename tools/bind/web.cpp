@@ -1,12 +1,16 @@
 #include "web.h"
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "bound_file.h"
 #include "output_folder.h"
+#include "binding.h"
+#include "portable_file.h"
 #include "precompressed.h"
+#include "recovery.h"
 #include "whole_files.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +58,35 @@ std::string url_segment(const std::string& name) {
   return encoded;
 }
 
+// The issue as a portable file: as it is when it is one, else taken out and
+// bound onto the portable file's header. (The page shows what the reader
+// makes of the issue, sound or not, as it always has.)
+bool portable_issue(const std::vector<uint8_t>& sent, std::vector<uint8_t>* portable, std::string* error) {
+  BoundIssue bound;
+  if (!read_bound_issue(sent, &bound, error)) return false;
+  if (is_portable_file(sent)) {
+    *portable = sent;
+    return true;
+  }
+  IssueOutline outline;
+  std::vector<uint8_t> program;
+  return recover_issue(sent, &outline, &program, error) &&
+         bind_issue(portable_base(), outline, *outline.stamp, portable, error);
+}
+
+// A portable file's name for the issue in `name`: a Windows program's
+// ending gives way to .quire, and a name without .quire gets it.
+std::string portable_name(std::string name) {
+  const auto ends_with = [&](const std::string& end) {
+    if (name.size() < end.size()) return false;
+    for (size_t i = 0; i < end.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(name[name.size() - end.size() + i])) != end[i]) return false;
+    return true;
+  };
+  if (ends_with(".exe")) name.resize(name.size() - 4);
+  return ends_with(kPortableExtension) ? name : name + kPortableExtension;
+}
+
 // The name as text of an HTML page.
 std::string html_text(const std::string& text) {
   std::string escaped;
@@ -67,13 +100,6 @@ std::string html_text(const std::string& text) {
     }
   }
   return escaped;
-}
-
-// A file of the site, or one of its precompressed copies.
-bool is_site_name(const std::vector<std::string>& files, const std::string& name) {
-  for (const std::string& file : files)
-    if (name == file || name == file + ".gz" || name == file + ".br") return true;
-  return false;
 }
 
 // Writes the file and, where smaller, its precompressed copies.
@@ -140,17 +166,16 @@ bool web_command(const WebRequest& request, std::string* error) {
   std::vector<uint8_t> issue_bytes;
   std::string issue_name;
   if (!issue.empty()) {
-    BoundIssue bound;
-    if (!read_whole_file(issue, &issue_bytes, error)) return false;
-    if (!read_bound_issue(issue_bytes, &bound, error)) {
+    std::vector<uint8_t> sent;
+    if (!read_whole_file(issue, &sent, error)) return false;
+    // The page reads the issue alone: the portable file is what it fetches,
+    // never a program it would not run.
+    if (!portable_issue(sent, &issue_bytes, error)) {
       *error = issue + ": " + *error;
       return false;
     }
-    issue_name = fs::path(issue).filename().string();
-    if (is_site_name(files, issue_name) || (request.embed && issue_name == kExamplePage)) {
-      *error = issue + ": the page has a file of that name; copy the issue under another name first";
-      return false;
-    }
+    // (No file of the site ends in .quire: the name is never one of theirs.)
+    issue_name = portable_name(fs::path(issue).filename().string());
   }
 
   std::vector<std::vector<uint8_t>> site(files.size());

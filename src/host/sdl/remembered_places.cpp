@@ -60,7 +60,7 @@ std::string with_remembered_place(const std::string& text, const IssueKey& issue
 
 std::string remembered_places_path() {
   const std::string state = state_folder();
-  return state.empty() ? "" : state + "/quire/places";
+  return state.empty() ? "" : state + kFolderSeparator + "quire" + kFolderSeparator + "places";
 }
 
 bool load_remembered_place(const IssueKey& issue, Place* place) {

@@ -28,6 +28,7 @@
 #include "host/sdl/screen_geometry.h"
 #include "host/sdl/screenshots.h"
 #include "host/sdl/title_notice.h"
+#include "host/sdl/user_files.h"
 #include "host/sdl/window.h"
 #include "host/sdl/window_memory.h"
 #include "platform/keyboard.h"
@@ -53,6 +54,8 @@ constexpr int kLongWaitSliceMs = 50;
 constexpr uint64_t kTitleNoticeMs = 2000;
 // How long it says where reading resumed, unless the reader moves on first.
 constexpr uint64_t kResumeNoticeMs = 10000;
+// How long it shows a failure that has no box of its own.
+constexpr uint64_t kTitleFailureMs = 10000;
 
 struct Settings {
   int scale = 0;  // 0: the default
@@ -128,6 +131,12 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   void follow_place();
   // Says something in the title for a while, in place of the issue's name.
   void title_notice(const std::string& text, uint64_t ms);
+  // What a window run cannot do is shown where its user looks, as well as
+  // on standard error, which a program started from a file manager or a
+  // Windows GUI program has nobody reading: in the title for a while
+  // (title_notice), or in a box when there is no window to hold it.
+  void failure_box(const std::string& text);
+  void remember_window();
   void move_pointer(int wx, int wy);
   void button_change(const DoubleClickGuard::Change& change);
   void wheel(const SDL_MouseWheelEvent& event);
@@ -151,6 +160,9 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
 
   // The title's notice in place of the issue's name.
   TitleNotice notice_;
+  // The remembered window could not be written when the window opened, and
+  // the title said so.
+  bool memory_failure_said_ = false;
 
   // The issue's place as remembered: which issue it is, once the reader
   // has shown it, the place kept last, and the settling it was taken at.
@@ -249,10 +261,9 @@ void SdlHost::shutdown(int status, const char* messages) {
   close_window();
   // A window run may have been started from a file manager, with nobody
   // watching standard output: say why it ended.
-  if (status == kExitFailure && settings_.dialog) {
+  if (status == kExitFailure) {
     const std::string text = failure_box_text(messages);
-    if (!text.empty())
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, name_.c_str(), text.c_str(), nullptr);
+    if (!text.empty()) failure_box(text);
   }
   SDL_Quit();
 }
@@ -292,18 +303,39 @@ void SdlHost::open_window() {
     case Window::Opened::kFailed:
       std::fprintf(stderr, "quire: no window: %s (QUIRE_VIDEO=headless runs without one)\n",
                    error.c_str());
+      failure_box("quire could not open its window: " + error);
       exit_program(kExitHost);
   }
   pacing_.window_opened(window_.frame_interval_ms());
+  // Whether the window can be remembered is found out now, while there is
+  // a title to say it in: what was remembered is written back as it was
+  // (the window as it opens, when nothing was).
+  std::string memory_error;
+  const WindowPlacement kept = options.remembered.has_size ? options.remembered : window_.placement();
+  if (!save_window_memory(kept, &memory_error)) {
+    std::fprintf(stderr, "quire: cannot remember the window: %s\n", memory_error.c_str());
+    title_notice("the window's size and place cannot be kept: " + memory_error, kTitleFailureMs);
+    memory_failure_said_ = true;
+  }
+}
+
+void SdlHost::failure_box(const std::string& text) {
+  if (settings_.dialog)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, name_.c_str(), text.c_str(), nullptr);
+}
+
+// The window's last size and place, for the next run. A failure that the
+// title has not already told of gets a box, since the window is going.
+void SdlHost::remember_window() {
+  window_.note_geometry();
+  std::string error;
+  if (save_window_memory(window_.placement(), &error)) return;
+  std::fprintf(stderr, "quire: cannot remember the window: %s\n", error.c_str());
+  if (!memory_failure_said_) failure_box("quire could not keep the window's size and place: " + error);
 }
 
 void SdlHost::close_window() {
-  if (window_.is_open()) {
-    window_.note_geometry();
-    std::string error;
-    if (!save_window_memory(window_.placement(), &error))
-      std::fprintf(stderr, "quire: cannot remember the window: %s\n", error.c_str());
-  }
+  if (window_.is_open()) remember_window();
   window_.close();
   pointer_.forget();
 }
@@ -508,6 +540,7 @@ void SdlHost::take_screenshot() {
   if (!screenshot_folder(&folder, &error) ||
       !reserve_screenshot_name(folder, name_, &path, &error)) {
     std::fprintf(stderr, "quire: screenshot: %s\n", error.c_str());
+    title_notice("screenshot not saved: " + error, kTitleFailureMs);
     return;
   }
   const PixelBlock block = settings_.screenshot_size == ScreenshotSize::kFourByThree
@@ -516,11 +549,12 @@ void SdlHost::take_screenshot() {
   if (!write_snapshot_in_blocks(path.c_str(), block.w, block.h, &error)) {
     delete_file(path.c_str());
     std::fprintf(stderr, "quire: screenshot: %s\n", error.c_str());
+    title_notice("screenshot not saved: " + error, kTitleFailureMs);
     return;
   }
   std::fprintf(stderr, "quire: screenshot %s\n", path.c_str());
   // Said where the user looks, without a mark on the picture itself.
-  title_notice("saved " + path.substr(path.find_last_of('/') + 1), kTitleNoticeMs);
+  title_notice("saved " + file_name_of(path), kTitleNoticeMs);
 }
 
 // The file the reader runs from, as the system names it: its size tells
@@ -550,7 +584,7 @@ void SdlHost::follow_place() {
       walker.go_to(place);
       resuming_ = true;
       title_notice("continued at " + format_place(place) + "; 0 for the cover", kResumeNoticeMs);
-      notice_.is_resume_notice();
+      notice_.mark_as_resume_notice();
     }
     return;
   }

@@ -10,7 +10,7 @@
 bool rewrite_small_file(const std::string& path, size_t largest,
                         const std::function<std::string(const std::string& kept)>& text,
                         std::string* error) {
-  const std::string folder = path.substr(0, path.find_last_of('/'));
+  const std::string folder = folder_of(path);
   if (!make_folders(folder, 0700)) {
     *error = "cannot make the folder " + folder + ": " + last_failure_text();
     return false;

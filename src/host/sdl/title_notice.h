@@ -12,7 +12,7 @@ class TitleNotice {
   // A notice went up at `now_ms`, for `for_ms`.
   void shown(uint64_t now_ms, uint64_t for_ms) { until_ms_ = now_ms + for_ms; }
   // The notice just shown says where reading resumed.
-  void is_resume_notice() { resume_until_ms_ = until_ms_; }
+  void mark_as_resume_notice() { resume_until_ms_ = until_ms_; }
 
   // Whether the name is due back in the title at `now_ms`, and
   // when it will be; none when no notice is up.

@@ -40,6 +40,7 @@ bool is_folder(const std::string& path) {
 }  // namespace
 
 const char kFolderSeparator[] = "/";
+const char kFolderSeparators[] = "/";
 
 bool make_folders(const std::string& path, mode_t mode) {
   if (path.empty() || is_folder(path)) return !path.empty();

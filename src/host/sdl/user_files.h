@@ -10,8 +10,22 @@
 #include <string>
 #include <vector>
 
-// What stands between a folder and a name in the system's own paths.
+// What stands between a folder and a name in the system's own paths, and
+// every character that may: '/' on POSIX systems, '\\' and '/' on Windows,
+// which takes either.
 extern const char kFolderSeparator[];
+extern const char kFolderSeparators[];
+
+// The name after a path's last separator (the whole path when it has none),
+// and the folder before it ("" when it has none): the one rule by which the
+// host takes its paths apart.
+inline std::string file_name_of(const std::string& path) {
+  return path.substr(path.find_last_of(kFolderSeparators) + 1);
+}
+inline std::string folder_of(const std::string& path) {
+  const size_t separator = path.find_last_of(kFolderSeparators);
+  return separator == std::string::npos ? "" : path.substr(0, separator);
+}
 
 // Makes the folder and any missing parents, new ones with `mode` (less the
 // umask; POSIX systems only). True when it is there as a folder afterwards.

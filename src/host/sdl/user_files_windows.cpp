@@ -8,6 +8,7 @@
 #include "host/sdl/user_files.h"
 #include "platform/runtime.h"
 #include "platform/utf16.h"
+#include "platform/windows_user.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ std::string known_folder(const KNOWNFOLDERID& id) {
 }  // namespace
 
 const char kFolderSeparator[] = "\\";
+const char kFolderSeparators[] = "\\/";
 
 bool make_folders(const std::string& path, mode_t) { return make_folders(utf16_from_utf8(path)); }
 
@@ -56,18 +58,7 @@ bool replace_file(const std::string& from, const std::string& to) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
-std::string last_failure_text() {
-  const DWORD code = GetLastError();
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string words = length ? utf8_from_utf16(std::wstring_view(text, length)) : "";
-  if (text) LocalFree(text);
-  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.'))
-    words.pop_back();
-  return words.empty() ? "error " + std::to_string(code) : words;
-}
+std::string last_failure_text() { return system_error_text(GetLastError()); }
 
 std::vector<std::string> pictures_folders() {
   std::string pictures = known_folder(FOLDERID_Pictures);

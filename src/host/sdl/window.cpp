@@ -67,6 +67,15 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
   return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
 }
 
+// Which corner a new window is placed by (see WindowCorner): the inside's
+// with SDL's Windows driver, which places and reports the inside alike;
+// the frame's elsewhere (an X11 window manager puts the frame's corner
+// where the window asked to be, and SDL reports the inside's).
+WindowCorner placing_corner() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && strcasecmp(driver, "windows") == 0 ? WindowCorner::kInside : WindowCorner::kFrame;
+}
+
 }  // namespace
 
 // The usable desktop of the first display, and where every display lies.
@@ -98,7 +107,7 @@ Window::Opened Window::open(const Options& options, std::string* error) {
   std::vector<ScreenRect> displays;
   desktop(&usable, &displays);
   windowed_ = first_window_placement(options.requested_scale, options.full_screen_setting,
-                                     options.remembered, usable, displays);
+                                     options.remembered, usable, displays, placing_corner());
   scaling_ = options.scaling;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (in_page() ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
   if (windowed_.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -262,11 +271,14 @@ void Window::note_geometry() {
   if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return;
   SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-  // A new window is placed by its frame's corner, as a window manager
-  // decorates it; the corner of the inside alone would move down and right
-  // by the frame with every run.
+  // The place kept is the one that opens a new window here again. Where a
+  // new window is placed by its frame's corner, the inside's corner that
+  // SDL reports would move the window down and right by the frame with
+  // every run; where it is placed by the inside's, taking the frame off
+  // would move it up and left as much.
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+  if (placing_corner() == WindowCorner::kFrame &&
+      SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
     windowed_.x -= left;
     windowed_.y -= top;
   }

@@ -19,15 +19,21 @@ constexpr int kLargestPoints = 1 << 15;
 constexpr int kBaseWidth = 640, kBaseHeight = 480;
 constexpr int kSmallestWidth = 320, kSmallestHeight = 240;
 // How much of a remembered window must lie on a display for its place to be
-// kept: enough to find it and drag it by its title.
+// kept: a stretch of the title bar across and room below it, enough to
+// find the window and drag it by its title.
 constexpr int kVisiblePoints = 64;
+// The band of the title bar that must lie wholly on the display: the top of
+// a frame, or the rows just above the inside (less than any title bar is
+// high, so a window dragged up against the top of the display keeps its
+// place).
+constexpr int kTitleBandPoints = 16;
 
-bool mostly_on(const WindowPlacement& p, const ScreenRect& display) {
+bool title_bar_reachable(const WindowPlacement& p, const ScreenRect& display, WindowCorner corner) {
+  const int band_top = corner == WindowCorner::kInside ? p.y - kTitleBandPoints : p.y;
   const int left = std::max(p.x, display.x);
   const int right = std::min(p.x + p.width, display.x + display.w);
-  const int top = std::max(p.y, display.y);
-  const int bottom = std::min(p.y + p.height, display.y + display.h);
-  return right - left >= kVisiblePoints && bottom - top >= kVisiblePoints;
+  return right - left >= kVisiblePoints && band_top >= display.y &&
+         p.y + kVisiblePoints <= display.y + display.h;
 }
 
 std::string trim(const std::string& s) {
@@ -49,7 +55,8 @@ bool whole_number(const std::string& text, int lo, int hi, int* value) {
 WindowPlacement first_window_placement(int requested_scale, const char* full_screen_setting,
                                        const WindowPlacement& remembered,
                                        const ScreenRect& usable_desktop,
-                                       const std::vector<ScreenRect>& displays) {
+                                       const std::vector<ScreenRect>& displays,
+                                       WindowCorner corner) {
   WindowPlacement placement;
   placement.has_size = true;
   if (requested_scale <= 0 && remembered.has_size) {
@@ -67,7 +74,8 @@ WindowPlacement first_window_placement(int requested_scale, const char* full_scr
   if (remembered.has_position) {
     placement.x = remembered.x, placement.y = remembered.y;
     for (const ScreenRect& display : displays)
-      placement.has_position = placement.has_position || mostly_on(placement, display);
+      placement.has_position =
+          placement.has_position || title_bar_reachable(placement, display, corner);
     if (!placement.has_position) placement.x = placement.y = 0;
   }
   placement.full_screen = full_screen_setting && *full_screen_setting
@@ -131,7 +139,8 @@ std::string format_window_memory(const WindowPlacement& placement) {
 
 std::string window_memory_path() {
   const std::string settings = settings_folder();
-  return settings.empty() ? "" : settings + "/quire/window.ini";
+  return settings.empty() ? ""
+                          : settings + kFolderSeparator + "quire" + kFolderSeparator + "window.ini";
 }
 
 WindowPlacement load_window_memory(std::string* refused) {

@@ -1,7 +1,10 @@
-// The window as it was left, kept between runs: its size and the place of
-// its frame's corner (in window points, as it was last shown outside full
-// screen) and whether it was full screen. It lives in quire/window.ini under the user's
-// configuration folder ($XDG_CONFIG_HOME, else ~/.config):
+// The window as it was left, kept between runs: its size and place (in
+// window points, as it was last shown outside full screen) and whether it
+// was full screen. The place is the corner a new window is placed by on
+// the system (WindowCorner below), so that a window opened there again
+// opens where it was left. It lives in quire/window.ini under the user's
+// configuration folder ($XDG_CONFIG_HOME, else ~/.config; on Windows the
+// application data folder):
 //
 //   [window]
 //   x = 120
@@ -21,6 +24,12 @@
 
 #include "host/sdl/screen_geometry.h"
 
+// Which corner of a window its place names: where a new window given that
+// place puts it. On X11 the window manager puts the corner of the frame
+// there; SDL on Windows puts the corner of the inside there, below the
+// title bar.
+enum class WindowCorner { kFrame, kInside };
+
 struct WindowPlacement {
   bool has_size = false;
   int width = 0, height = 0;
@@ -33,14 +42,18 @@ struct WindowPlacement {
 // 640x480 times `requested_scale` when the user set one (QUIRE_SCALE, 0 when
 // not), else the remembered size within the usable desktop, else the
 // default scale for the desktop (initial_scale). The remembered position is
-// kept when a good part of the window would lie on one of `displays`;
-// otherwise has_position is false and the window is centred.
+// kept when the window's title bar would be within reach on one of
+// `displays` (a band of it all on the display, a stretch of it across, and
+// room for some of the window below); otherwise has_position is false and
+// the window is centred. `corner` says where the title bar lies from the
+// place: the top of the frame, or above the inside.
 // `full_screen_setting` is QUIRE_FULLSCREEN as full_screen_setting() below
 // gives it: "1" on, "0" off, null or empty for what is remembered.
 WindowPlacement first_window_placement(int requested_scale, const char* full_screen_setting,
                                        const WindowPlacement& remembered,
                                        const ScreenRect& usable_desktop,
-                                       const std::vector<ScreenRect>& displays);
+                                       const std::vector<ScreenRect>& displays,
+                                       WindowCorner corner);
 
 // QUIRE_FULLSCREEN as first_window_placement takes it: "1" or "0", or ""
 // for what is remembered when it is unset, empty or anything else (which
