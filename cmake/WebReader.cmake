@@ -48,7 +48,7 @@ target_link_options(quire PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IMPORTS=page_wait
   -sALLOW_MEMORY_GROWTH -sFORCE_FILESYSTEM -sEXIT_RUNTIME -sINVOKE_RUN=0
   -sMODULARIZE -sEXPORT_NAME=createQuire -sENVIRONMENT=web,node
-  -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain,ccall,specialHTMLTargets
+  -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain,ccall,specialHTMLTargets,UTF8ToString,stringToUTF8
   -lGL)
 
 # The page: our HTML, CSS, scripts, the app's manifest and service worker,
@@ -56,7 +56,7 @@ target_link_options(quire PRIVATE
 # (quire-bind web copies what lands here; tools/bind/web.cpp names it all.)
 set(quire_page_files index.html quire-page.css quire-page.js quire-stamp.js quire-fetch.js
     quire-fit.js quire-fullscreen.js quire-settings.js quire-offline.js quire-run.js quire-sw.js
-    quire-embed.js quire.webmanifest)
+    quire-embed.js quire.webmanifest quire-reading.css quire-reading.js quire-touch.js)
 foreach(file ${quire_page_files})
   list(APPEND quire_page_sources ${PROJECT_SOURCE_DIR}/web/${file})
   list(APPEND quire_page_outputs ${QUIRE_WEB_SITE_DIR}/${file})

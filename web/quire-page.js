@@ -23,6 +23,24 @@
   let next = null;     // what opens once the run has ended: a function
   const NOTICE_MS = 4000;
   let noticeTimer = 0;
+  let around = [];     // the reading around the run (quire-reading.js, quire-touch.js)
+  if (QuireTouch.isTouchDevice()) document.body.classList.add('touch');
+
+  // Text, places and touch go with a run from its start to its end.
+  function aroundRun(module) {
+    const text = QuireReading.attach(module, { canvas, stage: room, offerIn: document.getElementById('bar'),
+      issueSize: issue.bytes.length,
+      onView: (view) => { for (const part of around) if (part.viewed) part.viewed(view); } });
+    around = [text];
+    if (document.body.classList.contains('touch'))
+      around.push(QuireTouch.attach(text, { canvas, room, openFile: () => fileInput.click() }));
+    document.body.classList.add('reading');
+  }
+  function runOver() {
+    for (const part of around) part.detach();
+    around = [];
+    document.body.classList.remove('reading');
+  }
 
   function show(id) {
     for (const panel of panels) panel.hidden = panel.id !== id;
@@ -72,6 +90,7 @@
 
   function ended(result) {
     run = null;
+    runOver();
     reopening = false;  // (a reopened issue that never started)
     document.getElementById('issue-name').textContent = '';
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -136,11 +155,12 @@
       at,
       scaling: QuireSettings.scaling(),
       keysOnCanvas: false,
-      onStarted() {
+      onStarted(module) {
         reopened();
         show(null);
         document.getElementById('issue-name').textContent = issue.name;
         if (document.activeElement) document.activeElement.blur();
+        aroundRun(module);
       },
       onTitle(text) { document.title = text; },
       onNotice: notice,

@@ -56,13 +56,25 @@
 
   const message = (error) => String((error && error.message) || error);
 
+  // A text handed to the reader, in the buffer it keeps for that. Never
+  // through ccall: made while the reader waits, a ccall is taken for one
+  // that waits too and keeps the run alive past its end, which then never
+  // ends in the page (its exit stays an uncaught ExitStatus).
+  const ARGUMENT_CAPACITY = 64;
+  function argument(module, text) {
+    const at = module._quire_argument();
+    module.stringToUTF8(String(text), at, ARGUMENT_CAPACITY);
+    return at;
+  }
+  exports.argument = argument;
+
   // Starts the reader. `options`:
   //   canvas, name, bytes (the issue file, handed over as it is), wasmUrl;
   //   hold: QUIRE_HOLD_MS, or null; scaling: sharp, integer or smooth;
   //   at: the place to open (QUIRE_AT: 4, 4B, 4B-c, 5A-a7), or null;
   //   keysOnCanvas: keys reach the reader only while the canvas has focus
   //     (else wherever they are typed in the page);
-  //   onStarted(), onTitle(text), onNotice(text),
+  //   onStarted(reader) with the reader's module, onTitle(text), onNotice(text),
   //   onEnd({ closed }) after Esc or a close, onEnd({ title, text }) after
   //     a failure, once.
   // Returns the run: close() ends it as closing the window does (before
@@ -119,6 +131,8 @@
       preRun: [(reader) => {
         // Failures appear in the page, not in a browser dialog.
         reader.ENV.QUIRE_NO_DIALOG = '1';
+        // Pages remember where each issue was left themselves (quire-reading.js).
+        reader.ENV.QUIRE_RESUME = '0';
         reader.ENV.QUIRE_SHOTDIR = SCREENSHOT_FOLDER;
         if (options.scaling) reader.ENV.QUIRE_SCALING = options.scaling;
         if (options.hold !== null && options.hold !== undefined) reader.ENV.QUIRE_HOLD_MS = String(options.hold);
@@ -148,7 +162,7 @@
         return;
       }
       state = 'running';
-      options.onStarted();
+      options.onStarted(reader);
       reader.callMain([]);
     }, fail('The reader could not be loaded'));
 
@@ -158,16 +172,13 @@
         else if (state === 'starting') closeWanted = true;
       },
       setScaling(scaling) {
-        if (state === 'running') module.ccall('quire_page_set_scaling', null, ['string'], [scaling]);
+        if (state === 'running') module._quire_page_set_scaling(argument(module, scaling));
       },
       relaid() {
         if (state === 'running') module._quire_page_relaid();
       },
       place() {
-        if (state !== 'running') return '';
-        let text = '';
-        for (let at = module._quire_place(); at && module.HEAPU8[at]; ++at) text += String.fromCharCode(module.HEAPU8[at]);
-        return text;
+        return state === 'running' ? JSON.parse(module.UTF8ToString(module._quire_view())).place : '';
       },
       get running() { return state !== 'ended'; },
     };

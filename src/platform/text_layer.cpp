@@ -72,7 +72,7 @@ uint8_t commonest_colour(const Box& box) {
 void drop_overdrawn(int newest) {
   const Box cells = cells_of(layer.runs[newest]);
   for (int i = newest - 1; i >= 0; --i)
-    if (visible_part(layer.runs[i]).inside(cells)) drop(i), --newest;
+    if (visible_part(layer.runs[i]).inside(cells)) drop(i);
 }
 
 // Adds from..to to the spans; true when they then cover first..last.

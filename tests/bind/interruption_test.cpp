@@ -46,8 +46,9 @@ void write_web_reader(const E2eFolder& folder) {
   folder.write("web-reader/index.html", "<meta name=\"quire-issue\" content=\"\">\n");
   for (const char* name : {"quire-page.css", "quire-page.js", "quire-stamp.js", "quire-fetch.js", "quire-fit.js",
                            "quire-fullscreen.js", "quire-settings.js", "quire-offline.js", "quire-run.js",
-                           "quire-sw.js", "quire-embed.js", "quire.webmanifest", "quire.svg", "quire-128.png",
-                           "quire-256.png", "quire.js", "quire.wasm"})
+                           "quire-sw.js", "quire-embed.js", "quire.webmanifest", "quire-reading.css",
+                           "quire-reading.js", "quire-touch.js", "quire.svg", "quire-128.png", "quire-256.png",
+                           "quire.js", "quire.wasm"})
     folder.write(std::string("web-reader/") + name, std::string(1 << 20, 'w'));
 }
 

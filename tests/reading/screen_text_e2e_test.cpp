@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bound_file.h"
+#include "convert/cp1252.h"
 #include "whole_files.h"
 #include "support/e2e.h"
 
@@ -46,26 +47,9 @@ std::vector<Listed> read_listing(const std::string& path) {
   return runs;
 }
 
-void append_windows_1252(uint8_t c, std::string* out) {
-  static const char16_t high[32] = {
-      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-  const char16_t u = c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
-  if (u < 0x80) {
-    out->push_back(static_cast<char>(u));
-  } else if (u < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (u >> 6)));
-    out->push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xE0 | (u >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  }
-}
-
 // A text object's words as a text box shows them, one blank between each:
-// separators and breaks part words, escapes set nothing apart.
+// separators and breaks part words, escapes set nothing apart. The demo's
+// fonts are laid out for Windows-1252.
 std::string object_words(const std::vector<uint8_t>& file, const ItemRecord& item) {
   std::string words;
   bool blank = false;
@@ -79,10 +63,10 @@ std::string object_words(const std::vector<uint8_t>& file, const ItemRecord& ite
     } else {
       if (blank) words += ' ';
       blank = false;
-      append_windows_1252(c, &words);
+      words += static_cast<char>(c);
     }
   }
-  return words;
+  return convert::utf8_from_cp1252(words);
 }
 
 // The runs inside a rectangle, joined as read: runs that touch as they

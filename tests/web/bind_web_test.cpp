@@ -21,8 +21,8 @@ namespace {
 const std::vector<std::string> kPageFiles = {
     "index.html",       "quire-page.css", "quire-page.js", "quire-stamp.js",     "quire-fetch.js",
     "quire-fit.js",     "quire-fullscreen.js", "quire-settings.js", "quire-offline.js", "quire-run.js",
-    "quire-sw.js",      "quire.webmanifest",   "quire.svg",         "quire-128.png",    "quire-256.png",
-    "quire.js",         "quire.wasm"};
+    "quire-sw.js",      "quire.webmanifest",   "quire-reading.css", "quire-reading.js", "quire-touch.js",
+    "quire.svg",        "quire-128.png",       "quire-256.png",     "quire.js",         "quire.wasm"};
 const std::vector<std::string> kEmbedFiles = {"quire-embed.js", "quire-stamp.js", "quire-fetch.js",
                                               "quire-fit.js", "quire-fullscreen.js", "quire-run.js",
                                               "quire.js",     "quire.wasm"};

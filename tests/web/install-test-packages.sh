@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # install-test-packages.sh DEST_DIR
 #
-# Installs the browser test's npm packages (puppeteer-core, pngjs) into
+# Installs the browser tests' npm packages (puppeteer-core, pngjs, axe-core) into
 # DEST_DIR/node_modules from the committed package-lock.json, once for each
 # version of the lock. No browser is downloaded: the test drives Debian's
 # chromium.

@@ -101,13 +101,15 @@ class InstallerUnderWineTest : public ::testing::Test {
   }
 
   // Runs the uninstaller as the registry's QuietUninstallString says, in
-  // `root`, and waits until it has removed the folder (the uninstaller runs
-  // on as a copy of itself after the first process ends).
+  // `root`, and waits until it has removed the folder and, last, its own
+  // key (the uninstaller runs on as a copy of itself after the first
+  // process ends).
   void uninstall_silently(const std::string& root, const std::string& folder) {
-    const std::string command = registry_value(root + "\\" + kUninstallKey, "QuietUninstallString");
+    const std::string key = root + "\\" + kUninstallKey;
+    const std::string command = registry_value(key, "QuietUninstallString");
     ASSERT_NE(command, "") << "no QuietUninstallString";
     EXPECT_EQ(run_under_wine(command_words(command)).status, 0);
-    EXPECT_TRUE(eventually([&] { return !fs::exists(folder); })) << folder << " is left";
+    EXPECT_TRUE(eventually([&] { return !fs::exists(folder) && !key_exists(key); })) << folder << " is left";
   }
 
   // Nothing of an install is left in `root` (HKCU or HKLM).

@@ -23,8 +23,8 @@ const std::vector<std::string> kPageFiles = {
     "index.html",        "quire-page.css",     "quire-page.js",    "quire-stamp.js",
     "quire-fetch.js",    "quire-fit.js",       "quire-fullscreen.js", "quire-settings.js",
     "quire-offline.js",  "quire-run.js",       "quire-sw.js",      "quire.webmanifest",
-    "quire.svg",         "quire-128.png",      "quire-256.png",    "quire.js",
-    "quire.wasm",
+    "quire-reading.css", "quire-reading.js",   "quire-touch.js",   "quire.svg",
+    "quire-128.png",     "quire-256.png",      "quire.js",         "quire.wasm",
 };
 // What a page of its own that embeds an issue needs: the element's script
 // and everything it loads.

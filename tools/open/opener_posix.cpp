@@ -9,10 +9,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "memory_program.h"
 #include "open_command.h"
 #include "opener_system.h"
 #include "readers.h"
-#include "memory_program.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "host/common/key_table.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/mouse_driver.h"
 
 namespace {
 
@@ -34,10 +35,25 @@ void PlaceWalker::go_to(const Place& place) {
   awaiting_ = false;
 }
 
+bool PlaceWalker::press(const KeyEvent& key) {
+  walking_ = false;
+  if (press_count_ == kPressesWaiting) return false;
+  presses_[press_count_++] = key;
+  return true;
+}
+
+void PlaceWalker::deliver(const KeyEvent& key) {
+  keyboard_interrupt(key);
+  keyboard_interrupt(key_release(key));
+  awaiting_ = true;
+  key_target_ = keys_consumed() + keys_waiting();
+}
+
 bool PlaceWalker::settled_now() {
   const bool undisturbed = video.generation == last_video_;
   last_video_ = video.generation;
-  if (!undisturbed || (awaiting_ && keys_consumed() < key_target_)) return false;
+  const bool pointer_read = !mouse_driver.installed || mouse_driver.events_seen >= mouse_driver.events_posted;
+  if (!undisturbed || !pointer_read || (awaiting_ && keys_consumed() < key_target_)) return false;
   if (reader_place.generation != settled_place_ || text_layer.generation != settled_text_) {
     settled_place_ = reader_place.generation;
     settled_text_ = text_layer.generation;
@@ -88,6 +104,14 @@ bool PlaceWalker::next_key(const ReaderPlace& at, KeyEvent* key) const {
 
 bool PlaceWalker::input_empty() {
   const bool settled = settled_now();
+  if (press_count_ > 0) {
+    if (!settled) return true;
+    awaiting_ = false;
+    deliver(presses_[0]);
+    std::copy(presses_ + 1, presses_ + press_count_, presses_);
+    --press_count_;
+    return true;
+  }
   if (!walking_) return false;
   if (!settled || !reader_place.shown) return true;
   const Standing now = standing(reader_place);
@@ -106,10 +130,7 @@ bool PlaceWalker::input_empty() {
   }
   before_key_ = now.place;
   before_viewer_ = now.viewer;
-  keyboard_interrupt(key);
-  keyboard_interrupt(key_release(key));
-  awaiting_ = true;
-  key_target_ = keys_consumed() + keys_waiting();
+  deliver(key);
   return true;
 }
 

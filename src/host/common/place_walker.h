@@ -8,6 +8,10 @@
 // that changes nothing ends the walk where it stands: a place beyond the
 // keys' reach (a page after P), or an item that opens nothing.
 //
+// Keys a host's own controls press (the web page's) go the same way: once
+// the reader has settled, read every pointer change before them and taken
+// the key before, so a press never overtakes a click still on its way.
+//
 // It also tells hosts when the reader has settled somewhere new: settled()
 // counts the settlings with another place or another text on screen.
 #pragma once
@@ -15,11 +19,15 @@
 #include <cstdint>
 
 #include "host/common/places.h"
+#include "platform/keyboard.h"
 
 class PlaceWalker {
  public:
   void go_to(const Place& place);
   void stop() { walking_ = false; }
+  // Presses and releases the key when the reader has settled; a walk stops.
+  // False when keys enough wait already.
+  bool press(const KeyEvent& key);
   bool walking() const { return walking_; }
 
   // The reader found its input empty. True while a walk goes on: the caller
@@ -30,10 +38,14 @@ class PlaceWalker {
 
  private:
   bool settled_now();
+  void deliver(const KeyEvent& key);
   // The next key towards the target, or false when there is none: reached,
   // or out of the keys' reach.
   bool next_key(const ReaderPlace& at, struct KeyEvent* key) const;
 
+  static constexpr int kPressesWaiting = 8;
+  KeyEvent presses_[kPressesWaiting];
+  int press_count_ = 0;
   Place target_;
   bool walking_ = false;
   bool awaiting_ = false;     // a key is on its way

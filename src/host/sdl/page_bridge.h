@@ -35,6 +35,14 @@ struct PageRequests {
 };
 PageRequests take_page_requests();
 
+// The page gave the reader something to do (a place to go to, a key): a
+// wait for input ends at once. Web pages only.
+void wake_for_page();
+
+// The reader has settled with another place or text (PlaceWalker's
+// settled()): the page reads them afresh, once the reader waits.
+void tell_page_view_changed();
+
 // Hands the window's title to the page, which shows it where it belongs
 // (the document's title, or beside an issue embedded in another page).
 // False where no page takes it: SDL sets it on the window then.

@@ -12,3 +12,5 @@ bool fit_canvas_to_page(int*, int*) { return false; }
 PageRequests take_page_requests() { return {}; }
 
 bool show_title_in_page(const std::string&) { return false; }
+
+void tell_page_view_changed() {}

@@ -53,6 +53,10 @@ EM_JS(void, fit_canvas, (int* size), {
   HEAP32[(size >> 2) + 1] = canvas ? canvas.height : 0;
 });
 
+EM_JS(void, page_view_changed, (void), {
+  if (typeof Module.quireViewChanged === 'function') Module.quireViewChanged();
+});
+
 EM_JS(int, page_title, (const char* title), {
   if (typeof Module.quireTitle !== 'function') return 0;
   Module.quireTitle(UTF8ToString(title));
@@ -66,8 +70,15 @@ int wake_on_event(void*, SDL_Event*) {
 
 }  // namespace
 
-// What the page calls, by these names, on the reader's module.
+// What the page calls, by these names, on the reader's module. Texts it
+// hands over go through quire_argument's buffer (quire-run.js's argument()).
 extern "C" {
+
+constexpr int kArgumentCapacity = 64;
+EMSCRIPTEN_KEEPALIVE char* quire_argument() {
+  static char argument[kArgumentCapacity];
+  return argument;
+}
 
 EMSCRIPTEN_KEEPALIVE void quire_page_close() {
   pending.close = true;
@@ -98,6 +109,10 @@ void wait_for_window_event(int timeout_ms) {
   SDL_AddEventWatch(wake_on_event, nullptr);
   page_wait(timeout_ms);
 }
+
+void wake_for_page() { wake_page_wait(); }
+
+void tell_page_view_changed() { page_view_changed(); }
 
 bool in_page() { return true; }
 

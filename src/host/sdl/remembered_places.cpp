@@ -1,11 +1,11 @@
 #include "host/sdl/remembered_places.h"
 
-#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdio>
 #include <sstream>
 
+#include "host/sdl/small_files.h"
 #include "host/sdl/user_files.h"
 #include "platform/runtime.h"
 
@@ -60,7 +60,7 @@ std::string with_remembered_place(const std::string& text, const IssueKey& issue
 
 std::string remembered_places_path() {
   const std::string state = state_folder();
-  return state.empty() ? "" : state + "/quire/places";
+  return state.empty() ? "" : state + kFolderSeparator + "quire" + kFolderSeparator + "places";
 }
 
 bool load_remembered_place(const IssueKey& issue, Place* place) {
@@ -76,26 +76,7 @@ bool remember_place(const IssueKey& issue, const Place& place, std::string* erro
     *error = "no folder for what quire remembers (neither XDG_STATE_HOME nor HOME is set)";
     return false;
   }
-  const std::string folder = path.substr(0, path.find_last_of('/'));
-  if (!make_folders(folder, 0700)) {
-    *error = "cannot make the folder " + folder + ": " + last_failure_text();
-    return false;
-  }
-  std::string kept, why;
-  bool missing = false;
-  if (!read_small_file(path.c_str(), kLargestPlacesFile, &kept, &why, &missing) && !missing) {
-    *error = "will not replace " + path + ": " + why;
-    return false;
-  }
-  const std::string fresh = path + ".new-" + std::to_string(getpid());
-  const std::string text = with_remembered_place(kept, issue, place);
-  FILE* file = open_file(fresh.c_str(), "w");
-  bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (file && std::fclose(file) != 0) written = false;
-  if (!written || !replace_file(fresh, path)) {
-    *error = "cannot write " + path + ": " + last_failure_text();
-    delete_file(fresh.c_str());
-    return false;
-  }
-  return true;
+  return rewrite_small_file(path, kLargestPlacesFile,
+                            [&](const std::string& kept) { return with_remembered_place(kept, issue, place); },
+                            error);
 }

@@ -225,14 +225,17 @@ void SdlHost::pump_input() {
 }
 
 void SdlHost::input_empty() {
-  // A walk to a place goes first; a script plays from where it ends.
-  const bool walking = place_walker().input_empty();
-  if (!script_done_ && !walking) player_.input_empty();
-  if (settings_.remember_places) follow_place();
-  if (!walking) preview_link().tell_place(reader_place);
+  // Clicks held back go on first, so no key the walker sends overtakes
+  // them; a walk to a place goes before a script, which plays from its end.
   picture_hold_.reader_waited(video.mode);
   if (clicks_.holding() && mouse_driver.events_seen == mouse_driver.events_posted)
     clicks_.reader_caught_up(video.mode);
+  const uint64_t settled = place_walker().settled();
+  const bool walking = place_walker().input_empty();
+  if (place_walker().settled() != settled) tell_page_view_changed();
+  if (!script_done_ && !walking) player_.input_empty();
+  if (settings_.remember_places) follow_place();
+  if (!walking) preview_link().tell_place(reader_place);
   if (!window_.is_open()) {
     SDL_Delay(kInputWaitMs);
     return;

@@ -1,6 +1,5 @@
 #include "host/sdl/window_memory.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -8,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "host/sdl/small_files.h"
 #include "host/sdl/user_files.h"
 #include "platform/runtime.h"
 
@@ -161,27 +161,6 @@ bool save_window_memory(const WindowPlacement& placement, std::string* error) {
     *error = "no folder for the user's settings (neither XDG_CONFIG_HOME nor HOME is set)";
     return false;
   }
-  const std::string folder = folder_of(path);
-  // The configuration folder is private, as the XDG rules ask.
-  if (!make_folders(folder, 0700)) {
-    *error = "cannot make the folder " + folder + ": " + last_failure_text();
-    return false;
-  }
-  std::string kept, why;
-  bool missing = false;
-  if (!read_small_file(path.c_str(), kLargestWindowMemory, &kept, &why, &missing) && !missing) {
-    *error = "will not replace " + path + ": " + why;
-    return false;
-  }
-  const std::string fresh = path + ".new-" + std::to_string(getpid());
-  const std::string text = format_window_memory(placement);
-  FILE* file = open_file(fresh.c_str(), "w");
-  bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (file && std::fclose(file) != 0) written = false;
-  if (!written || !replace_file(fresh, path)) {
-    *error = "cannot write " + path + ": " + last_failure_text();
-    delete_file(fresh.c_str());
-    return false;
-  }
-  return true;
+  return rewrite_small_file(path, kLargestWindowMemory,
+                            [&](const std::string&) { return format_window_memory(placement); }, error);
 }
