@@ -87,6 +87,9 @@ RgbImage decode_image(const std::vector<uint8_t>& bytes, const std::string& name
   if (format == PictureFormat::kNone) throw refuse("not a PNG, JPEG or GIF");
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) throw refuse("too large a file");
   if (format == PictureFormat::kJpeg && !jpeg_has_its_end(bytes)) throw refuse("the JPEG is cut short");
+  // A chunk that claims more than the file holds is refused before the
+  // decoder grows its buffer to the claim (a 105-byte file asked for 2 GB).
+  if (format == PictureFormat::kPng && png_cut_short(bytes)) throw refuse("the PNG is cut short");
   if (format == PictureFormat::kJpeg)
     if (const std::string problem = jpeg_table_problem(bytes); !problem.empty()) throw refuse(problem);
   int w = 0, h = 0, channels = 0;
