@@ -87,6 +87,8 @@ test=(
   libgtest-dev
   libbenchmark-dev
   python3
+  # The manifest's schema checked against the manifest reader.
+  python3-jsonschema
   # Windows in a window under Xvfb, driven from outside.
   xvfb
   xauth

@@ -15,7 +15,8 @@
   const replaceDialog = document.getElementById('replace');
   const panels = ['welcome', 'loading', 'message', 'closed'].map((id) => document.getElementById(id));
   const query = new URLSearchParams(location.search);
-  const hold = query.get('hold');
+  let hold = query.get('hold');
+  let at = query.get('at');
 
   let run = null;      // the reader's run, while there is one
   let issue = null;    // { name, bytes } of the last issue opened
@@ -90,6 +91,7 @@
   function ended(result) {
     run = null;
     runOver();
+    reopening = false;  // (a reopened issue that never started)
     document.getElementById('issue-name').textContent = '';
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     if (next) {
@@ -104,6 +106,41 @@
     }
   }
 
+  // For quire-bind serve's script (quire-live.js): where the reader stands,
+  // and the issue at `source` opened in place of the one being read, at a
+  // place, without asking and without holding its start-up picture.
+  // A rebuild told while the last one is still loading waits for it, so
+  // the newest is the one read.
+  let reopening = false, reopenWanted = null;
+  window.quireLive = {
+    place: () => (run ? run.place() : ''),
+    reopen(source, place) {
+      if (reopening) {
+        reopenWanted = () => window.quireLive.reopen(source, window.quireLive.place() || place);
+        return;
+      }
+      const opening = () => {
+        at = place;
+        hold = 0;
+        reopening = true;
+        openNamedIssue(source).finally(() => { if (!run) reopened(); });
+      };
+      if (!run) {
+        opening();
+        return;
+      }
+      next = opening;
+      run.close();
+    },
+  };
+  // Once a reopened issue runs (or failed to), a rebuild that waited goes.
+  function reopened() {
+    reopening = false;
+    const wanted = reopenWanted;
+    reopenWanted = null;
+    if (wanted) wanted();
+  }
+
   function read(opened) {
     if (run) return;
     issue = opened;
@@ -115,9 +152,11 @@
       bytes: issue.bytes,
       wasmUrl: 'quire.wasm',
       hold,
+      at,
       scaling: QuireSettings.scaling(),
       keysOnCanvas: false,
       onStarted(module) {
+        reopened();
         show(null);
         document.getElementById('issue-name').textContent = issue.name;
         if (document.activeElement) document.activeElement.blur();

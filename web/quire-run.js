@@ -71,6 +71,7 @@
   // Starts the reader. `options`:
   //   canvas, name, bytes (the issue file, handed over as it is), wasmUrl;
   //   hold: QUIRE_HOLD_MS, or null; scaling: sharp, integer or smooth;
+  //   at: the place to open (QUIRE_AT: 4, 4B, 4B-c, 5A-a7), or null;
   //   keysOnCanvas: keys reach the reader only while the canvas has focus
   //     (else wherever they are typed in the page);
   //   onStarted(reader) with the reader's module, onTitle(text), onNotice(text),
@@ -78,7 +79,8 @@
   //     a failure, once.
   // Returns the run: close() ends it as closing the window does (before
   // main: it never starts), setScaling(name), relaid() after the canvas was
-  // laid out anew.
+  // laid out anew, place() where the reader stands ("4B"; "" before it
+  // shows its first screen).
   function start(options) {
     const name = fileName(options.name);
     const path = `${ISSUE_FOLDER}/${name}`;
@@ -134,6 +136,7 @@
         reader.ENV.QUIRE_SHOTDIR = SCREENSHOT_FOLDER;
         if (options.scaling) reader.ENV.QUIRE_SCALING = options.scaling;
         if (options.hold !== null && options.hold !== undefined) reader.ENV.QUIRE_HOLD_MS = String(options.hold);
+        if (options.at) reader.ENV.QUIRE_AT = String(options.at);
         // SDL finds "#canvas" among these before it looks in the document,
         // so a canvas in a shadow tree, or one of several, is this run's own.
         reader.specialHTMLTargets['#canvas'] = options.canvas;
@@ -173,6 +176,9 @@
       },
       relaid() {
         if (state === 'running') module._quire_page_relaid();
+      },
+      place() {
+        return state === 'running' ? JSON.parse(module.UTF8ToString(module._quire_view())).place : '';
       },
       get running() { return state !== 'ended'; },
     };

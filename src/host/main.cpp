@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/common/place_walker.h"
+#include "host/common/preview_link.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/mouse_driver.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     return kExitHost;
   }
   set_host(host.get());
+  preview_link().open_from_environment();
   mouse_driver_install(true);
   // QUIRE_AT=4B: the reader is taken to that place once it shows its first
   // screen (places.h says how places are named).

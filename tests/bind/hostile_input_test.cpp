@@ -139,11 +139,16 @@ TEST_F(HostileInputTest, APictureTheDecoderGivesNoReasonFor) {
   const std::vector<uint8_t> whole = bytes_of(folder_.path("p.png"));
   std::vector<uint8_t> huge = whole;
   huge.at(33) = 0xEC;  // the high byte of the length of the chunk after IHDR
+  // A chunk that claims a gigabyte the file does not hold: the decoder once
+  // grew its buffer to the claim first.
+  std::vector<uint8_t> claims = whole;
+  claims.at(33) = 0x40;
   const struct {
     std::vector<uint8_t> png;
     const char* why;
   } cases[] = {
       {huge, "damaged picture"},
+      {claims, "the PNG is cut short"},
       {std::vector<uint8_t>(whole.begin(), whole.begin() + 33), "the PNG is cut short"},
       {std::vector<uint8_t>(whole.begin(), whole.begin() + 40), "the PNG is cut short"},
   };

@@ -109,14 +109,14 @@ TEST_F(ToolTest, Usage) {
     const ProcessResult r = bind_tool(c.args);
     EXPECT_EQ(r.status, 2) << testing::PrintToString(c.args);
     EXPECT_EQ(r.err, c.complaint + r.err.substr(c.complaint.size())) << testing::PrintToString(c.args);
-    EXPECT_EQ(r.err.find("usage: quire-bind build"), c.complaint.size()) << r.err;
+    EXPECT_EQ(r.err.find("usage: quire-bind new"), c.complaint.size()) << r.err;
   }
   // Asked for, help and the version go to standard output and end well,
   // whatever else the line holds.
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"build", "-h"}, {"x", "--help"}}) {
     const ProcessResult r = bind_tool(args);
     EXPECT_EQ(r.status, 0) << testing::PrintToString(args);
-    EXPECT_EQ(r.out.rfind("usage: quire-bind build MANIFEST -o OUT", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("usage: quire-bind new DIR\n       quire-bind build MANIFEST -o OUT", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("quire-bind preview MANIFEST"), std::string::npos) << r.out;
     EXPECT_EQ(r.err, "");
   }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "manifest.h"
+#include "objects.h"
 #include "portable_file.h"
 #include "stamp_patch.h"
 
@@ -34,13 +35,33 @@ bool read_reader(const BuildRequest& request, const IssueOutline& outline, std::
   return true;
 }
 
+// The paths of every object file of the outline.
+void add_object_paths(const IssueOutline& outline, const std::string& manifest, std::vector<std::string>* paths) {
+  const std::string dir = std::filesystem::path(manifest).parent_path().string();
+  auto add = [&](const ObjectFile& file) { paths->push_back(object_path(dir, file.path)); };
+  auto add_items = [&](const std::vector<ItemOutline>& items) {
+    for (const ItemOutline& item : items)
+      if (item.object) add(*item.object);
+  };
+  for (const FontSlotOutline& slot : outline.fonts)
+    if (slot.file) add(*slot.file);
+  for (const auto* pictures : {&outline.startup_pictures, &outline.farewell_pictures})
+    for (const ObjectFile& picture : *pictures) add(picture);
+  for (const SectionOutline& section : outline.sections) {
+    add_items(section.items);
+    for (const PageOutline& page : section.pages) add_items(page.items);
+  }
+}
+
 }  // namespace
 
 bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::vector<FileIdentity>* inputs,
                  std::string* error, std::vector<std::string>* warnings,
-                 std::vector<std::string>* notes) {
+                 std::vector<std::string>* notes, std::vector<std::string>* input_paths) {
   IssueOutline outline;
+  if (input_paths) input_paths->assign({request.manifest});
   if (!read_manifest(request.manifest, &outline, error, warnings, request.allow_broken_fonts)) return false;
+  if (input_paths) add_object_paths(outline, request.manifest, input_paths);
   *inputs = outline.files_read;
   std::string reader_path;
   std::vector<uint8_t> reader;
@@ -55,6 +76,8 @@ bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::
     reader = portable_base();
   } else if (!read_reader(request, outline, &reader_path, &reader, inputs, error)) {
     return false;
+  } else if (input_paths) {
+    input_paths->push_back(reader_path);
   }
   bool signature_removed = false;
   if (!bind_issue(reader, outline, outline.stamp.value_or(build_date_stamp()), bound, error,

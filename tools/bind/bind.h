@@ -24,13 +24,14 @@ struct BuildRequest {
 // Reads the manifest and its objects and binds them onto the reader
 // (`reader_override`, else the manifest's, else the one found for the
 // target; a named reader must be built for the target given). `inputs`
-// receives every file read. Warnings go to `warnings`; with `strict` any
-// warning fails the build. What is worth knowing and harmless (a signature
-// taken off) goes to `notes` when it is given. False with every error
-// found, one line each.
+// receives every file read, and `input_paths` (when given) their paths, as
+// far as the manifest could be read. Warnings go to `warnings`; with
+// `strict` any warning fails the build. What is worth knowing and harmless
+// (a signature taken off) goes to `notes` when it is given. False with
+// every error found, one line each.
 bool build_issue(const BuildRequest& request, std::vector<uint8_t>* bound, std::vector<FileIdentity>* inputs,
                  std::string* error, std::vector<std::string>* warnings,
-                 std::vector<std::string>* notes = nullptr);
+                 std::vector<std::string>* notes = nullptr, std::vector<std::string>* input_paths = nullptr);
 
 // build: build_issue, then OUT written whole or not at all, never over one
 // of the files read.

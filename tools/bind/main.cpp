@@ -12,10 +12,14 @@
 #include "bound_report.h"
 #include "command_line.h"
 #include "leftovers.h"
+#include "messages.h"
+#include "new_issue.h"
 #include "objects.h"
 #include "preview.h"
+#include "preview_watch.h"
 #include "rebind.h"
 #include "render.h"
+#include "serve.h"
 #include "unbind.h"
 #include "web.h"
 
@@ -42,13 +46,7 @@ struct Command {
 
 // Every line of a message, each as quire-bind's own.
 int failed(const std::string& message) {
-  size_t start = 0;
-  while (start <= message.size()) {
-    size_t end = message.find('\n', start);
-    if (end == std::string::npos) end = message.size();
-    std::fprintf(stderr, "quire-bind: %s\n", message.substr(start, end - start).c_str());
-    start = end + 1;
-  }
+  say(message);
   return kFailed;
 }
 
@@ -94,6 +92,18 @@ bool target_option(const CommandLine& line, std::optional<Target>* target) {
   return true;
 }
 
+// An option's whole number from min to max into *value, when it is given;
+// false for anything else.
+bool whole_number_option(const CommandLine& line, const char* name, long min, long max, int* value) {
+  if (!line.has(name)) return true;
+  const std::string text = line.value(name);
+  char* end = nullptr;
+  const long number = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || number < min || number > max) return false;
+  *value = static_cast<int>(number);
+  return true;
+}
+
 int bad_target(const CommandLine& line) {
   return usage_error("--target is linux, windows or portable, not '" + line.value("--target") + "'");
 }
@@ -114,7 +124,8 @@ int preview(const CommandLine& line) {
   std::vector<std::string> warnings;
   std::string error;
   int status = 0;
-  const bool ok = preview_command(build_request(line), &status, &error, &warnings);
+  const bool ok = line.has("--watch") ? preview_watch_command(build_request(line), &status, &error)
+                                      : preview_command(build_request(line), &status, &error, &warnings);
   print_warnings(warnings);
   if (!ok) return failed(error);
   if (status != kReaderNormalEnd) return failed("the reader ended with status " + std::to_string(status));
@@ -170,13 +181,8 @@ int rebind(const CommandLine& line) {
 
 int render(const CommandLine& line) {
   RenderRequest request{line.arguments[0], line.value("-o"), line.value("--reader")};
-  if (line.has("--time-limit")) {
-    const std::string text = line.value("--time-limit");
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || value < 1 || value > 86400) return usage_error("--time-limit takes seconds, 1 to 86400");
-    request.time_limit_seconds = static_cast<int>(value);
-  }
+  if (!whole_number_option(line, "--time-limit", 1, 86400, &request.time_limit_seconds))
+    return usage_error("--time-limit takes seconds, 1 to 86400");
   RenderReport report;
   std::string error;
   if (!render_command(request, &report, &error)) return failed(error);
@@ -193,13 +199,34 @@ int web(const CommandLine& line) {
   return web_command(request, &error) ? kOk : failed(error);
 }
 
+int new_issue(const CommandLine& line) {
+  const std::string& dir = line.arguments[0];
+  std::string error;
+  if (!new_issue_command(dir, &error)) return failed(error);
+  std::printf("a new issue in %s; see it with: quire-bind preview --watch %s/issue.toml\n", dir.c_str(), dir.c_str());
+  return kOk;
+}
+
+int serve(const CommandLine& line) {
+  ServeRequest request;
+  request.build = build_request(line);
+  request.reader = line.value("--reader");
+  request.build.reader_override.clear();  // --reader names the web reader here
+  if (!whole_number_option(line, "--port", 0, 65535, &request.port))
+    return usage_error("--port takes a port number, 0 to 65535");
+  std::string error;
+  serve_command(request, &error);
+  return failed(error);
+}
+
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
+      {{"new", "DIR", 1, 1, {}}, new_issue},
       {{"build", "MANIFEST -o OUT [--target linux|windows|portable] [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
         {kOut, kTarget, kReader, kStrict, kAllowBrokenFonts}},
        build},
-      {{"preview", "MANIFEST [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
-        {kReader, kStrict, kAllowBrokenFonts}},
+      {{"preview", "MANIFEST [--watch] [--reader PATH] [--strict] [--allow-broken-fonts]", 1, 1,
+        {{"--watch"}, kReader, kStrict, kAllowBrokenFonts}},
        preview},
       {{"inspect", "FILE [--json]", 1, 1, {kJson}}, inspect},
       {{"unbind", "FILE -o DIR", 1, 1, {kOut}}, unbind},
@@ -209,6 +236,9 @@ const std::vector<Command>& commands() {
        render},
       {{"web", "[FILE] -o DIR [--embed] [--reader WEB_READER_DIR]", 0, 1, {kOut, kReader, {"--embed"}}},
        web},
+      {{"serve", "MANIFEST [--port N] [--reader WEB_READER_DIR] [--strict]", 1, 1,
+        {{"--port", true}, kReader, kStrict}},
+       serve},
   };
   return table;
 }

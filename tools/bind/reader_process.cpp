@@ -49,6 +49,7 @@ using Clock = std::chrono::steady_clock;
     struct sigaction old = {};
     if (sigaction(s, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) std::signal(s, SIG_DFL);
   }
+  if (run.inherited_fd >= 0) fcntl(run.inherited_fd, F_SETFD, 0);
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
   if (run.program_fd >= 0) {
@@ -64,19 +65,47 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-bool run_reader_process(const std::string& program, const ReaderRun& run, RunEnd* end, int* status,
-                        std::string* error) {
-  sigset_t held = termination_signals(), previous;
+sigset_t reader_signals() {
+  sigset_t held = termination_signals();
   sigaddset(&held, SIGCHLD);
-  sigprocmask(SIG_BLOCK, &held, &previous);
+  return held;
+}
+
+pid_t start_reader_process(const std::string& program, const ReaderRun& run, const sigset_t& reader_mask,
+                           std::string* error) {
   const pid_t parent = getpid();
   const pid_t child = fork();
+  if (child < 0) *error = "cannot start '" + program + "': " + std::strerror(errno);
+  if (child == 0) become_reader(program, run, parent, reader_mask);
+  return child;
+}
+
+int reader_process_status(pid_t child) {
+  int wait_status = 0;
+  if (waitpid(child, &wait_status, WNOHANG) != child) return -1;
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+}
+
+int stop_reader_process(pid_t child) {
+  kill(child, SIGTERM);
+  const auto killed_after = Clock::now() + kGrace;
+  int status;
+  while ((status = reader_process_status(child)) < 0) {
+    if (Clock::now() > killed_after) kill(child, SIGKILL);
+    usleep(5000);
+  }
+  return status;
+}
+
+bool run_reader_process(const std::string& program, const ReaderRun& run, RunEnd* end, int* status,
+                        std::string* error) {
+  sigset_t held = reader_signals(), previous;
+  sigprocmask(SIG_BLOCK, &held, &previous);
+  const pid_t child = start_reader_process(program, run, previous, error);
   if (child < 0) {
-    *error = "cannot start '" + program + "': " + std::strerror(errno);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return false;
   }
-  if (child == 0) become_reader(program, run, parent, previous);
 
   *end = RunEnd::kEnded;
   const auto deadline = Clock::now() + std::chrono::seconds(run.time_limit_seconds);

@@ -8,6 +8,9 @@
 // killed, the reader gets SIGTERM.
 #pragma once
 
+#include <signal.h>
+#include <sys/types.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +27,8 @@ struct ReaderRun {
   // A program in memory (memory_program.h) to execute; -1 executes the
   // program by its path.
   int program_fd = -1;
+  // A descriptor the reader keeps open across its exec (-1: none).
+  int inherited_fd = -1;
 };
 
 enum class RunEnd {
@@ -37,3 +42,19 @@ enum class RunEnd {
 // started. A termination signal ends quire-bind, after the reader.
 bool run_reader_process(const std::string& program, const ReaderRun& run, RunEnd* end, int* status,
                         std::string* error);
+
+// The same in steps, for a caller that waits for other things beside the
+// reader (preview --watch). The caller holds the termination signals and
+// SIGCHLD (with_reader_signals) and passes on a termination signal itself.
+// `reader_mask` is the signal mask the reader starts with: the caller's
+// before it held them.
+pid_t start_reader_process(const std::string& program, const ReaderRun& run, const sigset_t& reader_mask,
+                           std::string* error);
+// Its exit status (128 + signal) once it has ended by itself; -1 while it runs.
+int reader_process_status(pid_t child);
+// Ends it with SIGTERM, so that it cleans up, and SIGKILL after a grace
+// period; waits for it and gives its status.
+int stop_reader_process(pid_t child);
+// What run_reader_process holds while a reader runs: the termination
+// signals and SIGCHLD.
+sigset_t reader_signals();

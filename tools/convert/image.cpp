@@ -87,6 +87,9 @@ RgbImage decode_image(const std::vector<uint8_t>& bytes, const std::string& name
   if (format == PictureFormat::kNone) throw refuse("not a PNG, JPEG or GIF");
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) throw refuse("too large a file");
   if (format == PictureFormat::kJpeg && !jpeg_has_its_end(bytes)) throw refuse("the JPEG is cut short");
+  // A chunk that claims more than the file holds is refused before the
+  // decoder grows its buffer to the claim (a 105-byte file asked for 2 GB).
+  if (format == PictureFormat::kPng && png_cut_short(bytes)) throw refuse("the PNG is cut short");
   if (format == PictureFormat::kJpeg)
     if (const std::string problem = jpeg_table_problem(bytes); !problem.empty()) throw refuse(problem);
   int w = 0, h = 0, channels = 0;
@@ -132,6 +135,17 @@ RgbImage resize_image(const RgbImage& image, int width, int height) {
 void save_png(const RgbImage& image, const std::string& path) {
   if (!stbi_write_png(path.c_str(), image.width, image.height, 3, image.pixels.data(), image.width * 3))
     throw ConvertError(path + ": cannot write the PNG");
+}
+
+std::vector<uint8_t> png_bytes(const RgbImage& image) {
+  std::vector<uint8_t> bytes;
+  const auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  };
+  if (!stbi_write_png_to_func(append, &bytes, image.width, image.height, 3, image.pixels.data(), image.width * 3))
+    throw ConvertError("cannot make the PNG");
+  return bytes;
 }
 
 }  // namespace convert

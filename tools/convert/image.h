@@ -53,5 +53,7 @@ RgbImage resize_image(const RgbImage& image, int width, int height);
 
 // Writes an RGB PNG (the demo's art, contact sheets). Throws on failure.
 void save_png(const RgbImage& image, const std::string& path);
+// The same PNG's bytes.
+std::vector<uint8_t> png_bytes(const RgbImage& image);
 
 }  // namespace convert

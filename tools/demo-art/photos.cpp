@@ -136,18 +136,24 @@ RgbImage ridges_photo() {
   return image;
 }
 
-RgbImage startup_photo(int variant) {
-  RgbImage image = variant == 0 ? plasma_photo() : julia_photo();
+RgbImage titled_photo(RgbImage image, const std::string& big, const std::string& line) {
   // Darken towards the middle band where the title stands.
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       double d = std::abs(y - 92) / 70.0;
       image.set(x, y, mix(image.at(x, y), {0, 0, 20}, 0.75 * std::max(0.0, 1 - d * d)));
     }
-  title(image, 50, "quire", 10, {255, 255, 255}, {0, 0, 0});
-  title(image, 150, variant == 0 ? "the magazine that reads itself" : "issue one: all about quire", 1,
-        {255, 230, 120}, {0, 0, 0});
+  // As large as fits the width, at most ten times the font.
+  int scale = 10;
+  while (scale > 1 && text_width(big, scale) > kW - 20) --scale;
+  title(image, 50, big, scale, {255, 255, 255}, {0, 0, 0});
+  title(image, 150, line, 1, {255, 230, 120}, {0, 0, 0});
   return image;
+}
+
+RgbImage startup_photo(int variant) {
+  return titled_photo(variant == 0 ? plasma_photo() : julia_photo(), "quire",
+                      variant == 0 ? "the magazine that reads itself" : "issue one: all about quire");
 }
 
 RgbImage farewell_photo() {

@@ -1,6 +1,8 @@
 // The demo issue's pictures, each drawn from scratch by a function here.
 #pragma once
 
+#include <string>
+
 #include "canvas.h"
 
 namespace art {
@@ -14,6 +16,9 @@ RgbImage plasma_photo();
 RgbImage ridges_photo();
 RgbImage startup_photo(int variant);  // 0 or 1
 RgbImage farewell_photo();
+// A photo darkened round a band across its middle, with a title in large
+// letters and a line under it: a start-up picture.
+RgbImage titled_photo(RgbImage photo, const std::string& title, const std::string& line);
 
 // Pictures for pages, at the size of their item.
 RgbImage cover_picture(int width, int height);

@@ -42,6 +42,9 @@ inline constexpr Setting kSettings[] = {
     {"QUIRE_TEXT_LAYER", "`0`", "kept",
      "`0` keeps no record of the text on the screen, to measure what it costs: nothing to copy, and a "
      "script's `text` writes nothing"},
+    {"QUIRE_PREVIEW_FD", "a socket's descriptor", "no link",
+     "set by `quire-bind preview --watch`: the reader says where it stands over it, and shows in the "
+     "window's title why a rebuild failed"},
 };
 
 // Text with its backticks taken out, for a terminal.

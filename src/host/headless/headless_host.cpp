@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/common/place_walker.h"
+#include "host/common/preview_link.h"
 #include "host/common/screen_text.h"
 #include "host/common/snapshot.h"
 #include "platform/runtime.h"
@@ -11,7 +12,9 @@ HeadlessHost::HeadlessHost(std::vector<ScriptStep> steps) : player_(std::move(st
 
 // A walk to QUIRE_AT's place goes first; the script then plays from there.
 void HeadlessHost::input_empty() {
-  if (!place_walker().input_empty()) player_.input_empty();
+  if (place_walker().input_empty()) return;
+  preview_link().tell_place(reader_place);
+  player_.input_empty();
 }
 
 void HeadlessHost::snap(const std::string& path) {

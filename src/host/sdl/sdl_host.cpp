@@ -12,6 +12,7 @@
 #include "host/common/key_table.h"
 #include "host/common/page_keys.h"
 #include "host/common/place_walker.h"
+#include "host/common/preview_link.h"
 #include "host/common/screen_text.h"
 #include "host/common/snapshot.h"
 #include "host/sdl/double_click_guard.h"
@@ -141,8 +142,11 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
   void button_change(const DoubleClickGuard::Change& change);
   void wheel(const SDL_MouseWheelEvent& event);
   bool real_input() const { return script_done_; }
-  // The window's title names the issue: the file the reader was bound into.
-  std::string window_title() const { return "quire - " + name_; }
+  // The window's title names the issue: the file the reader was bound into,
+  // and what a preview has to say of it.
+  std::string window_title() const {
+    return "quire - " + name_ + (preview_notice_.empty() ? "" : ": " + preview_notice_);
+  }
 
   Settings settings_;
   bool script_done_;
@@ -160,6 +164,7 @@ class SdlHost final : public Host, private ScriptPlayer::Actions {
 
   // The title's notice in place of the issue's name.
   TitleNotice notice_;
+  std::string preview_notice_;  // preview_link.h
   // The remembered window could not be written when the window opened, and
   // the title said so.
   bool memory_failure_said_ = false;
@@ -230,6 +235,7 @@ void SdlHost::input_empty() {
   if (place_walker().settled() != settled) tell_page_view_changed();
   if (!script_done_ && !walking) player_.input_empty();
   if (settings_.remember_places) follow_place();
+  if (!walking) preview_link().tell_place(reader_place);
   if (!window_.is_open()) {
     SDL_Delay(kInputWaitMs);
     return;
@@ -363,6 +369,7 @@ void SdlHost::handle_events() {
   if (asked.has_scaling || asked.relaid) pacing_.exposed();
   if (asked.close) quit();
   keys_.tick(now);
+  if (preview_link().take_notice(&preview_notice_) && !notice_.showing()) window_.set_title(window_title());
   if (notice_.due(now)) {
     notice_.ended();
     window_.set_title(window_title());
